@@ -1,0 +1,235 @@
+#include "platform/decimal/decimal.h"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+namespace tv {
+
+namespace {
+
+__extension__ typedef unsigned __int128 U128;
+using Raw = Decimal::Raw;
+
+constexpr U128 kOneU = 10'000'000'000ULL;
+constexpr U128 kMaxMagnitude = (static_cast<U128>(1) << 127) - 1;
+
+[[noreturn]] void overflow() { throw std::overflow_error("Decimal overflow"); }
+
+U128 magnitude(Raw r) { return r < 0 ? static_cast<U128>(-(r + 1)) + 1 : static_cast<U128>(r); }
+
+Raw make_signed(U128 mag, bool negative) {
+  if (mag > kMaxMagnitude) overflow();
+  Raw v = static_cast<Raw>(mag);
+  return negative ? -v : v;
+}
+
+// 256-bit unsigned arithmetic, just enough for exact products and quotients.
+struct U256 {
+  U128 hi = 0, lo = 0;
+};
+
+U256 mul(U128 a, U128 b) {
+  const U128 mask = 0xFFFFFFFFFFFFFFFFULL;
+  U128 a0 = a & mask, a1 = a >> 64, b0 = b & mask, b1 = b >> 64;
+  U128 p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  U128 mid = (p00 >> 64) + (p01 & mask) + (p10 & mask);
+  U256 r;
+  r.lo = (p00 & mask) | (mid << 64);
+  r.hi = p11 + (p01 >> 64) + (p10 >> 64) + (mid >> 64);
+  return r;
+}
+
+// Quotient and remainder of n / d; the quotient must fit 128 bits.
+U128 divmod(U256 n, U128 d, U128& rem) {
+  if (n.hi >= d) overflow();
+  U128 r = n.hi, q = 0;
+  for (int i = 127; i >= 0; --i) {
+    bool carry = (r >> 127) != 0;
+    r = (r << 1) | ((n.lo >> i) & 1);
+    q <<= 1;
+    if (carry || r >= d) {
+      r -= d;
+      q |= 1;
+    }
+  }
+  rem = r;
+  return q;
+}
+
+// Rounds q + rem/d half away from zero (on magnitudes).
+U128 round_quotient(U128 q, U128 rem, U128 d) {
+  if (rem >= d - rem) ++q;
+  return q;
+}
+
+U128 pow10(int n) {
+  U128 p = 1;
+  for (int i = 0; i < n; ++i) p *= 10;
+  return p;
+}
+
+std::string digits(U128 v) {
+  if (v == 0) return "0";
+  std::string s;
+  while (v > 0) {
+    s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+    v /= 10;
+  }
+  return s;
+}
+
+}  // namespace
+
+Decimal::Decimal(std::string_view text) {
+  auto d = parse(text);
+  if (!d) throw std::invalid_argument("not a decimal number: " + std::string(text));
+  raw_ = d->raw_;
+}
+
+std::optional<Decimal> Decimal::parse(std::string_view text) {
+  std::size_t i = 0, n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  while (n > i && text[n - 1] == ' ') --n;
+  if (i == n) return Decimal();
+  bool negative = false;
+  if (text[i] == '-' || text[i] == '+') {
+    negative = text[i] == '-';
+    ++i;
+    while (i < n && text[i] == ' ') ++i;
+  }
+  U128 mag = 0;
+  int frac_digits = 0;
+  bool seen_point = false, seen_digit = false, round_up = false, rounding_done = false;
+  for (; i < n; ++i) {
+    char c = text[i];
+    if (c == '.' && !seen_point) {
+      seen_point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return std::nullopt;
+    seen_digit = true;
+    int digit = c - '0';
+    if (seen_point && frac_digits == kScale) {
+      if (!rounding_done) {
+        round_up = digit >= 5;
+        rounding_done = true;
+      }
+      continue;
+    }
+    if (mag > (kMaxMagnitude - static_cast<U128>(digit)) / 10) return std::nullopt;
+    mag = mag * 10 + static_cast<U128>(digit);
+    if (seen_point) ++frac_digits;
+  }
+  if (!seen_digit) return std::nullopt;
+  for (; frac_digits < kScale; ++frac_digits) {
+    if (mag > kMaxMagnitude / 10) return std::nullopt;
+    mag *= 10;
+  }
+  if (round_up) ++mag;
+  if (mag > kMaxMagnitude) return std::nullopt;
+  return from_raw(negative ? -static_cast<Raw>(mag) : static_cast<Raw>(mag));
+}
+
+Decimal Decimal::from_double(double v) {
+  if (!std::isfinite(v)) overflow();
+  char buf[64];
+  // 17 significant digits identify a double; round what lies past the scale.
+  std::snprintf(buf, sizeof buf, "%.*f", kScale + 1, v);
+  auto d = parse(buf);
+  if (!d) overflow();
+  return round(*d, kScale);
+}
+
+double Decimal::to_double() const { return std::strtod(to_string().c_str(), nullptr); }
+
+Decimal Decimal::operator-() const {
+  if (raw_ == static_cast<Raw>(-kMaxMagnitude - 1)) overflow();
+  return from_raw(-raw_);
+}
+
+Decimal& Decimal::operator+=(const Decimal& o) {
+  if (__builtin_add_overflow(raw_, o.raw_, &raw_)) overflow();
+  return *this;
+}
+
+Decimal& Decimal::operator-=(const Decimal& o) {
+  if (__builtin_sub_overflow(raw_, o.raw_, &raw_)) overflow();
+  return *this;
+}
+
+Decimal& Decimal::operator*=(const Decimal& o) {
+  bool negative = (raw_ < 0) != (o.raw_ < 0);
+  U128 rem = 0;
+  U128 q = divmod(mul(magnitude(raw_), magnitude(o.raw_)), kOneU, rem);
+  raw_ = make_signed(round_quotient(q, rem, kOneU), negative);
+  return *this;
+}
+
+Decimal& Decimal::operator/=(const Decimal& o) {
+  if (o.raw_ == 0) throw std::domain_error("Decimal division by zero");
+  bool negative = (raw_ < 0) != (o.raw_ < 0);
+  U128 d = magnitude(o.raw_), rem = 0;
+  U128 q = divmod(mul(magnitude(raw_), kOneU), d, rem);
+  raw_ = make_signed(round_quotient(q, rem, d), negative);
+  return *this;
+}
+
+long long Decimal::to_long() const {
+  Raw w = raw_ / kOne;
+  if (w > INT64_MAX || w < INT64_MIN) overflow();
+  return static_cast<long long>(w);
+}
+
+std::string Decimal::to_string(int decimals) const {
+  if (decimals < 0) decimals = 0;
+  if (decimals > kScale) decimals = kScale;
+  Decimal r = round(*this, decimals);
+  U128 mag = magnitude(r.raw_);
+  U128 unit = pow10(kScale - decimals);
+  std::string whole_part = digits(mag / kOneU);
+  std::string out = (r.raw_ < 0 ? "-" : "") + whole_part;
+  if (decimals > 0) {
+    std::string frac = digits((mag % kOneU) / unit);
+    out += '.' + std::string(static_cast<std::size_t>(decimals) - frac.size(), '0') + frac;
+  }
+  return out;
+}
+
+std::string Decimal::to_string() const {
+  std::string s = to_string(kScale);
+  auto point = s.find('.');
+  std::size_t end = s.size();
+  while (end > point + 1 && s[end - 1] == '0') --end;
+  if (end == point + 1) end = point;
+  return s.substr(0, end);
+}
+
+Decimal round(const Decimal& d, int n) {
+  if (n >= Decimal::kScale) return d;
+  if (n < -20) n = -20;
+  U128 unit = pow10(Decimal::kScale - n);
+  U128 mag = magnitude(d.raw());
+  U128 q = round_quotient(mag / unit, mag % unit, unit);
+  U256 scaled = mul(q, unit);
+  if (scaled.hi != 0) overflow();
+  return Decimal::from_raw(make_signed(scaled.lo, d.raw() < 0));
+}
+
+Decimal trunc(const Decimal& d, int n) {
+  if (n >= Decimal::kScale) return d;
+  if (n < -20) n = -20;
+  Raw unit = static_cast<Raw>(pow10(Decimal::kScale - n));
+  return Decimal::from_raw(d.raw() / unit * unit);
+}
+
+Decimal abs(const Decimal& d) { return d.sign() < 0 ? -d : d; }
+
+std::string str(const Decimal& d, int len, int dec) {
+  std::string s = d.to_string(dec);
+  if (len <= 0) return {};
+  if (static_cast<int>(s.size()) > len) return std::string(static_cast<std::size_t>(len), '*');
+  return std::string(static_cast<std::size_t>(len) - s.size(), ' ') + s;
+}
+
+}  // namespace tv

@@ -1,0 +1,190 @@
+#include "platform/files/files.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+#include "platform/text/text.h"
+
+namespace tv::files {
+
+namespace {
+
+void set_error(std::string* error, const std::string& what, int err) {
+  if (error) *error = what + ": " + std::strerror(err);
+}
+
+std::string temp_name_for(const fs::path& target) {
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  return "." + target.filename().string() + ".tmp" + std::to_string(getpid()) + "_" +
+         std::to_string(rng() % 1000000000ULL);
+}
+
+bool write_fd_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+fs::path resolve(const fs::path& dir, std::string_view name) {
+  fs::path result = dir;
+  fs::path rel{std::string(name)};
+  for (const auto& part : rel) {
+    std::string want = part.string();
+    if (want.empty() || want == "/") continue;
+    fs::path exact = result / want;
+    std::error_code ec;
+    if (want == "." || want == ".." || fs::exists(fs::symlink_status(exact, ec))) {
+      result = exact;
+      continue;
+    }
+    fs::path found;
+    for (fs::directory_iterator it(result.empty() ? fs::path(".") : result, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      if (upper(it->path().filename().string()) == upper(want)) {
+        found = it->path().filename();
+        break;
+      }
+    }
+    result = found.empty() ? exact : result / found;
+  }
+  return result;
+}
+
+fs::path resolve(std::string_view name) { return resolve(fs::path(), name); }
+
+bool file_exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
+bool erase(const fs::path& p, std::string* error) {
+  if (::unlink(p.c_str()) == 0 || errno == ENOENT) return true;
+  set_error(error, "cannot erase " + p.string(), errno);
+  return false;
+}
+
+bool read_all(const fs::path& p, std::string& out, std::string* error) {
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    set_error(error, "cannot open " + p.string(), errno);
+    return false;
+  }
+  out.clear();
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      set_error(error, "cannot read " + p.string(), errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+bool write_atomically(const fs::path& p, std::string_view bytes, std::string* error) {
+  fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  fs::path tmp = dir / temp_name_for(p);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kCreateMode);
+  if (fd < 0) {
+    set_error(error, "cannot create " + tmp.string(), errno);
+    return false;
+  }
+  bool ok = write_fd_all(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  int err = errno;
+  ::close(fd);
+  if (ok && ::rename(tmp.c_str(), p.c_str()) == 0) return true;
+  if (ok) err = errno;
+  ::unlink(tmp.c_str());
+  set_error(error, "cannot write " + p.string(), err);
+  return false;
+}
+
+bool copy(const fs::path& from, const fs::path& to, bool replace, std::string* error) {
+  if (!replace && file_exists(to)) {
+    set_error(error, "cannot copy over " + to.string(), EEXIST);
+    return false;
+  }
+  std::string bytes;
+  if (!read_all(from, bytes, error)) return false;
+  if (replace) return write_atomically(to, bytes, error);
+  // Without replacing: write the temporary file, then link it into place.
+  fs::path dir = to.has_parent_path() ? to.parent_path() : fs::path(".");
+  fs::path tmp = dir / temp_name_for(to);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kCreateMode);
+  if (fd < 0) {
+    set_error(error, "cannot create " + tmp.string(), errno);
+    return false;
+  }
+  bool ok = write_fd_all(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  int err = errno;
+  ::close(fd);
+  if (ok) {
+    ok = move_noreplace(tmp, to, error);
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+  }
+  ::unlink(tmp.c_str());
+  set_error(error, "cannot write " + to.string(), err);
+  return false;
+}
+
+bool move_noreplace(const fs::path& from, const fs::path& to, std::string* error) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  int err = errno;
+  if (err == EINVAL || err == ENOSYS) {
+    // A file system without RENAME_NOREPLACE: a hard link fails when the
+    // target exists, which gives the same guarantee.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      ::unlink(from.c_str());
+      return true;
+    }
+    err = errno;
+  }
+  set_error(error, "cannot move " + from.string() + " to " + to.string(), err);
+  return false;
+}
+
+fs::path drive_root_path(const fs::path& data_dir, std::string_view dos_path) {
+  fs::path dir = fs::absolute(data_dir).lexically_normal();
+  if (!dir.has_filename()) dir = dir.parent_path();
+  fs::path root = dir.parent_path();
+  std::string rel;
+  for (char c : dos_path) rel += (c == '\\') ? '/' : c;
+  while (!rel.empty() && rel.front() == '/') rel.erase(rel.begin());
+  bool trailing = !rel.empty() && rel.back() == '/';
+  fs::path out = rel.empty() ? root : resolve(root, rel);
+  if (trailing) out /= "";
+  return out;
+}
+
+bool is_plain_component(std::string_view name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace tv::files

@@ -1,0 +1,53 @@
+// File operations of the data directory: names that DOS wrote in any case,
+// moves that never replace, the drive root of the old paths, and the check
+// of names that users type into a path.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tv::files {
+
+namespace fs = std::filesystem;
+
+// Files the program creates are shared by the office's users: created with
+// 0666 less the umask, which main() sets to 002 (group-writable).
+constexpr unsigned kCreateMode = 0666;
+
+// The path of `name` in `dir`: the entry whose name matches exactly when
+// there is one, else the one that matches ignoring the case of ASCII letters,
+// else `dir / name` as given (for creating it). A name with folders is
+// resolved component by component.
+fs::path resolve(const fs::path& dir, std::string_view name);
+// resolve() against the working directory.
+fs::path resolve(std::string_view name);
+
+bool file_exists(const fs::path& p);
+// Removes a file; false (with the reason in *error) when it is there and
+// cannot be removed. A missing file is not an error.
+bool erase(const fs::path& p, std::string* error = nullptr);
+// Copies a file, replacing the target when `replace` is true; the copy is
+// written to a temporary name and renamed into place, so a reader never sees
+// half a file.
+bool copy(const fs::path& from, const fs::path& to, bool replace, std::string* error = nullptr);
+// Renames `from` to `to` only when `to` does not exist (atomically, never
+// replacing it). False with the reason when it cannot.
+bool move_noreplace(const fs::path& from, const fs::path& to, std::string* error = nullptr);
+
+// "The root of the current drive": the parent of the data directory. A DOS
+// path such as "\AEAT\100\" or "\RENTA15\LISTA15.DBF" becomes that parent
+// joined with the components, each resolved case-insensitively.
+fs::path drive_root_path(const fs::path& data_dir, std::string_view dos_path);
+
+// A name typed by a user that becomes one component of a path (last year's
+// folder, a circular letter): letters, digits, "_" and "-" only, not empty.
+bool is_plain_component(std::string_view name);
+
+// Writes `bytes` to `p` through a temporary file in the same folder, synced
+// and renamed over the target, so other users never read a half-written file.
+bool write_atomically(const fs::path& p, std::string_view bytes, std::string* error = nullptr);
+// The whole file, or false.
+bool read_all(const fs::path& p, std::string& out, std::string* error = nullptr);
+
+}  // namespace tv::files

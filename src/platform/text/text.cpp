@@ -1,0 +1,97 @@
+#include <algorithm>
+
+#include "platform/text/text.h"
+
+namespace tv {
+
+std::string substr(std::string_view s, int start, int len) {
+  const int size = static_cast<int>(s.size());
+  if (start < 1) {
+    if (len >= 0) len = std::max(0, len - (1 - start));
+    start = 1;
+  }
+  if (start > size) return {};
+  int avail = size - (start - 1);
+  int n = len < 0 ? avail : std::min(len, avail);
+  return std::string(s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(n)));
+}
+
+std::string left(std::string_view s, int n) {
+  if (n <= 0) return {};
+  return std::string(s.substr(0, std::min<std::size_t>(s.size(), static_cast<std::size_t>(n))));
+}
+
+std::string right(std::string_view s, int n) {
+  if (n <= 0) return {};
+  std::size_t k = std::min<std::size_t>(s.size(), static_cast<std::size_t>(n));
+  return std::string(s.substr(s.size() - k));
+}
+
+std::string padr(std::string_view s, int n, char fill) {
+  if (n <= 0) return {};
+  std::string out = left(s, n);
+  out.append(static_cast<std::size_t>(n) - out.size(), fill);
+  return out;
+}
+
+std::string padl(std::string_view s, int n, char fill) {
+  if (n <= 0) return {};
+  std::string body = left(s, n);
+  return std::string(static_cast<std::size_t>(n) - body.size(), fill) + body;
+}
+
+std::string padc(std::string_view s, int n, char fill) {
+  if (n <= 0) return {};
+  std::string body = left(s, n);
+  std::size_t total = static_cast<std::size_t>(n) - body.size();
+  std::size_t before = total / 2;
+  return std::string(before, fill) + body + std::string(total - before, fill);
+}
+
+std::string rtrim(std::string_view s) {
+  std::size_t e = s.size();
+  while (e > 0 && s[e - 1] == ' ') --e;
+  return std::string(s.substr(0, e));
+}
+
+std::string ltrim(std::string_view s) {
+  std::size_t b = 0;
+  while (b < s.size() && s[b] == ' ') ++b;
+  return std::string(s.substr(b));
+}
+
+std::string alltrim(std::string_view s) { return ltrim(rtrim(s)); }
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string replicate(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+std::string space(int n) { return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : std::string(); }
+
+int at(std::string_view needle, std::string_view hay) {
+  if (needle.empty()) return 0;
+  auto p = hay.find(needle);
+  return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+bool is_blank(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
+}
+
+}  // namespace tv

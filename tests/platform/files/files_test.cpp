@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/files/files.h"
+#include "support/tempdir.h"
+
+namespace tv::files {
+namespace {
+
+void touch(const fs::path& p, const std::string& body = "x") { std::ofstream(p) << body; }
+
+std::string slurp(const fs::path& p) {
+  std::string s;
+  EXPECT_TRUE(read_all(p, s));
+  return s;
+}
+
+TEST(Files, NamesFromADosDiskAreFoundInAnyCase) {
+  test::TempDir dir;
+  touch(dir.path() / "lista16.dbf");
+  fs::create_directories(dir.path() / "aeat" / "100");
+  EXPECT_EQ(resolve(dir.path(), "LISTA16.DBF"), dir.path() / "lista16.dbf");
+  EXPECT_EQ(resolve(dir.path(), "AEAT/100"), dir.path() / "aeat" / "100");
+  // Not there at all: the name as given, for creating it.
+  EXPECT_EQ(resolve(dir.path(), "RENTA16.DBF"), dir.path() / "RENTA16.DBF");
+  // An exact match wins over a case-insensitive one.
+  touch(dir.path() / "LISTA16.DBF");
+  EXPECT_EQ(resolve(dir.path(), "LISTA16.DBF"), dir.path() / "LISTA16.DBF");
+}
+
+TEST(Files, MovesNeverReplace) {
+  test::TempDir dir;
+  touch(dir.path() / "A", "old");
+  touch(dir.path() / "B", "keep");
+  std::string error;
+  EXPECT_FALSE(move_noreplace(dir.path() / "A", dir.path() / "B", &error));
+  EXPECT_NE(error.find("exists"), std::string::npos) << error;
+  EXPECT_EQ(slurp(dir.path() / "B"), "keep");
+  EXPECT_TRUE(move_noreplace(dir.path() / "A", dir.path() / "C"));
+  EXPECT_FALSE(file_exists(dir.path() / "A"));
+  EXPECT_EQ(slurp(dir.path() / "C"), "old");
+  EXPECT_FALSE(move_noreplace(dir.path() / "missing", dir.path() / "D"));
+}
+
+TEST(Files, CopyEraseAndAtomicWrite) {
+  test::TempDir dir;
+  touch(dir.path() / "A", "one");
+  touch(dir.path() / "B", "two");
+  EXPECT_FALSE(copy(dir.path() / "A", dir.path() / "B", false));
+  EXPECT_EQ(slurp(dir.path() / "B"), "two");
+  EXPECT_TRUE(copy(dir.path() / "A", dir.path() / "B", true));
+  EXPECT_EQ(slurp(dir.path() / "B"), "one");
+  EXPECT_TRUE(copy(dir.path() / "A", dir.path() / "C", false));
+  EXPECT_EQ(slurp(dir.path() / "C"), "one");
+  EXPECT_TRUE(write_atomically(dir.path() / "M", std::string("a\0b", 3)));
+  EXPECT_EQ(slurp(dir.path() / "M"), std::string("a\0b", 3));
+  EXPECT_TRUE(erase(dir.path() / "M"));
+  EXPECT_TRUE(erase(dir.path() / "M"));  // already gone
+  EXPECT_FALSE(file_exists(dir.path() / "M"));
+  // No temporary file is left behind.
+  int entries = 0;
+  for (auto& e : fs::directory_iterator(dir.path())) entries += e.path().filename().string()[0] == '.';
+  EXPECT_EQ(entries, 0);
+  EXPECT_FALSE(write_atomically(dir.path() / "no" / "such" / "dir", "x"));
+}
+
+TEST(Files, DriveRootIsTheParentOfTheDataDirectory) {
+  test::TempDir dir;
+  fs::path data = dir.path() / "RENTA16";
+  fs::create_directories(data);
+  fs::create_directories(dir.path() / "aeat" / "100");
+  EXPECT_EQ(drive_root_path(data, "\\AEAT\\100\\"), dir.path() / "aeat" / "100" / "");
+  EXPECT_EQ(drive_root_path(data, "\\RENTA15\\LISTA15.DBF"), dir.path() / "RENTA15" / "LISTA15.DBF");
+  EXPECT_EQ(drive_root_path(data / "", "\\AEAT\\714\\"), dir.path() / "aeat" / "714" / "");
+}
+
+TEST(Files, TypedPathComponents) {
+  for (const char* ok : {"RENTA15", "carta_1", "a-b", "X"}) EXPECT_TRUE(is_plain_component(ok)) << ok;
+  for (const char* bad : {"", "..", ".", "a/b", "/etc", "A B", "C:", "a\\b", "ñ"})
+    EXPECT_FALSE(is_plain_component(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace tv::files
