@@ -1,0 +1,53 @@
+// The file layer of the table engine: positioned reads and writes, size,
+// sync and byte-range locks on one open file. Everything above it (DBF
+// records, index pages) reaches the disk only through this interface, so
+// tests can put an in-memory file with injected faults underneath.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace tv::table {
+
+// What went wrong in an I/O call: never a lock conflict, which is reported
+// as LockResult::Busy instead.
+struct IoError {
+  std::string message;  // names the file and the reason
+};
+
+enum class LockKind { Shared, Exclusive };
+enum class LockResult { Granted, Busy, Error };
+
+class File {
+ public:
+  virtual ~File() = default;
+
+  // Reads up to n bytes at `offset`; returns the number read (less than n
+  // only at the end of the file), or -1 with *error set.
+  virtual long long read(std::uint64_t offset, void* buf, std::size_t n, IoError* error) = 0;
+  // Writes all n bytes at `offset`; false with *error set (disk full,
+  // read-only file) when it cannot.
+  virtual bool write(std::uint64_t offset, const void* buf, std::size_t n, IoError* error) = 0;
+  virtual bool size(std::uint64_t& out, IoError* error) = 0;
+  virtual bool truncate(std::uint64_t size, IoError* error) = 0;
+  virtual bool sync(IoError* error) = 0;
+
+  // Byte-range locks that belong to this open file (open-file-description
+  // locks): two File objects on one path contend like two users, even in
+  // one process. `wait` blocks until granted; without it a held range is
+  // Busy at once. Ranges may lie beyond the end of the file.
+  virtual LockResult lock(std::uint64_t offset, std::uint64_t len, LockKind kind, bool wait, IoError* error) = 0;
+  virtual void unlock(std::uint64_t offset, std::uint64_t len) = 0;
+
+  virtual const std::string& name() const = 0;
+};
+
+enum class OpenMode { ReadWrite, ReadOnly, CreateNew /* fails when it exists */, CreateTruncate };
+
+// A file on disk. nullptr with *error set when it cannot be opened.
+std::unique_ptr<File> open_file(const std::filesystem::path& path, OpenMode mode, IoError* error);
+
+}  // namespace tv::table
