@@ -1,0 +1,172 @@
+#include "platform/table/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "platform/files/files.h"
+
+namespace tv::table {
+
+namespace {
+
+constexpr std::uint64_t kMaxOffset = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+
+void set_error(IoError* error, const std::string& what, const std::string& name, int err) {
+  if (error) error->message = what + " " + name + ": " + std::strerror(err);
+}
+
+bool in_range(std::uint64_t offset, std::uint64_t len) {
+  return offset <= kMaxOffset && len <= kMaxOffset - offset;
+}
+
+class PosixFile final : public File {
+ public:
+  PosixFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  ~PosixFile() override { ::close(fd_); }
+  PosixFile(const PosixFile&) = delete;
+  PosixFile& operator=(const PosixFile&) = delete;
+
+  long long read(std::uint64_t offset, void* buf, std::size_t n, IoError* error) override {
+    if (!in_range(offset, n)) {
+      range_error(error);
+      return -1;
+    }
+    auto* p = static_cast<char*>(buf);
+    std::size_t done = 0;
+    while (done < n) {
+      ssize_t got = ::pread(fd_, p + done, n - done, static_cast<off_t>(offset + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        set_error(error, "cannot read", name_, errno);
+        return -1;
+      }
+      if (got == 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    return static_cast<long long>(done);
+  }
+
+  bool write(std::uint64_t offset, const void* buf, std::size_t n, IoError* error) override {
+    if (!in_range(offset, n)) {
+      range_error(error);
+      return false;
+    }
+    const auto* p = static_cast<const char*>(buf);
+    std::size_t done = 0;
+    while (done < n) {
+      ssize_t put = ::pwrite(fd_, p + done, n - done, static_cast<off_t>(offset + done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        set_error(error, "cannot write", name_, put < 0 ? errno : ENOSPC);
+        return false;
+      }
+      done += static_cast<std::size_t>(put);
+    }
+    return true;
+  }
+
+  bool size(std::uint64_t& out, IoError* error) override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+      set_error(error, "cannot read the size of", name_, errno);
+      return false;
+    }
+    out = static_cast<std::uint64_t>(st.st_size);
+    return true;
+  }
+
+  bool truncate(std::uint64_t size, IoError* error) override {
+    if (!in_range(size, 0)) {
+      range_error(error);
+      return false;
+    }
+    while (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+      if (errno == EINTR) continue;
+      set_error(error, "cannot change the size of", name_, errno);
+      return false;
+    }
+    return true;
+  }
+
+  bool sync(IoError* error) override {
+    while (::fsync(fd_) != 0) {
+      if (errno == EINTR) continue;
+      set_error(error, "cannot flush", name_, errno);
+      return false;
+    }
+    return true;
+  }
+
+  LockResult lock(std::uint64_t offset, std::uint64_t len, LockKind kind, bool wait,
+                  IoError* error) override {
+    if (!in_range(offset, len)) {
+      range_error(error);
+      return LockResult::Error;
+    }
+    struct flock fl = range(offset, len, kind == LockKind::Shared ? F_RDLCK : F_WRLCK);
+    const int cmd = wait ? F_OFD_SETLKW : F_OFD_SETLK;
+    while (::fcntl(fd_, cmd, &fl) != 0) {
+      if (errno == EINTR) continue;
+      if (!wait && (errno == EAGAIN || errno == EACCES)) return LockResult::Busy;
+      set_error(error, "cannot lock", name_, errno);
+      return LockResult::Error;
+    }
+    return LockResult::Granted;
+  }
+
+  void unlock(std::uint64_t offset, std::uint64_t len) override {
+    if (!in_range(offset, len)) return;
+    struct flock fl = range(offset, len, F_UNLCK);
+    while (::fcntl(fd_, F_OFD_SETLK, &fl) != 0 && errno == EINTR) {
+    }
+  }
+
+  const std::string& name() const override { return name_; }
+
+ private:
+  static struct flock range(std::uint64_t offset, std::uint64_t len, short type) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(offset);
+    fl.l_len = static_cast<off_t>(len);
+    fl.l_pid = 0;  // required by open-file-description locks
+    return fl;
+  }
+
+  void range_error(IoError* error) const { set_error(error, "offset out of range in", name_, EOVERFLOW); }
+
+  int fd_;
+  std::string name_;
+};
+
+int open_flags(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::ReadOnly: return O_RDONLY;
+    case OpenMode::ReadWrite: return O_RDWR;
+    case OpenMode::CreateNew: return O_RDWR | O_CREAT | O_EXCL;
+    case OpenMode::CreateTruncate: return O_RDWR | O_CREAT | O_TRUNC;
+  }
+  return O_RDONLY;
+}
+
+}  // namespace
+
+std::unique_ptr<File> open_file(const std::filesystem::path& path, OpenMode mode, IoError* error) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC, files::kCreateMode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    set_error(error, "cannot open", path.string(), errno);
+    return nullptr;
+  }
+  return std::make_unique<PosixFile>(fd, path.string());
+}
+
+}  // namespace tv::table
