@@ -40,6 +40,28 @@ function(talveros_module path)
   set(TALVEROS_MODULE_PATHS ${TALVEROS_MODULE_PATHS} ${path} CACHE INTERNAL "")
 endfunction()
 
+# The subsystems src/<sub> for each name given: one static library tv_app of
+# all their sources, on top of the whole platform layer; tests/<sub>/*.cpp make
+# the test program test_<sub>.
+function(talveros_app)
+  set(sources "")
+  foreach(sub ${ARGN})
+    file(GLOB sub_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${sub}/*.cpp)
+    list(APPEND sources ${sub_sources})
+    set(TALVEROS_MODULE_PATHS ${TALVEROS_MODULE_PATHS} ${sub} CACHE INTERNAL "")
+  endforeach()
+  if(sources)
+    add_library(tv_app STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    add_library(tv_app INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(tv_app ${scope} ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(tv_app ${scope} ${TALVEROS_MODULES})
+  set(TALVEROS_MODULES ${TALVEROS_MODULES} tv_app CACHE INTERNAL "")
+endfunction()
+
 # tests/support: the harness shared by every test program.
 function(talveros_test_support)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)

@@ -1,0 +1,42 @@
+// What the income-tax computation leaves for every other subsystem: the
+// result arrays and the working values, under the names the rest of the
+// system reads them by. The Session inherits it, so code reads s.A_LIQUI[34].
+#pragma once
+
+#include "platform/decimal/decimal.h"
+#include "platform/value/cells.h"
+
+namespace tv {
+
+struct CalcState {
+  // Result vector: one cell per computed line of the return; 220 is the result.
+  Cells<220> A_LIQUI;
+  Cells<24> A_LIQUIPAT;
+  Cells<7> A_FAMI;
+  Cells<40> A_APARTADO;  // sections that hold data
+  Cells<24> A_CLAVE;
+  Cells<20> A_PAGINA;    // form pages the declaration needs
+  Cells<10> A_PAGINAPA;
+  Cells<63> A_DED_SDO;   // carry-forward balances
+  Cells<63> A_DED_APL;   // the part of each applied this year
+  Cells<45> A_OD_BASE;
+  Cells<30> A_DC;
+
+  // Per-person arrays, sized by each computation to its declarants.
+  PersonCells<> A_TRA_REG, A_PRO, A_EMP, A_PLAN, A_DEDU;
+  PersonCells<> A_PLAN0, A_PLAN1, A_PLAN2, A_PLAN3, A_PLAN4, A_PLAN5, A_PLAN6, A_PLAN7, A_PLAN8, A_PLAN9;
+  PersonCells<> A_PLAND;
+
+  // Community code of the current family and of the spouse.
+  int MCOMUNIDAD = 0;
+  int MCONYUCOM = 0;
+  // Average rates in percent of the last computation.
+  Decimal MTIPMEDA, MTIPMEDB, MTIPMEDC;
+
+  // Split of pension-type reductions between two persons.
+  Cells<6> A_PROV;
+  int M_NN1 = 0, M_NN2 = 0;
+  Decimal MSUMA1, MSUMA2;
+};
+
+}  // namespace tv
