@@ -1,0 +1,111 @@
+// The record layer: the DBF file of one table (dBASE III layout) with its
+// header, field descriptors, records and end-of-file mark, and the text of
+// each field type. It knows nothing of indexes or locks.
+//
+//   0      version 0x03
+//   1-3    last update: years since 1900, month, day
+//   4-7    record count, little-endian
+//   8-9    header length: 32 + 32 per field + 1 (the 0x0D terminator)
+//   10-11  record length: the deleted flag plus every field
+//   29     code page, 0x02 for CP850
+//   32...  one 32-byte descriptor per field: name (11 bytes, NUL-padded),
+//          type, 4 unused bytes, length, decimals, 14 zero bytes
+//   then the records (flag ' ' or '*' followed by the fields), then 0x1A.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/date/date.h"
+#include "platform/table/file.h"
+#include "platform/table/schema.h"
+#include "platform/value/value.h"
+
+namespace tv::table {
+
+inline constexpr int kDbfPrefix = 32;
+inline constexpr int kDescriptorSize = 32;
+inline constexpr char kEndOfData = 0x1A;
+
+// Checks a field list for a new table (names of 1-10 letters, digits or
+// "_" starting with a letter, unique; widths that each type allows), puts
+// the names in upper case and lays the fields out one after the other.
+bool make_schema(std::vector<Field> fields, Schema& out, std::string* error);
+
+std::string encode_header(const Schema& schema, std::uint32_t count, const Date& updated);
+
+struct DbfHeader {
+  Schema schema;
+  std::uint32_t count = 0;
+  int header_length = 0;
+  Date updated;
+};
+// The header length that bytes 8-9 of a header prefix give, or 0 when the
+// prefix is not the start of a table (short, or another version).
+int header_length_of(std::string_view prefix);
+// Parses a whole header (header_length bytes); false with the reason when
+// the descriptors, the terminator and the two lengths do not agree.
+bool decode_header(std::string_view bytes, DbfHeader& out, std::string* error);
+
+// A field's value from a record: false (and the type's empty value) when
+// its text is not valid for the type.
+bool decode_field(const Field& f, std::string_view record, Value& out);
+// Writes a value into a record: false with the reason when its type does
+// not match the field or a number does not fit the width.
+bool encode_field(const Field& f, const Value& v, std::string& record, std::string* error);
+std::string blank_record(const Schema& schema);
+
+class Dbf {
+ public:
+  // Opens a table from its file. A header that cannot be trusted is an
+  // error; so is a record count beyond the records present, unless
+  // `repair` is set (an exclusive open): then the count is lowered to the
+  // whole records present and *notice says so.
+  static std::unique_ptr<Dbf> open(std::unique_ptr<File> file, bool repair, Clock clock,
+                                   std::string* notice, std::string* error);
+  static std::unique_ptr<Dbf> create(std::unique_ptr<File> file, const Schema& schema, Clock clock,
+                                     std::string* error);
+
+  const Schema& schema() const { return schema_; }
+  std::uint32_t count() const { return count_; }
+  File& file() { return *file_; }
+  // The file name without its folder, for messages.
+  const std::string& label() const { return label_; }
+
+  // Re-reads the record count from the header (another user may have
+  // appended).
+  bool reload_count(std::string* error);
+  bool read(std::uint32_t recno, std::string& record, std::string* error);
+  bool write(std::uint32_t recno, std::string_view record, std::string* error);
+  // Adds the record as number count() + 1. The record and the end mark are
+  // written before the count is raised, so a crash between the two leaves
+  // the earlier records and the old count: the table opens as before.
+  bool append(std::string_view record, std::string* error);
+  // Drops every record.
+  bool zap(std::string* error);
+
+  // Test hook: runs between the record write and the count write of an
+  // append.
+  std::function<void()> after_record_written;
+
+ private:
+  Dbf(std::unique_ptr<File> file, DbfHeader header, Clock clock);
+  bool write_count(std::uint32_t count, std::string* error);
+  bool stamp_date(std::string* error);
+  std::uint64_t offset_of(std::uint32_t recno) const;
+  bool damaged(std::string* error, const std::string& why) const;
+
+  std::unique_ptr<File> file_;
+  std::string label_;
+  Schema schema_;
+  int header_length_;
+  std::uint32_t count_;
+  Clock clock_;
+  bool stamped_ = false;
+};
+
+}  // namespace tv::table
