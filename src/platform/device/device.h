@@ -1,0 +1,112 @@
+// Positioned output: text written at a row and column to the screen, to the
+// printer on the parallel port, or to a text file that printer output was
+// redirected to. Rows and columns count from 0 on all three.
+//
+// Paper cannot go back, so the printer keeps the row and column of its head:
+// a row below the current one is reached with CR LF per row, a row above
+// ejects the page (FF) and starts again at row 0, and blanks lead up to the
+// column. A column left of the current one returns the carriage (CR) on the
+// port and prints over what is there; a text file cannot be overprinted, so
+// there the text continues at the current column. Lines end in CR LF in the
+// file too: the viewers these files are handed to expect the DOS convention.
+//
+// Text is written as the bytes given (CP850, or whatever the caller already
+// converted it to). Every byte of a text counts as one column, printer
+// control codes included, as the print layouts assume: a text ending in LF CR
+// leaves the tracked row where it was, so the next row below gets a blank
+// line in between.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+namespace console {
+class Console;
+}
+
+// The printer port: TALVEROS_PRINTER from the environment, else /dev/lp0.
+std::string printer_port_path();
+// The port can be opened for writing at once, without waiting and without
+// creating anything.
+bool printer_ready();
+
+class Printer {
+ public:
+  enum class Kind { Port, File };
+
+  Printer() = default;
+  ~Printer();
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+
+  // Opens the port (printer_port_path()) or creates `path` anew, emptied;
+  // any output open before is closed first. The head starts at row 0,
+  // column 0. False with error() when it cannot.
+  bool open_port();
+  bool redirect(const std::filesystem::path& path);
+  // Closes the output, adding nothing to it. False when a write or the
+  // close failed since the output was opened.
+  bool close();
+  bool is_open() const { return fd_ >= 0; }
+  Kind kind() const { return kind_; }
+
+  // The head to (row, col) by the rules above, then the text. False when
+  // nothing is open or the bytes could not be written; the failure stays
+  // until close(), so a caller checking only at the end still hears of it.
+  bool write_at(int row, int col, std::string_view bytes);
+  // The head to (row, col) without text.
+  bool move_to(int row, int col) { return write_at(row, col, {}); }
+  // Form feed; the head at row 0, column 0.
+  bool eject();
+  // The head's position as the caller says it is, writing nothing.
+  void set_position(int row, int col);
+
+  int row() const { return row_; }
+  int col() const { return col_; }
+  // What went wrong last, "" when nothing did.
+  const std::string& error() const { return error_; }
+
+ private:
+  bool open_fd(int fd, Kind kind, const std::string& what);
+  bool emit(const std::string& bytes);
+
+  int fd_ = -1;
+  Kind kind_ = Kind::Port;
+  int row_ = 0, col_ = 0;
+  bool failed_ = false;
+  std::string error_;
+};
+
+// Where positioned output goes now: the screen, or the printer (the port
+// or the file it was redirected to). The program switches between them
+// while a view or a listing runs, so both live here side by side.
+class Device {
+ public:
+  enum class Target { Screen, Printer };
+
+  explicit Device(console::Console& screen) : screen_(screen) {}
+
+  void set_target(Target target) { target_ = target; }
+  Target target() const { return target_; }
+  Printer& printer() { return printer_; }
+
+  // The text at (row, col) of the target: on the screen through the console
+  // (clipped at its edges), on the printer by the rules of the head.
+  bool write_at(int row, int col, std::string_view bytes);
+  // Ejects the printer's page, whichever the target.
+  bool eject() { return printer_.eject(); }
+  // The target's position after the last output: the screen's cursor or the
+  // printer's head.
+  int row() const;
+  int col() const;
+
+ private:
+  console::Console& screen_;
+  Printer printer_;
+  Target target_ = Target::Screen;
+};
+
+}  // namespace tv
