@@ -1,0 +1,4 @@
+// Wealth tax: what the rest of TALVEROS sees of it.
+#pragma once
+
+#include "wealth/classes.h"
