@@ -1,0 +1,195 @@
+#include "platform/entry/picture.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/text/text.h"
+
+namespace tv::entry {
+namespace {
+
+bool is_printable(unsigned char c) { return c >= 32 && c != 127; }
+bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+bool is_letter(unsigned char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+  static const std::string& accented = "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜøØáíóúñÑÁÂÀãÃÊËÈÍÎÏÌÓßÔÒõÕÚÛÙýÝ"_cp;
+  return c >= 0x80 && accented.find(static_cast<char>(c)) != std::string::npos;
+}
+
+unsigned char upper_of(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+
+Kind kind_of(const Value& v) {
+  switch (v.type()) {
+    case Value::Type::Char: return Kind::Text;
+    case Value::Type::Number: return Kind::Number;
+    case Value::Type::Date: return Kind::Date;
+    case Value::Type::Logical: return Kind::Logical;
+    case Value::Type::Undefined: break;
+  }
+  throw std::invalid_argument("an entry field needs a variable that holds a value");
+}
+
+std::string number_mask(const Value& v) {
+  int w = std::max(v.width(), 1), d = v.decimals();
+  if (d > 0 && w > d + 1) return std::string(w - d - 1, '9') + "." + std::string(d, '9');
+  return std::string(w, '9');
+}
+
+std::string date_mask(const DateFormat& df) {
+  std::string m = df.pattern;
+  for (char& c : m)
+    if (c == 'd' || c == 'm' || c == 'y') c = '9';
+  return m;
+}
+
+std::string_view places_of(Kind k) {
+  switch (k) {
+    case Kind::Text: return "9#!XANLY";
+    case Kind::Number: return "9#*";
+    case Kind::Date: return "9";
+    case Kind::Logical: return "LY";
+  }
+  return "";
+}
+
+unsigned char accept_text(char m, unsigned char c) {
+  switch (m) {
+    case '9': return is_digit(c) ? c : 0;
+    case '#': return (is_digit(c) || c == ' ' || c == '+' || c == '-' || c == '.') ? c : 0;
+    case 'A': return is_letter(c) ? c : 0;
+    case 'N': return (is_letter(c) || is_digit(c)) ? c : 0;
+    case 'L':
+    case 'Y': {
+      unsigned char u = upper_of(c);
+      bool yes = u == 'T' || u == 'Y', no = u == 'F' || u == 'N';
+      if (!yes && !no) return 0;
+      if (m == 'Y') return yes ? 'Y' : 'N';
+      return yes ? 'T' : 'F';
+    }
+    default: return is_printable(c) ? c : 0;
+  }
+}
+
+std::string text_chars(const std::string& text, const Layout& l) {
+  std::string chars;
+  for (int pos : l.places()) chars += pos < static_cast<int>(text.size()) ? text[pos] : ' ';
+  return chars;
+}
+
+// Digits right-aligned in the integer places, then the decimals; a minus
+// sign goes just left of the first digit, on a place or a separator.
+std::string format_number(const Decimal& d, const Layout& l) {
+  const int dec = l.decimals(), ip = l.integer_places();
+  Decimal r = round(abs(d), dec);
+  bool negative = d.sign() < 0 && !r.is_zero();
+  std::string t = r.to_string(dec);
+  std::string ints = t.substr(0, t.find('.'));
+  std::string frac = dec > 0 ? t.substr(t.find('.') + 1) : "";
+  if (ip == 0 && ints == "0") ints.clear();
+  std::string overflow = render(l, std::string(l.places().size(), '*'));
+  if (static_cast<int>(ints.size()) > ip) return overflow;
+  std::string out = render(l, std::string(ip - ints.size(), ' ') + ints + frac);
+  if (!negative) return out;
+  int first = ip > 0 ? l.places()[ip - static_cast<int>(ints.size())] : 0;
+  if (first == 0 || (out[first - 1] != ' ' && out[first - 1] != '*')) return overflow;
+  out[first - 1] = '-';
+  return out;
+}
+
+}  // namespace
+
+Picture parse_picture(std::string_view text) {
+  Picture p;
+  if (text.empty() || text[0] != '@') {
+    p.mask = std::string(text);
+    return p;
+  }
+  auto blank = text.find(' ');
+  std::string_view functions = text.substr(1, blank == std::string_view::npos ? text.npos : blank - 1);
+  if (blank != std::string_view::npos) p.mask = std::string(text.substr(blank + 1));
+  for (char f : functions) {
+    if (f == '!') p.upper = true;
+    else if (f == 'E' || f == 'e') p.european = true;
+    else throw std::invalid_argument("unknown picture function @" + std::string(1, f));
+  }
+  return p;
+}
+
+Layout::Layout(const Value& v, const Picture& p, const DateFormat& df, int text_width)
+    : kind_(kind_of(v)), upper_(p.upper), european_(p.european), df_(df) {
+  switch (kind_) {
+    case Kind::Text:
+      if (!p.mask.empty()) mask_ = p.mask;
+      else mask_ = std::string(text_width > 0 ? static_cast<std::size_t>(text_width) : v.as_text().size(), 'X');
+      any_character_ = mask_ == "#";
+      break;
+    case Kind::Number: mask_ = p.mask.empty() ? number_mask(v) : p.mask; break;
+    case Kind::Date: mask_ = date_mask(df); break;
+    case Kind::Logical: mask_ = p.mask == "Y" ? "Y" : "L"; break;
+  }
+  const std::string_view takes = places_of(kind_);
+  for (int i = 0; i < width(); ++i) {
+    if (kind_ == Kind::Number && point_ < 0 && mask_[i] == '.') point_ = i;
+    if (takes.find(mask_[i]) != std::string_view::npos) places_.push_back(i);
+  }
+  integer_places_ = static_cast<int>(std::count_if(
+      places_.begin(), places_.end(), [&](int pos) { return point_ < 0 || pos < point_; }));
+}
+
+unsigned char Layout::accept(int k, unsigned char c) const {
+  const char m = mask_[places_[k]];
+  unsigned char out = 0;
+  switch (kind_) {
+    case Kind::Text: out = any_character_ ? (is_printable(c) ? c : 0) : accept_text(m, c); break;
+    case Kind::Number:
+    case Kind::Date: out = is_digit(c) ? c : 0; break;
+    case Kind::Logical: out = accept_text(m, c); break;
+  }
+  if (out && kind_ == Kind::Text && (upper_ || m == '!')) out = upper_of(out);
+  return out;
+}
+
+std::string render(const Layout& l, const std::string& chars) {
+  const std::string& mask = l.mask();
+  const bool number = l.kind() == Kind::Number;
+  const bool stars = number && mask.find('*') != std::string::npos;
+  std::string out = mask;
+  char left = ' ';
+  std::size_t k = 0;
+  for (int pos = 0; pos < l.width(); ++pos) {
+    bool integer_part = l.point() < 0 || pos < l.point();
+    if (k < l.places().size() && l.places()[k] == pos) {
+      char c = chars[k++];
+      out[pos] = (stars && integer_part && c == ' ') ? '*' : c;
+      left = c;
+    } else if (number && pos == l.point()) {
+      out[pos] = l.european() ? ',' : '.';
+    } else if (number && integer_part && mask[pos] == ',') {
+      if (is_digit(left)) out[pos] = l.european() ? '.' : ',';
+      else out[pos] = (stars || left == '*') ? '*' : ' ';
+    }
+  }
+  return out;
+}
+
+std::string format_value(const Value& v, const Layout& l) {
+  switch (l.kind()) {
+    case Kind::Text: {
+      std::string chars = text_chars(v.as_text(), l);
+      for (std::size_t k = 0; k < chars.size(); ++k)
+        if (l.upper() || l.mask()[l.places()[k]] == '!')
+          chars[k] = static_cast<char>(upper_of(chars[k]));
+      return render(l, chars);
+    }
+    case Kind::Number: return format_number(v.as_number(), l);
+    case Kind::Date: return format_date(v.as_date(), l.date_format());
+    case Kind::Logical: {
+      bool y = l.mask() == "Y";
+      return v.as_logical() ? (y ? "Y" : "T") : (y ? "N" : "F");
+    }
+  }
+  return {};
+}
+
+}  // namespace tv::entry

@@ -1,0 +1,106 @@
+// Keys typed into one field, and the value and text the field is left with.
+#include <gtest/gtest.h>
+
+#include "platform/console/console.h"
+#include "platform/entry/entry.h"
+#include "platform/text/text.h"
+#include "support/screen.h"
+
+namespace tv::entry {
+namespace {
+
+using console::HeadlessConsole;
+using tv::operator""_cp;
+
+Value num(const char* text, int width = 10, int decimals = 2) {
+  return Value::number(Decimal(text), width, decimals);
+}
+Value day(int y, int m, int d) { return Value::date(*Date::from_ymd(y, m, d)); }
+
+struct TypeCase {
+  const char* what;
+  Value before;
+  const char* picture;
+  const char* keys;  // a key script; each ends by leaving the field
+  Value after;
+  std::string shown;  // the field once left
+};
+
+void check(const TypeCase& c, const DateFormat& df = {}) {
+  HeadlessConsole con(c.keys);
+  Engine e(con);
+  e.set_date_format(df);
+  Value v = c.before;
+  e.add(10, 20, v, "MVAR", c.picture);
+  ASSERT_TRUE(test::runs_to_end(con, [&] { e.read(); })) << c.what;
+  EXPECT_EQ(v, c.after) << c.what << ": " << transform(v, c.picture, df);
+  EXPECT_EQ(con.text(10, 20, static_cast<int>(c.shown.size())), c.shown) << c.what;
+  EXPECT_EQ(con.keys_left(), 0u) << c.what;
+}
+
+TEST(Typing, NumbersClearOnTheFirstKeyAndEnterFromTheLeft) {
+  const TypeCase cases[] = {
+      {"first key clears", num("1234.50"), "999,999.99", "75{Enter}", num("75"), "     75.00"},
+      {"integer places fill, the point is skipped", num("0"), "9999,999.99", "1234567{Enter}",
+       num("1234567"), "1234,567.00"},
+      {"the decimal key jumps", num("0"), "9999,999.99", "12.5{Enter}", num("12.5"), "      12.50"},
+      {"decimals typed after the point", num("0"), "9999,999.99", "12.05{Enter}", num("12.05"),
+       "      12.05"},
+      {"the point at once", num("7"), "999.99", ".5{Enter}", num("0.5"), "  0.50"},
+      {"a minus makes it negative", num("0"), "999,999.99", "-12.5{Enter}", num("-12.5"),
+       "    -12.50"},
+      {"European comma", num("0"), "@E 999,999.99", "1234,5{Enter}", num("1234.5"), "  1.234,50"},
+      {"European field takes the point too", num("0"), "@E 999,999.99", "12.5{Enter}", num("12.5"),
+       "     12,50"},
+      {"moving first keeps the figure", num("100", 3, 0), "999", "{Right}5{Enter}", num("150", 3, 0),
+       "150"},
+      {"Del shifts left", num("123", 3, 0), "999", "{Home}{Del}{Enter}", num("23", 3, 0), " 23"},
+      {"a letter is refused and clears nothing", num("5", 3, 0), "999", "x{Enter}", num("5", 3, 0),
+       "  5"},
+      {"a minus after a digit is refused", num("0", 3, 0), "999", "1-2{Enter}", num("12", 3, 0), " 12"},
+      {"hash takes a sign and blanks", num("0", 3, 0), "###", "+ 4{Enter}", num("4", 3, 0), "  4"},
+      {"untouched stays as it was", num("1182.75"), "9999,999.99", "{Enter}", num("1182.75"),
+       "   1,182.75"},
+      {"a figure too big to edit is kept", num("123456"), "9,999", "{Right}{Enter}", num("123456"),
+       "*****"},
+  };
+  for (const TypeCase& c : cases) check(c);
+}
+
+TEST(Typing, TextsOverwriteOrInsertAndUpperCaseAToZ) {
+  const TypeCase cases[] = {
+      {"overwrite", Value::text("abcd"), "XXXX", "Z{Enter}", Value::text("Zbcd"), "Zbcd"},
+      {"insert", Value::text("abcd"), "XXXX", "{Ins}Z{Enter}", Value::text("Zabc"), "Zabc"},
+      {"delete", Value::text("abcd"), "XXXX", "{Right}{Del}{Enter}", Value::text("acd "), "acd "},
+      {"backspace", Value::text("abcd"), "XXXX", "{Right}{Right}{Bs}{Enter}", Value::text("acd "),
+       "acd "},
+      {"upper case", Value::text("    "), "!!!!", "añb{Enter}", Value::text("AñB "_cp), "AñB "_cp},
+      {"@! shows and types upper case", Value::text("abc"), "@!", "{End}d{Enter}", Value::text("ABD"),
+       "ABD"},
+      {"mask shorter than the variable: the rest is blank", Value::text("abcdefghijkl"), "@! XXXXXXXX",
+       "z{Enter}", Value::text("ZBCDEFGH    "), "ZBCDEFGH"},
+      {"digits only in 9", Value::text("1"), "9", "a{Enter}", Value::text("1"), "1"},
+      {"hash takes digits, blank and signs", Value::text("   "), "###", "a+.{Enter}",
+       Value::text("+. "), "+. "},
+      {"letters only in A", Value::text("  "), "AA", "1b{Enter}", Value::text("b "), "b "},
+      {"one-character hash takes any key", Value::text(" "), "#", "x{Enter}", Value::text("x"), "x"},
+      {"logical", Value::logical(false), "", "t{Enter}", Value::logical(true), "T"},
+  };
+  for (const TypeCase& c : cases) check(c);
+}
+
+TEST(Typing, DatesInBothFormats) {
+  const DateFormat yy, yyyy{"dd-mm-yyyy", 1920};
+  check({"two-digit year", Value::date(Date()), "", "150517{Enter}", day(2017, 5, 15), "15-05-17"}, yy);
+  check({"years of 1920-2019", day(2016, 1, 1), "", "{Right}{Right}{Right}{Right}45{Enter}",
+         day(1945, 1, 1), "01-01-45"},
+        yy);
+  check({"four-digit year", Value::date(Date()), "", "15062016{Enter}", day(2016, 6, 15), "15-06-2016"},
+        yyyy);
+  check({"blanked out", day(2016, 6, 15), "", "{Del}{Del}{Del}{Del}{Del}{Del}{Enter}", Value::date(Date()),
+         "  -  -  "},
+        yy);
+}
+
+}  // namespace
+}  // namespace tv::entry
