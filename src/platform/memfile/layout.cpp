@@ -57,6 +57,8 @@ double get_double(std::string_view bytes) {
   return d;
 }
 
+std::size_t byte_at(std::string_view bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
+
 unsigned char byte_clamp(int n) { return static_cast<unsigned char>(n < 0 ? 0 : n > 255 ? 255 : n); }
 
 void append_record(std::string& out, const std::string& name, const Value& v) {
@@ -88,7 +90,7 @@ void append_record(std::string& out, const std::string& name, const Value& v) {
 
 // A double that no Decimal can hold (infinite, not a number, too large)
 // cannot be a setting: the record is dropped rather than misread.
-std::optional<Value> number_value(double d, unsigned char width, unsigned char decimals) {
+std::optional<Value> number_value(double d, int width, int decimals) {
   try {
     return Value::number(Decimal::from_double(d), width, decimals);
   } catch (const std::overflow_error&) {
@@ -114,9 +116,7 @@ Record read_header(std::string_view head) {
   char type = static_cast<char>(static_cast<unsigned char>(head[kTypeAt]) & ~kTypeMark);
   std::size_t size = 0;
   switch (type) {
-    case 'C':
-      size = static_cast<unsigned char>(head[kLengthAt]) | static_cast<std::size_t>(static_cast<unsigned char>(head[kLengthAt + 1])) << 8;
-      break;
+    case 'C': size = byte_at(head, kLengthAt) | byte_at(head, kLengthAt + 1) << 8; break;
     case 'N':
     case 'D': size = sizeof(double); break;
     case 'L': size = 1; break;
@@ -129,8 +129,8 @@ std::optional<Value> decode_value(const Record& r, std::string_view bytes) {
   switch (r.type) {
     case 'C': return Value::text(std::string(bytes.substr(0, bytes.empty() ? 0 : bytes.size() - 1)));
     case 'N':
-      return number_value(get_double(bytes), static_cast<unsigned char>(r.head[kLengthAt]),
-                          static_cast<unsigned char>(r.head[kLengthAt + 1]));
+      return number_value(get_double(bytes), static_cast<int>(byte_at(r.head, kLengthAt)),
+                          static_cast<int>(byte_at(r.head, kLengthAt + 1)));
     case 'D': return date_value(get_double(bytes));
     default: return Value::logical(bytes[0] != 0);
   }

@@ -17,7 +17,7 @@ std::string hex(std::string_view h) {
   std::string out;
   int hi = -1;
   for (char c : h) {
-    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
     if (d < 0) continue;
     if (hi < 0) {
       hi = d;
