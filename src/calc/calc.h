@@ -9,6 +9,67 @@ namespace tv {
 
 struct Session;
 
+// ---- Quota by scales ----------------------------------------------------
+
+// Turns the general taxable base [34] and the savings taxable base [39] into
+// the state and regional gross quotas, with the child-support annuities [24]
+// taxed apart, the minimums [118]/[177] and [119]/[178] taxed at the same
+// scales, and exempt income [105] raising the rate. Reads MCOMUNIDAD; writes
+// [26], [36], [51]-[56], [96]-[100], [106]-[110], [179], [180] and
+// MTIPMEDA/B/C (average rates in percent, truncated to 2 decimals).
+// Returns true.
+bool F_CUOTAGEN(Session& s);
+
+// The scale functions: each finds the bracket of `base` in its scale and
+// writes into A_LIQUI the quota (quota at the lower bound plus the excess
+// times the rate, that product rounded to 2 decimals), the quota at the lower
+// bound, the lower bound and the rate (a fraction). A cell number of 0 is not
+// written; the quota cell is always written. A base of 0 or less gives zeros.
+// A base equal to a bound belongs to the bracket below it. Returns true.
+//   F_CUO00 the state scale; F_CUO01..F_CUO13, F_CUO16, F_CUO17 the regional
+//   scale of the community of that code; F_CUO20 the complementary scale of
+//   codes 18, 19 and 20; F_CUO21 the scale of code 21.
+bool F_CUO00(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
+bool F_CUO01(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
+bool F_CUO02(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
+bool F_CUO03(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
+bool F_CUO04(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
+bool F_CUO05(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
+bool F_CUO06(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
+bool F_CUO07(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
+bool F_CUO08(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
+bool F_CUO09(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
+bool F_CUO10(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
+bool F_CUO11(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
+bool F_CUO12(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
+bool F_CUO13(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
+bool F_CUO16(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
+bool F_CUO17(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
+bool F_CUO20(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
+bool F_CUO21(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
+
+// ---- Split of pension-type reductions between two persons ---------------
+//
+// After a computation, each splits an applied reduction total between the
+// first two persons (in the order of the per-person arrays) who hold amounts
+// of it: M_NN1 and M_NN2 get their positions (0 when there is none) and
+// A_PROV their applied and left-over parts. Where two amounts must share a
+// smaller room, person 1 gets room x a1 / (a1 + a2) rounded to 2 decimals and
+// person 2 the rest. MSUMA1 and MSUMA2 are left holding what the last tier
+// applied to each person. Each returns true.
+
+// Total [30]; tiers A_PLAN4, A_PLAN+A_PLAN1, A_PLAND, each limited per person
+// by A_DEDU less what the earlier tiers applied to that person. A_PROV: 1, 2
+// and 5 person 1's tiers applied; 3, 4 and 6 person 2's.
+bool F_PLANGEN(Session& s);
+// Total [31]; tiers A_PLAN9, A_PLAN2+A_PLAN3. A_PROV: 1 and 3 each person's
+// total applied, 2 and 4 each person's tier-2 amount left over.
+bool F_PLANMIN(Session& s);
+// Total [165]; tiers A_PLAN0, A_PLAN8. A_PROV as for F_PLANMIN.
+bool F_PATRMIN(Session& s);
+// Total [149]; one tier A_PLAN6. A_PROV: 1 and 3 applied, 2 and 4 left over.
+bool F_PLANDEP(Session& s);
+
 // ---- Form pages ----------------------------------------------------------
 
 // At the end of the accumulation: A_PAGINA[p] := 1 for every page of form 100
