@@ -29,12 +29,12 @@ struct Get {
   int row = 0, col = 0;
   Value* var = nullptr;
   // What READVAR answers: "MOPCION", "A_HIJOCLA[3]".
-  std::string name;
+  std::string name{};
   // "999,999.99", "@E 999,999.99", "@!", "#", "!!!"; empty: the value's own
   // width (a number's width and decimals, a text's length, the date format).
-  std::string picture;
-  Check when;
-  Check valid;
+  std::string picture{};
+  Check when{};
+  Check valid{};
   // Width of a text field without mask; 0: as wide as the variable.
   int width = 0;
 };
