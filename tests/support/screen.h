@@ -26,7 +26,7 @@ using tv::console::Console;
 
 // Row `r` as UTF-8, 80 characters.
 inline std::string screen_row(const Console& con, int r) {
-  return tv::cp850_to_utf8(con.text(r, 0, Console::kCols));
+  return tv::console::screen_text(con, r, 0, r, Console::kCols - 1).at(0);
 }
 
 // The 25 rows, numbered, under a column ruler, with the cursor.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text/text.h"
+
 namespace tv::console {
 
 namespace {
@@ -116,9 +118,20 @@ const Cell& Console::cell(int row, int col) const {
 
 std::string Console::text(int row, int col, int len) const {
   std::string out;
-  for (int c = std::max(col, 0); c < std::min(col + len, kCols) && row >= 0 && row < kRows; ++c)
-    out += static_cast<char>(cell(row, c).ch);
+  if (row < 0 || row >= kRows) return out;
+  for (int c = std::max(col, 0); c < std::min(col + len, kCols); ++c) out += static_cast<char>(cell(row, c).ch);
   return out;
+}
+
+std::vector<std::string> screen_text(const Console& con, int top, int left, int bottom, int right) {
+  std::vector<std::string> lines;
+  for (int r = std::max(top, 0); r <= std::min(bottom, Console::kRows - 1); ++r)
+    lines.push_back(cp850_to_utf8(con.text(r, left, right - left + 1)));
+  return lines;
+}
+
+std::vector<std::string> screen_text(const Console& con) {
+  return screen_text(con, 0, 0, Console::kRows - 1, Console::kCols - 1);
 }
 
 int Console::take_key(int key) {

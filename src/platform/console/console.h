@@ -217,6 +217,11 @@ class Console {
   std::chrono::steady_clock::time_point shown_at_{};
 };
 
+// The screen as a terminal shows it, in UTF-8: the 25 rows of 80
+// characters, or the rows of a rectangle (clipped to the screen).
+std::vector<std::string> screen_text(const Console& con);
+std::vector<std::string> screen_text(const Console& con, int top, int left, int bottom, int right);
+
 // The terminal console on ncursesw. Only one can exist at a time; the
 // terminal is restored when it is destroyed, when the program exits and on a
 // crash or termination signal.

@@ -1,5 +1,6 @@
 #include "platform/console/terminal_display.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -130,14 +131,14 @@ void TerminalDisplay::draw_cells() {
 void TerminalDisplay::draw_too_small() {
   was_small_ = true;
   erase();
+  // Short lines, so that they fit a very small window too.
   const std::string lines[] = {
-      "TALVEROS necesita una ventana de 80 columnas por 25 filas.",
-      "Ahora tiene " + std::to_string(COLS) + " x " + std::to_string(LINES) + ": amplíela, por favor.",
+      "TALVEROS necesita 80 x 25.",
+      "Esta ventana: " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
+      "Amplíela, por favor.",
   };
-  int row = LINES / 2 - 1;
-  for (const std::string& line : lines) {
-    mvwaddnstr(stdscr, std::max(row++, 0), 0, line.c_str(), -1);
-  }
+  int row = std::max(LINES / 2 - 1, 0);
+  for (const std::string& line : lines) mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
 }
 
 void TerminalDisplay::place_cursor() { wmove(stdscr, cursor_.row, cursor_.col); }

@@ -305,3 +305,22 @@ TEST(ScreenHarness, FailedCheckShowsTheScreen) {
 
 }  // namespace
 }  // namespace tv::console
+
+namespace tv::console {
+namespace {
+
+TEST(ConsoleScreenText, RowsAndRectanglesAsUtf8) {
+  using tv::operator""_cp;
+  HeadlessConsole con;
+  con.write(0, 0, "╔═╗"_cp);
+  con.write(1, 1, "ñ"_cp);
+  const std::vector<std::string> screen = screen_text(con);
+  ASSERT_EQ(screen.size(), 25u);
+  EXPECT_EQ(screen[0], "╔═╗" + std::string(77, ' '));
+  EXPECT_EQ(screen[24], std::string(80, ' '));
+  EXPECT_EQ(screen_text(con, 0, 1, 1, 2), (std::vector<std::string>{"═╗", "ñ "}));
+  EXPECT_EQ(screen_text(con, 23, 78, 30, 90), (std::vector<std::string>{"  ", "  "}));
+}
+
+}  // namespace
+}  // namespace tv::console
