@@ -107,6 +107,28 @@ TEST_F(Read, WhenBeforeEnteringAlsoGoingUpValidOnLeaving) {
   EXPECT_FALSE(r.by_handler);
 }
 
+TEST_F(Read, KeysThatLeaveTheFieldOrEndTheRead) {
+  struct Case {
+    int key;
+    bool next_entered;
+  };
+  const Case cases[] = {{con::kEnter, true}, {con::kDown, true},  {con::kTab, true},
+                        {con::kPgDn, false}, {con::kPgUp, false}, {con::kCtrlW, false}};
+  for (const Case& c : cases) {
+    log.clear();
+    Value a = Value::text("a"), b = Value::text("b");
+    engine.add(5, 1, a, "A", "X", {}, noted("valid a"));
+    engine.add(6, 1, b, "B", "X", noted("when b"));
+    console.stuff(c.key);
+    if (c.next_entered) console.type("{Enter}");
+    ReadEnd r = read_all();
+    const std::vector<std::string> expected =
+        c.next_entered ? std::vector<std::string>{"valid a", "when b"} : std::vector<std::string>{"valid a"};
+    EXPECT_EQ(log, expected) << c.key;
+    EXPECT_EQ(r.key, c.next_entered ? con::kEnter : c.key);
+  }
+}
+
 TEST_F(Read, AFalseWhenSkipsTheFieldBothWays) {
   Value a = Value::text(" "), b = Value::text(" "), c = Value::text(" ");
   engine.add(5, 1, a, "A", "#", noted("when a"));
