@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -76,7 +77,10 @@ ReadEnd Engine::read() {
   const int n = static_cast<int>(f.gets.size());
   int pos = 0, direction = 1;
   while (!f.ended && pos < n) {
-    if (pos < 0) pos = 0, direction = 1;  // nothing to enter above: go down again
+    if (pos < 0) {  // no field above could be entered: go down again
+      pos = 0;
+      direction = 1;
+    }
     f.pos = pos;
     if (!enter(f)) {
       pos += direction;
@@ -84,9 +88,9 @@ ReadEnd Engine::read() {
     }
     if (f.ended) break;
     Leave how = edit(f);
-    if (how == Leave::Next) pos += 1, direction = 1;
-    else if (how == Leave::Previous) pos = pos > 0 ? pos - 1 : 0, direction = -1;
-    else break;
+    if (how != Leave::Next && how != Leave::Previous) break;
+    direction = how == Leave::Next ? 1 : -1;
+    pos = std::max(pos + direction, 0);  // Up on the first field stays there
   }
   return last_read_ = ReadEnd{last_key_, f.by_handler, f.updated};
 }
