@@ -118,7 +118,7 @@ class Console {
 
   // Text at a position, clipped at the screen edges (a negative column drops
   // the characters left of the screen). BEL bytes ring the bell instead of
-  // taking a cell. The cursor ends after the text.
+  // taking a cell. The cursor ends after the text (at most at column 79).
   void write(int row, int col, std::string_view cp850);
   void write(int row, int col, std::string_view cp850, Attr attr);
   // Text at the cursor.
@@ -132,6 +132,7 @@ class Console {
   Attr enhanced() const { return colors_[1]; }
   Attr unselected() const { return colors_[4]; }
   Attr color(Role role) const { return colors_[static_cast<int>(role)]; }
+  // False on a terminal without colours or when NO_COLOR is set.
   bool has_color() const;
 
   // Blanks in the standard colour. clear() homes the cursor; clear_box()
@@ -194,7 +195,9 @@ class Console {
   // shows the screen again.
   void suspend();
   void resume();
-  // Push the model to the backend.
+  // Push the model to the backend. Done before every key wait, on a beep,
+  // and while drawing goes on at least every 100 ms, so a message written
+  // before a long task shows without a call.
   void refresh();
 
  protected:
