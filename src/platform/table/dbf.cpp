@@ -300,12 +300,18 @@ bool Dbf::reload_count(std::string* error) {
 }
 
 bool Dbf::read(std::uint32_t recno, std::string& record, std::string* error) {
-  record.resize(static_cast<std::size_t>(schema_.record_length));
+  return read_run(recno, 1, record, error);
+}
+
+bool Dbf::read_run(std::uint32_t first, std::uint32_t n, std::string& records, std::string* error) {
+  records.resize(static_cast<std::size_t>(schema_.record_length) * n);
   IoError io;
-  long long got = file_->read(offset_of(recno), record.data(), record.size(), &io);
+  long long got = file_->read(offset_of(first), records.data(), records.size(), &io);
   if (got < 0) return fail(error, io.message);
-  if (static_cast<std::size_t>(got) != record.size()) {
-    return damaged(error, "record " + std::to_string(recno) + " is cut short");
+  if (static_cast<std::size_t>(got) != records.size()) {
+    return damaged(error, "record " + std::to_string(first + static_cast<std::uint32_t>(got) /
+                                                               static_cast<std::uint32_t>(schema_.record_length)) +
+                              " is cut short");
   }
   return true;
 }

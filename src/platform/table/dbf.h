@@ -80,6 +80,8 @@ class Dbf {
   // appended).
   bool reload_count(std::string* error);
   bool read(std::uint32_t recno, std::string& record, std::string* error);
+  // Records first .. first + n - 1, one after the other in `records`.
+  bool read_run(std::uint32_t first, std::uint32_t n, std::string& records, std::string* error);
   bool write(std::uint32_t recno, std::string_view record, std::string* error);
   // Adds the record as number count() + 1. The record and the end mark are
   // written before the count is raised, so a crash between the two leaves
