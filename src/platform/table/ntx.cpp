@@ -1,0 +1,1151 @@
+// The on-disk layout of an index, every number little-endian:
+//
+// Header page, at offset 0:
+//     0  u16  signature: 6 (3 is read too; the layout is the same)
+//     2  u16  version counter, raised by every change
+//     4  u32  offset of the root page
+//     8  u32  offset of the first free page, 0 when there is none
+//    12  u16  item size: key size + 8
+//    14  u16  key size
+//    16  u16  decimals of a numeric key
+//    18  u16  maximum items per page
+//    20  u16  half page: the fewest items a page other than the root keeps
+//    22  256  key expression text, zero-padded
+//   278  u8   1 for a unique index, 0 otherwise
+//   279       zero to the end of the page
+//
+// Tree page, at a multiple of 1024:
+//     0  u16  item count n
+//     2  u16  offsets, from the start of the page, of max + 1 item slots in
+//             entry order; slot n carries only the rightmost child
+//        then the item slots: u32 child page (the subtree of the entries
+//        before this one; 0 in a leaf), u32 record number, the key bytes.
+// A free page holds the offset of the next free page (0 at the end of the
+// list) in its first four bytes and zeros after them.
+//
+// What the format leaves open, decided here:
+// - A new index takes max = 1020 / (key size + 10) - 1 and half = max / 2,
+//   so that the count, max + 1 offsets and max + 1 slots fit with room to
+//   spare. An existing index is read with the max and half its header gives.
+// - Pages are written with their slots in entry order (offset i names slot i,
+//   after the offset table) and zeros in the unused slots; any order of the
+//   offsets is read.
+// - The version counter is odd while a change is being written: the header
+//   is first rewritten with version + 1, then the pages, then the header
+//   with version + 2. A file whose counter is odd was left half-written by a
+//   crash or a failed write and is reported damaged, never read.
+// - A unique index keeps, of the entries with one key, the lowest record
+//   number offered.
+#include "platform/table/ntx.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <list>
+#include <unordered_map>
+
+#include "platform/text/text.h"
+
+namespace tv::table {
+
+namespace {
+
+constexpr std::uint32_t kPageSize = 1024;
+constexpr std::uint16_t kSignature = 6;
+constexpr std::uint16_t kOldSignature = 3;
+constexpr std::size_t kExprOffset = 22;
+constexpr std::size_t kExprSize = 256;
+constexpr std::size_t kUniqueOffset = 278;
+// Deeper than any real tree of 2^32 entries can grow (every page but the
+// root has at least two children): a deeper path is a loop in the file.
+constexpr std::size_t kMaxDepth = 40;
+constexpr std::size_t kCachePages = 1024;
+
+std::uint16_t get16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint32_t get32(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+void put16(unsigned char* p, std::uint32_t v) {
+  p[0] = static_cast<unsigned char>(v);
+  p[1] = static_cast<unsigned char>(v >> 8);
+}
+void put32(unsigned char* p, std::uint32_t v) {
+  put16(p, v);
+  put16(p + 2, v >> 16);
+}
+
+int max_items_for(int key_size) { return 1020 / (key_size + 10) - 1; }
+
+// Key bytes compared as unsigned, then the record number.
+int compare(std::string_view ka, std::uint32_t ra, std::string_view kb, std::uint32_t rb) {
+  int c = std::memcmp(ka.data(), kb.data(), std::min(ka.size(), kb.size()));
+  if (c != 0) return c;
+  if (ka.size() != kb.size()) return ka.size() < kb.size() ? -1 : 1;
+  return ra < rb ? -1 : ra > rb ? 1 : 0;
+}
+
+// One tree page as it is worked on: its n items in entry order, each as the
+// file holds it (child, record number, key), then the rightmost child alone.
+// Item i's child is the subtree before it, so child i + 1 is the one after.
+struct Page {
+  std::uint32_t offset = 0;
+  std::size_t ks = 0;
+  std::vector<unsigned char> bytes;
+
+  Page(std::uint32_t off, std::size_t key_size) : offset(off), ks(key_size), bytes(4, 0) {}
+  // A copy to change, with room for `items` items so that it grows in place.
+  Page(const Page& o, int items) : offset(o.offset), ks(o.ks) {
+    bytes.reserve(static_cast<std::size_t>(items) * item_size() + 4);
+    bytes = o.bytes;
+  }
+
+  std::size_t item_size() const { return ks + 8; }
+  int count() const { return static_cast<int>((bytes.size() - 4) / item_size()); }
+  const unsigned char* item(int i) const { return bytes.data() + static_cast<std::size_t>(i) * item_size(); }
+  unsigned char* item(int i) { return bytes.data() + static_cast<std::size_t>(i) * item_size(); }
+  std::uint32_t child(int i) const { return get32(item(i)); }
+  std::uint32_t recno(int i) const { return get32(item(i) + 4); }
+  std::string_view key(int i) const { return {reinterpret_cast<const char*>(item(i) + 8), ks}; }
+  bool leaf() const { return child(0) == 0; }
+  int compare_item(int i, std::string_view k, std::uint32_t r) const { return compare(key(i), recno(i), k, r); }
+
+  void set_child(int i, std::uint32_t c) { put32(item(i), c); }
+  void set_item(int i, std::string_view k, std::uint32_t r) {
+    put32(item(i) + 4, r);
+    std::memcpy(item(i) + 8, k.data(), ks);
+  }
+  // The new item goes before item i, keeping child i before it; `right`
+  // becomes the child after it.
+  void insert_at(int i, std::string_view k, std::uint32_t r, std::uint32_t right) {
+    const auto at = bytes.begin() + static_cast<long>(static_cast<std::size_t>(i) * item_size());
+    bytes.insert(at, item_size(), 0);
+    set_child(i, child(i + 1));
+    set_item(i, k, r);
+    set_child(i + 1, right);
+  }
+  // Item i goes, with the child after it.
+  void erase_at(int i) {
+    set_child(i + 1, child(i));
+    const auto at = bytes.begin() + static_cast<long>(static_cast<std::size_t>(i) * item_size());
+    bytes.erase(at, at + static_cast<long>(item_size()));
+  }
+  // The first n items and the child after them stay.
+  void keep_first(int n) { bytes.resize(static_cast<std::size_t>(n) * item_size() + 4); }
+  // A new first item, whose child comes before every other.
+  void insert_front(std::string_view k, std::uint32_t r, std::uint32_t first_child) {
+    bytes.insert(bytes.begin(), item_size(), 0);
+    set_child(0, first_child);
+    set_item(0, k, r);
+  }
+  // The first item goes with the child before it.
+  void erase_front() { bytes.erase(bytes.begin(), bytes.begin() + static_cast<long>(item_size())); }
+  // Item (k, r) and then every item and child of `next` follow this page's
+  // items: two neighbours and the parent's item between them become one.
+  void absorb(std::string_view k, std::uint32_t r, const Page& next) {
+    insert_at(count(), k, r, 0);
+    bytes.resize(bytes.size() - 4);
+    bytes.insert(bytes.end(), next.bytes.begin(), next.bytes.end());
+  }
+};
+
+using PagePtr = std::shared_ptr<const Page>;
+
+struct Header {
+  std::uint16_t signature = kSignature;
+  std::uint16_t version = 0;
+  std::uint32_t root = 0;
+  std::uint32_t free = 0;
+  int key_size = 0;
+  int decimals = 0;
+  int max_items = 0;
+  int half = 0;
+  bool unique = false;
+  std::string expr;
+};
+
+std::string encode_header(const Header& h) {
+  std::string out(kPageSize, '\0');
+  auto* b = reinterpret_cast<unsigned char*>(out.data());
+  put16(b, h.signature);
+  put16(b + 2, h.version);
+  put32(b + 4, h.root);
+  put32(b + 8, h.free);
+  put16(b + 12, static_cast<std::uint32_t>(h.key_size + 8));
+  put16(b + 14, static_cast<std::uint32_t>(h.key_size));
+  put16(b + 16, static_cast<std::uint32_t>(h.decimals));
+  put16(b + 18, static_cast<std::uint32_t>(h.max_items));
+  put16(b + 20, static_cast<std::uint32_t>(h.half));
+  std::memcpy(b + kExprOffset, h.expr.data(), std::min(h.expr.size(), kExprSize));
+  b[kUniqueOffset] = h.unique ? 1 : 0;
+  return out;
+}
+
+bool page_offset_ok(std::uint64_t off, std::uint64_t file_size) {
+  return off >= kPageSize && off % kPageSize == 0 && off + kPageSize <= file_size;
+}
+
+// The header's fields, checked against each other and the file's size;
+// false with the reason in *why.
+bool decode_header(const unsigned char* b, std::uint64_t file_size, Header& h, std::string* why) {
+  h.signature = get16(b);
+  h.version = get16(b + 2);
+  h.root = get32(b + 4);
+  h.free = get32(b + 8);
+  int item_size = get16(b + 12);
+  h.key_size = get16(b + 14);
+  h.decimals = get16(b + 16);
+  h.max_items = get16(b + 18);
+  h.half = get16(b + 20);
+  const char* expr = reinterpret_cast<const char*>(b + kExprOffset);
+  h.expr.assign(expr, strnlen(expr, kExprSize));
+  h.unique = b[kUniqueOffset] != 0;
+  auto bad = [&](const char* reason) {
+    *why = reason;
+    return false;
+  };
+  if (h.signature != kSignature && h.signature != kOldSignature) return bad("not an index file");
+  if (h.version % 2 != 0) return bad("a change was left half-written");
+  if (file_size % kPageSize != 0) return bad("the file is not a whole number of pages");
+  if (h.key_size < 1 || h.key_size > KeyExpr::kMaxKeySize || item_size != h.key_size + 8)
+    return bad("impossible key size");
+  if (h.max_items < 2 || 2 + (h.max_items + 1) * (item_size + 2) > static_cast<int>(kPageSize) ||
+      h.half < 1 || h.half > h.max_items / 2)
+    return bad("impossible items per page");
+  if (b[kUniqueOffset] > 1) return bad("impossible unique flag");
+  if (!page_offset_ok(h.root, file_size)) return bad("root page outside the file");
+  if (h.free != 0 && !page_offset_ok(h.free, file_size)) return bad("free page outside the file");
+  return true;
+}
+
+struct Frame {
+  PagePtr page;
+  int idx = 0;  // the current item, or the child the path goes down through
+};
+
+// The path from the root down to the current item, kept in place: a walk
+// allocates nothing.
+class Frames {
+ public:
+  std::size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  Frame& back() { return a_[n_ - 1]; }
+  const Frame& back() const { return a_[n_ - 1]; }
+  const Frame& operator[](std::size_t i) const { return a_[i]; }
+  void push_back(Frame f) { a_[n_++] = std::move(f); }
+  void pop_back() { a_[--n_].page.reset(); }
+  void clear() {
+    while (n_ > 0) pop_back();
+  }
+
+ private:
+  std::array<Frame, kMaxDepth> a_;
+  std::size_t n_ = 0;
+};
+
+struct Cursor {
+  Frames frames;  // root first; empty at the end of the index
+  std::uint64_t generation = 0;
+};
+
+// A write in preparation: copies of pages being changed, pages given back,
+// and the new root when the tree grows or shrinks a level.
+struct Change {
+  std::vector<std::shared_ptr<Page>> dirty;
+  std::vector<std::uint32_t> freed;
+  std::optional<std::uint32_t> new_root;
+
+  void mark(const std::shared_ptr<Page>& p) {
+    if (std::find(dirty.begin(), dirty.end(), p) == dirty.end()) dirty.push_back(p);
+  }
+  void release(std::uint32_t offset) {
+    dirty.erase(std::remove_if(dirty.begin(), dirty.end(), [&](const auto& p) { return p->offset == offset; }),
+                dirty.end());
+    freed.push_back(offset);
+  }
+};
+
+// The pages of a cursor's path that a write changes, copied the first time
+// they are asked for, so that a change copies only what it touches.
+class WritePath {
+ public:
+  WritePath(const Cursor& c, int room) : c_(c), room_(room) {}
+  std::size_t size() const { return c_.frames.size(); }
+  int idx(std::size_t level) const { return c_.frames[level].idx; }
+  bool touched(std::size_t level) const { return copies_[level] != nullptr; }
+  const std::shared_ptr<Page>& page(std::size_t level) {
+    if (!copies_[level]) copies_[level] = std::make_shared<Page>(*c_.frames[level].page, room_);
+    return copies_[level];
+  }
+
+ private:
+  const Cursor& c_;
+  int room_;  // items a copy makes room for: one more than a page holds
+  std::array<std::shared_ptr<Page>, kMaxDepth> copies_;
+};
+
+}  // namespace
+
+class NtxIndex::Impl {
+ public:
+  Impl(std::unique_ptr<File> file, KeyExpr key, const Header& h, std::uint64_t size)
+      : file_(std::move(file)), key_(std::move(key)), header_(h), file_size_(size) {}
+
+  static std::unique_ptr<Impl> create(std::unique_ptr<File> file, std::string_view key_text, const Schema& schema,
+                                      bool unique, std::string* error);
+  static std::unique_ptr<Impl> open(std::unique_ptr<File> file, const Schema& schema, std::string* error);
+
+  const KeyExpr& key() const { return key_; }
+  bool unique() const { return header_.unique; }
+  File& file() { return *file_; }
+
+  bool build(std::vector<std::pair<std::string, std::uint32_t>> entries, std::string* error);
+  bool insert(std::string_view key, std::uint32_t recno, std::string* error);
+  bool remove(std::string_view key, std::uint32_t recno, std::string* error);
+  std::optional<Entry> first(std::string* error);
+  std::optional<Entry> last(std::string* error);
+  std::optional<Entry> next(const Entry& after, std::string* error);
+  std::optional<Entry> prev(const Entry& before, std::string* error);
+  std::optional<Entry> seek(std::string_view prefix, std::string* error);
+  bool refresh(std::string* error);
+
+ private:
+  int ks() const { return header_.key_size; }
+  int max_items() const { return header_.max_items; }
+
+  bool damaged(std::string* error, const std::string& detail) const {
+    if (error) *error = damage_message(file_->name(), detail);
+    return false;
+  }
+  static std::string damage_message(const std::string& name, const std::string& detail) {
+    return name + ": INDICE " + "DAÑADO"_cp + " (" + detail + "); REGENERE LOS INDICES EN MANTENIMIENTO DE FICHEROS";
+  }
+  static bool io_failed(std::string* error, const IoError& io) {
+    if (error) *error = io.message;
+    return false;
+  }
+  bool key_size_ok(std::string_view key, std::string* error) const {
+    if (static_cast<int>(key.size()) == ks()) return true;
+    if (error)
+      *error = file_->name() + ": a key of " + std::to_string(key.size()) + " bytes for keys of " + std::to_string(ks());
+    return false;
+  }
+  bool writable(std::string* error) const {
+    if (broken_.empty()) return true;
+    if (error) *error = broken_;
+    return false;
+  }
+
+  // Pages.
+  PagePtr load(std::uint32_t off, std::string* error);
+  std::optional<Page> decode(const unsigned char* b, std::uint32_t off, std::string* why) const;
+  // The page's 1024 bytes as the file holds them, into `b`.
+  void encode(const Page& p, unsigned char* b) const;
+  void cache_put(const PagePtr& p);
+  void cache_clear();
+
+  // Walking the tree.
+  bool start(Cursor& c, std::string* error);
+  bool push_child(Cursor& c, std::string* error);
+  bool check_leaf_depth(const Cursor& c, std::string* error);
+  template <class Cmp>
+  bool descend(Cursor& c, const Cmp& cmp, bool stop_on_equal, std::string* error);
+  template <class Cmp>
+  bool lower_bound(Cursor& c, const Cmp& cmp, std::string* error);
+  bool leftmost(Cursor& c, std::string* error);
+  bool rightmost(Cursor& c, std::string* error);
+  bool step_next(Cursor& c, std::string* error);
+  bool step_prev(Cursor& c, std::string* error);
+  static void ascend_next(Cursor& c);
+  static void ascend_prev(Cursor& c);
+  static Entry current(const Cursor& c);
+  std::optional<Entry> settle(Cursor& c, bool ok);
+  bool hint_at(const Entry& e) const;
+
+  // Writing.
+  bool insert_new(Cursor& c, std::string_view key, std::uint32_t recno, std::string* error);
+  bool take_out(Cursor& c, std::string* error);
+  bool rebalance(WritePath& path, Change& ch, std::string* error);
+  PagePtr load_sibling(std::uint32_t off, bool leaf, std::string* error);
+  std::optional<std::uint32_t> allocate(std::string* error);
+  bool check_free_list(std::string* error);
+  bool commit(Change& ch, std::string* error);
+  bool write_state(std::uint16_t version, std::string* error);
+  bool fail_write(std::string* error, const IoError& io);
+
+  std::unique_ptr<File> file_;
+  KeyExpr key_;
+  Header header_;
+  std::uint64_t file_size_ = 0;
+  // Moves with every change seen or made, so a cursor can tell it is stale.
+  std::uint64_t generation_ = 1;
+  // How deep the leaves lie, once a walk has reached one (0: not yet).
+  std::size_t leaf_depth_ = 0;
+  bool free_list_checked_ = false;
+  // Set when a write failed half-way: the file is no longer to be trusted.
+  std::string broken_;
+  Cursor hint_;
+
+  std::list<std::uint32_t> lru_;
+  struct Cached {
+    PagePtr page;
+    std::list<std::uint32_t>::iterator pos;
+  };
+  std::unordered_map<std::uint32_t, Cached> cache_;
+};
+
+// ---------------------------------------------------------------------------
+// Opening
+// ---------------------------------------------------------------------------
+
+std::unique_ptr<NtxIndex::Impl> NtxIndex::Impl::create(std::unique_ptr<File> file, std::string_view key_text,
+                                                       const Schema& schema, bool unique, std::string* error) {
+  if (key_text.size() > kExprSize) {
+    if (error) *error = file->name() + ": key expression longer than 256 characters";
+    return nullptr;
+  }
+  std::string why;
+  auto key = KeyExpr::parse(key_text, schema, &why);
+  if (!key) {
+    if (error) *error = file->name() + ": " + why;
+    return nullptr;
+  }
+  Header h;
+  h.root = kPageSize;
+  h.key_size = key->key_size();
+  h.decimals = key->decimals();
+  h.max_items = max_items_for(h.key_size);
+  h.half = h.max_items / 2;
+  h.unique = unique;
+  h.expr = std::string(key_text);
+  auto impl = std::make_unique<Impl>(std::move(file), std::move(*key), h, 2 * kPageSize);
+  Page root(kPageSize, static_cast<std::size_t>(h.key_size));
+  IoError io;
+  std::string header = encode_header(h);
+  unsigned char page[kPageSize];
+  impl->encode(root, page);
+  File& f = *impl->file_;
+  if (!f.truncate(0, &io) || !f.write(kPageSize, page, kPageSize, &io) ||
+      !f.write(0, header.data(), header.size(), &io)) {
+    if (error) *error = io.message;
+    return nullptr;
+  }
+  return impl;
+}
+
+std::unique_ptr<NtxIndex::Impl> NtxIndex::Impl::open(std::unique_ptr<File> file, const Schema& schema,
+                                                     std::string* error) {
+  IoError io;
+  std::uint64_t size = 0;
+  unsigned char b[kPageSize];
+  if (!file->size(size, &io)) return io_failed(error, io), nullptr;
+  long long got = file->read(0, b, kPageSize, &io);
+  if (got < 0) return io_failed(error, io), nullptr;
+  Header h;
+  std::string why;
+  if (got < static_cast<long long>(kPageSize)) {
+    why = "the file is shorter than its header";
+  } else if (decode_header(b, size, h, &why)) {
+    auto key = KeyExpr::parse(h.expr, schema, &why);
+    if (key && key->key_size() != h.key_size) {
+      why = "the key size " + std::to_string(h.key_size) + " is not that of \"" + h.expr + "\" (" +
+            std::to_string(key->key_size()) + ")";
+    } else if (key) {
+      auto impl = std::make_unique<Impl>(std::move(file), std::move(*key), h, size);
+      if (!impl->load(h.root, error)) return nullptr;
+      return impl;
+    }
+  }
+  if (error) *error = damage_message(file->name(), why);
+  return nullptr;
+}
+
+bool NtxIndex::Impl::refresh(std::string* error) {
+  IoError io;
+  std::uint64_t size = 0;
+  unsigned char b[kPageSize];
+  if (!file_->size(size, &io)) return io_failed(error, io);
+  long long got = file_->read(0, b, kPageSize, &io);
+  if (got < 0) return io_failed(error, io);
+  if (got < static_cast<long long>(kPageSize)) return damaged(error, "the file is shorter than its header");
+  Header h;
+  std::string why;
+  if (!decode_header(b, size, h, &why)) return damaged(error, why);
+  if (h.expr != header_.expr || h.key_size != header_.key_size || h.max_items != header_.max_items ||
+      h.half != header_.half || h.unique != header_.unique)
+    return damaged(error, "its key changed while it was open");
+  if (h.version != header_.version || h.root != header_.root || h.free != header_.free || size != file_size_ ||
+      !broken_.empty()) {
+    header_ = h;
+    file_size_ = size;
+    cache_clear();
+    broken_.clear();
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Pages
+// ---------------------------------------------------------------------------
+
+void NtxIndex::Impl::encode(const Page& p, unsigned char* b) const {
+  std::memset(b, 0, kPageSize);
+  const int item_size = ks() + 8;
+  const int base = 2 + 2 * (max_items() + 1);
+  put16(b, static_cast<std::uint32_t>(p.count()));
+  for (int s = 0; s <= max_items(); ++s) put16(b + 2 + 2 * s, static_cast<std::uint32_t>(base + s * item_size));
+  for (int i = 0; i < p.count(); ++i) std::memcpy(b + base + i * item_size, p.item(i), p.item_size());
+  std::memcpy(b + base + p.count() * item_size, p.item(p.count()), 4);
+}
+
+std::optional<Page> NtxIndex::Impl::decode(const unsigned char* b, std::uint32_t off, std::string* why) const {
+  auto bad = [&](const std::string& reason) {
+    *why = "page " + std::to_string(off) + ": " + reason;
+    return std::nullopt;
+  };
+  const int n = get16(b);
+  const int item_size = ks() + 8;
+  const int base = 2 + 2 * (max_items() + 1);
+  if (n > max_items()) return bad(std::to_string(n) + " items, at most " + std::to_string(max_items()));
+  Page p(off, static_cast<std::size_t>(ks()));
+  p.bytes.resize(static_cast<std::size_t>(n) * p.item_size() + 4);
+  for (int i = 0; i <= n; ++i) {
+    int o = get16(b + 2 + 2 * i);
+    if (o < base || o + item_size > static_cast<int>(kPageSize)) return bad("item outside the page");
+    std::memcpy(p.item(i), b + o, i < n ? p.item_size() : 4);
+  }
+  const bool leaf = p.leaf();
+  for (int i = 0; i <= n; ++i) {
+    const std::uint32_t c = p.child(i);
+    if (leaf && c != 0) return bad("a leaf with children");
+    if (!leaf && (c == off || !page_offset_ok(c, file_size_))) return bad("a child that is not a page of the file");
+  }
+  if (!leaf && n == 0) return bad("a branch without items");
+  for (int i = 1; i < n; ++i)
+    if (p.compare_item(i - 1, p.key(i), p.recno(i)) >= 0) return bad("items out of order");
+  return p;
+}
+
+PagePtr NtxIndex::Impl::load(std::uint32_t off, std::string* error) {
+  if (auto it = cache_.find(off); it != cache_.end()) {
+    lru_.splice(lru_.begin(), lru_, it->second.pos);
+    return it->second.page;
+  }
+  if (!page_offset_ok(off, file_size_)) return damaged(error, "page " + std::to_string(off) + " outside the file"), nullptr;
+  unsigned char b[kPageSize];
+  IoError io;
+  long long got = file_->read(off, b, kPageSize, &io);
+  if (got < 0) return io_failed(error, io), nullptr;
+  if (got < static_cast<long long>(kPageSize)) return damaged(error, "page " + std::to_string(off) + " cut short"), nullptr;
+  std::string why;
+  auto page = decode(b, off, &why);
+  if (!page) return damaged(error, why), nullptr;
+  auto p = std::make_shared<const Page>(std::move(*page));
+  cache_put(p);
+  return p;
+}
+
+void NtxIndex::Impl::cache_put(const PagePtr& p) {
+  if (auto it = cache_.find(p->offset); it != cache_.end()) {
+    it->second.page = p;
+    lru_.splice(lru_.begin(), lru_, it->second.pos);
+    return;
+  }
+  if (cache_.size() >= kCachePages) {
+    cache_.erase(lru_.back());
+    lru_.pop_back();
+  }
+  lru_.push_front(p->offset);
+  cache_.emplace(p->offset, Cached{p, lru_.begin()});
+}
+
+void NtxIndex::Impl::cache_clear() {
+  cache_.clear();
+  lru_.clear();
+  hint_.frames.clear();
+  leaf_depth_ = 0;
+  free_list_checked_ = false;
+  ++generation_;
+}
+
+// ---------------------------------------------------------------------------
+// Walking the tree
+// ---------------------------------------------------------------------------
+
+bool NtxIndex::Impl::start(Cursor& c, std::string* error) {
+  c.frames.clear();
+  c.generation = generation_;
+  PagePtr root = load(header_.root, error);
+  if (!root) return false;
+  c.frames.push_back({root, 0});
+  return check_leaf_depth(c, error);
+}
+
+bool NtxIndex::Impl::check_leaf_depth(const Cursor& c, std::string* error) {
+  if (!c.frames.back().page->leaf()) return true;
+  if (leaf_depth_ == 0) leaf_depth_ = c.frames.size();
+  return c.frames.size() == leaf_depth_ || damaged(error, "leaves at different depths");
+}
+
+// Goes down into the child that the top frame's idx names, checking that the
+// child's entries lie between the two items of the parent around it.
+bool NtxIndex::Impl::push_child(Cursor& c, std::string* error) {
+  if (c.frames.size() >= kMaxDepth) return damaged(error, "the tree loops");
+  const Frame& top = c.frames.back();
+  const Page& parent = *top.page;
+  const int at = top.idx;
+  PagePtr child = load(parent.child(at), error);
+  if (!child) return false;
+  if (child->count() > 0) {
+    const int last = child->count() - 1;
+    if ((at > 0 && parent.compare_item(at - 1, child->key(0), child->recno(0)) >= 0) ||
+        (at < parent.count() && parent.compare_item(at, child->key(last), child->recno(last)) <= 0))
+      return damaged(error, "page " + std::to_string(child->offset) + " out of order with its parent");
+  }
+  c.frames.push_back({child, 0});
+  return check_leaf_depth(c, error);
+}
+
+template <class Cmp>
+bool NtxIndex::Impl::descend(Cursor& c, const Cmp& cmp, bool stop_on_equal, std::string* error) {
+  if (!start(c, error)) return false;
+  for (;;) {
+    Frame& f = c.frames.back();
+    const Page& p = *f.page;
+    int lo = 0, hi = p.count();
+    while (lo < hi) {
+      int mid = (lo + hi) / 2;
+      if (cmp(p, mid) < 0) lo = mid + 1;
+      else hi = mid;
+    }
+    f.idx = lo;
+    if (stop_on_equal && lo < p.count() && cmp(p, lo) == 0) return true;
+    if (p.leaf()) return true;
+    if (!push_child(c, error)) return false;
+  }
+}
+
+// Positions on the first entry for which cmp is not negative, or at the end.
+template <class Cmp>
+bool NtxIndex::Impl::lower_bound(Cursor& c, const Cmp& cmp, std::string* error) {
+  if (!descend(c, cmp, false, error)) return false;
+  if (c.frames.back().idx == c.frames.back().page->count()) ascend_next(c);
+  return true;
+}
+
+// From a page just entered, down its first children to its first entry.
+bool NtxIndex::Impl::leftmost(Cursor& c, std::string* error) {
+  for (;;) {
+    Frame& f = c.frames.back();
+    f.idx = 0;
+    if (f.page->leaf()) {
+      if (f.page->count() == 0) ascend_next(c);
+      return true;
+    }
+    if (!push_child(c, error)) return false;
+  }
+}
+
+bool NtxIndex::Impl::rightmost(Cursor& c, std::string* error) {
+  for (;;) {
+    Frame& f = c.frames.back();
+    f.idx = f.page->count();
+    if (f.page->leaf()) {
+      if (f.page->count() == 0) ascend_prev(c);
+      else f.idx = f.page->count() - 1;
+      return true;
+    }
+    if (!push_child(c, error)) return false;
+  }
+}
+
+// From an exhausted leaf up to the first ancestor with an item after the
+// child the path came through.
+void NtxIndex::Impl::ascend_next(Cursor& c) {
+  c.frames.pop_back();
+  while (!c.frames.empty() && c.frames.back().idx >= c.frames.back().page->count()) c.frames.pop_back();
+}
+
+void NtxIndex::Impl::ascend_prev(Cursor& c) {
+  c.frames.pop_back();
+  while (!c.frames.empty() && c.frames.back().idx == 0) c.frames.pop_back();
+  if (!c.frames.empty()) --c.frames.back().idx;
+}
+
+bool NtxIndex::Impl::step_next(Cursor& c, std::string* error) {
+  Frame& f = c.frames.back();
+  if (!f.page->leaf()) {
+    ++f.idx;
+    return push_child(c, error) && leftmost(c, error);
+  }
+  if (++f.idx >= f.page->count()) ascend_next(c);
+  return true;
+}
+
+bool NtxIndex::Impl::step_prev(Cursor& c, std::string* error) {
+  Frame& f = c.frames.back();
+  if (!f.page->leaf()) return push_child(c, error) && rightmost(c, error);
+  if (f.idx == 0) ascend_prev(c);
+  else --f.idx;
+  return true;
+}
+
+NtxIndex::Entry NtxIndex::Impl::current(const Cursor& c) {
+  const Frame& f = c.frames.back();
+  return {std::string(f.page->key(f.idx)), f.page->recno(f.idx)};
+}
+
+// The entry a walk ended on, kept as the hint for the next step.
+std::optional<NtxIndex::Entry> NtxIndex::Impl::settle(Cursor& c, bool ok) {
+  if (!ok || c.frames.empty()) {
+    hint_.frames.clear();
+    return std::nullopt;
+  }
+  hint_ = std::move(c);
+  return current(hint_);
+}
+
+bool NtxIndex::Impl::hint_at(const Entry& e) const {
+  if (hint_.frames.empty() || hint_.generation != generation_) return false;
+  const Frame& f = hint_.frames.back();
+  return f.page->recno(f.idx) == e.recno && f.page->key(f.idx) == e.key;
+}
+
+std::optional<NtxIndex::Entry> NtxIndex::Impl::first(std::string* error) {
+  if (!writable(error)) return std::nullopt;
+  Cursor c;
+  return settle(c, start(c, error) && leftmost(c, error));
+}
+
+std::optional<NtxIndex::Entry> NtxIndex::Impl::last(std::string* error) {
+  if (!writable(error)) return std::nullopt;
+  Cursor c;
+  return settle(c, start(c, error) && rightmost(c, error));
+}
+
+std::optional<NtxIndex::Entry> NtxIndex::Impl::seek(std::string_view prefix, std::string* error) {
+  if (!writable(error)) return std::nullopt;
+  auto cmp = [&](const Page& p, int i) {
+    std::string_view k = p.key(i);
+    int c = std::memcmp(k.data(), prefix.data(), std::min(k.size(), prefix.size()));
+    if (c == 0 && prefix.size() > k.size()) return -1;
+    return c;
+  };
+  Cursor c;
+  return settle(c, lower_bound(c, cmp, error));
+}
+
+std::optional<NtxIndex::Entry> NtxIndex::Impl::next(const Entry& after, std::string* error) {
+  if (!writable(error)) return std::nullopt;
+  Cursor c;
+  bool ok;
+  if (hint_at(after)) {
+    c = std::move(hint_);
+    ok = step_next(c, error);
+  } else {
+    auto beyond = [&](const Page& p, int i) { return p.compare_item(i, after.key, after.recno) <= 0 ? -1 : 1; };
+    ok = lower_bound(c, beyond, error);
+  }
+  auto e = settle(c, ok);
+  if (e && compare(e->key, e->recno, after.key, after.recno) <= 0) {
+    hint_.frames.clear();
+    return damaged(error, "entries out of order"), std::nullopt;
+  }
+  return e;
+}
+
+std::optional<NtxIndex::Entry> NtxIndex::Impl::prev(const Entry& before, std::string* error) {
+  if (!writable(error)) return std::nullopt;
+  Cursor c;
+  bool ok;
+  if (hint_at(before)) {
+    c = std::move(hint_);
+    ok = step_prev(c, error);
+  } else {
+    auto not_below = [&](const Page& p, int i) { return p.compare_item(i, before.key, before.recno) < 0 ? -1 : 1; };
+    ok = lower_bound(c, not_below, error);
+    if (ok) ok = c.frames.empty() ? start(c, error) && rightmost(c, error) : step_prev(c, error);
+  }
+  auto e = settle(c, ok);
+  if (e && compare(e->key, e->recno, before.key, before.recno) >= 0) {
+    hint_.frames.clear();
+    return damaged(error, "entries out of order"), std::nullopt;
+  }
+  return e;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+// ---------------------------------------------------------------------------
+
+bool NtxIndex::Impl::insert(std::string_view key, std::uint32_t recno, std::string* error) {
+  if (!key_size_ok(key, error) || !writable(error)) return false;
+  Cursor c;
+  if (header_.unique) {
+    auto same_key = [&](const Page& p, int i) { return std::memcmp(p.key(i).data(), key.data(), key.size()); };
+    if (!descend(c, same_key, true, error)) return false;
+    const Frame& f = c.frames.back();
+    if (f.idx < f.page->count() && f.page->key(f.idx) == key) {
+      if (f.page->recno(f.idx) <= recno) return true;
+      auto page = std::make_shared<Page>(*f.page, f.page->count());
+      page->set_item(f.idx, key, recno);
+      Change ch;
+      ch.mark(page);
+      return commit(ch, error);
+    }
+  }
+  auto exact = [&](const Page& p, int i) { return p.compare_item(i, key, recno); };
+  if (!descend(c, exact, true, error)) return false;
+  const Frame& f = c.frames.back();
+  if (f.idx < f.page->count() && f.page->compare_item(f.idx, key, recno) == 0) return true;
+  return insert_new(c, key, recno, error);
+}
+
+// The cursor stands in the leaf where the entry belongs. Full pages split in
+// two around their middle item, which moves up into the parent.
+bool NtxIndex::Impl::insert_new(Cursor& c, std::string_view key, std::uint32_t recno, std::string* error) {
+  WritePath path(c, max_items() + 1);
+  path.page(path.size() - 1)->insert_at(path.idx(path.size() - 1), key, recno, 0);
+  const std::uint32_t saved_free = header_.free;
+  const std::uint64_t saved_size = file_size_;
+  Change ch;
+  std::size_t level = path.size() - 1;
+  while (path.page(level)->count() > max_items()) {
+    Page& left = *path.page(level);
+    auto off = allocate(error);
+    if (!off) {
+      header_.free = saved_free;
+      file_size_ = saved_size;
+      return false;
+    }
+    const int keep = left.count() / 2;
+    auto right = std::make_shared<Page>(*off, left.ks);
+    right->bytes.assign(left.item(keep + 1), left.bytes.data() + left.bytes.size());
+    std::string mid_key(left.key(keep));
+    const std::uint32_t mid_recno = left.recno(keep);
+    left.keep_first(keep);
+    ch.mark(right);
+    ch.mark(path.page(level));
+    if (level == 0) {
+      auto root_off = allocate(error);
+      if (!root_off) {
+        header_.free = saved_free;
+        file_size_ = saved_size;
+        return false;
+      }
+      auto root = std::make_shared<Page>(*root_off, left.ks);
+      root->set_child(0, left.offset);
+      root->insert_at(0, mid_key, mid_recno, right->offset);
+      ch.mark(root);
+      ch.new_root = root->offset;
+      return commit(ch, error);
+    }
+    --level;
+    path.page(level)->insert_at(path.idx(level), mid_key, mid_recno, right->offset);
+  }
+  ch.mark(path.page(level));
+  return commit(ch, error);
+}
+
+bool NtxIndex::Impl::remove(std::string_view key, std::uint32_t recno, std::string* error) {
+  if (!key_size_ok(key, error) || !writable(error)) return false;
+  Cursor c;
+  auto exact = [&](const Page& p, int i) { return p.compare_item(i, key, recno); };
+  if (!descend(c, exact, true, error)) return false;
+  const Frame& f = c.frames.back();
+  if (f.idx >= f.page->count() || f.page->compare_item(f.idx, key, recno) != 0) return true;
+  return take_out(c, error);
+}
+
+// The cursor stands on the entry to take out. An entry in a branch page is
+// replaced by the entry before it, which always lies at the end of a leaf.
+bool NtxIndex::Impl::take_out(Cursor& c, std::string* error) {
+  const std::size_t found = c.frames.size() - 1;
+  if (!c.frames.back().page->leaf()) {
+    if (!push_child(c, error)) return false;
+    while (!c.frames.back().page->leaf()) {
+      c.frames.back().idx = c.frames.back().page->count();
+      if (!push_child(c, error)) return false;
+    }
+    if (c.frames.back().page->count() == 0) return damaged(error, "an empty leaf");
+    c.frames.back().idx = c.frames.back().page->count() - 1;
+  }
+  WritePath path(c, max_items() + 1);
+  const std::size_t bottom = path.size() - 1;
+  Page& leaf = *path.page(bottom);
+  const int at = path.idx(bottom);
+  if (found != bottom) path.page(found)->set_item(path.idx(found), leaf.key(at), leaf.recno(at));
+  leaf.erase_at(at);
+  Change ch;
+  ch.mark(path.page(found));
+  ch.mark(path.page(bottom));
+  if (!rebalance(path, ch, error)) return false;
+  return commit(ch, error);
+}
+
+PagePtr NtxIndex::Impl::load_sibling(std::uint32_t off, bool leaf, std::string* error) {
+  PagePtr p = load(off, error);
+  if (p && p->leaf() != leaf) return damaged(error, "leaves at different depths"), nullptr;
+  return p;
+}
+
+// A page left with fewer than half items takes one from a sibling that can
+// spare it, or else merges with a sibling and the item between them; the
+// parent, one item shorter, may then need the same. A root left without
+// items gives way to its only child.
+bool NtxIndex::Impl::rebalance(WritePath& path, Change& ch, std::string* error) {
+  const int room = max_items() + 1;
+  for (std::size_t level = path.size() - 1; level > 0; --level) {
+    auto node = path.page(level);
+    if (node->count() >= header_.half) break;
+    auto parent = path.page(level - 1);
+    const int at = path.idx(level - 1);
+    ch.mark(node);
+    ch.mark(parent);
+    PagePtr left, right;
+    if (at > 0) {
+      if (!(left = load_sibling(parent->child(at - 1), node->leaf(), error))) return false;
+      if (left->count() > header_.half) {
+        auto giver = std::make_shared<Page>(*left, room);
+        const int last = giver->count() - 1;
+        node->insert_front(parent->key(at - 1), parent->recno(at - 1), giver->child(last + 1));
+        parent->set_item(at - 1, giver->key(last), giver->recno(last));
+        giver->keep_first(last);
+        ch.mark(giver);
+        return true;
+      }
+    }
+    if (at < parent->count()) {
+      if (!(right = load_sibling(parent->child(at + 1), node->leaf(), error))) return false;
+      if (right->count() > header_.half) {
+        auto giver = std::make_shared<Page>(*right, room);
+        node->insert_at(node->count(), parent->key(at), parent->recno(at), giver->child(0));
+        parent->set_item(at, giver->key(0), giver->recno(0));
+        giver->erase_front();
+        ch.mark(giver);
+        return true;
+      }
+    }
+    if (left) {
+      auto keep = std::make_shared<Page>(*left, room);
+      keep->absorb(parent->key(at - 1), parent->recno(at - 1), *node);
+      parent->erase_at(at - 1);
+      ch.mark(keep);
+      ch.release(node->offset);
+    } else {
+      node->absorb(parent->key(at), parent->recno(at), *right);
+      parent->erase_at(at);
+      ch.release(right->offset);
+    }
+  }
+  if (!path.touched(0)) return true;
+  auto root = path.page(0);
+  if (root->count() == 0 && !root->leaf()) {
+    ch.new_root = root->child(0);
+    ch.release(root->offset);
+  }
+  return true;
+}
+
+// A page for a split: the first free page, or a new one at the end.
+std::optional<std::uint32_t> NtxIndex::Impl::allocate(std::string* error) {
+  if (header_.free == 0) {
+    if (file_size_ + kPageSize > UINT32_MAX) {
+      if (error) *error = file_->name() + ": the index has grown to its largest size";
+      return std::nullopt;
+    }
+    auto off = static_cast<std::uint32_t>(file_size_);
+    file_size_ += kPageSize;
+    return off;
+  }
+  if (!check_free_list(error)) return std::nullopt;
+  unsigned char b[4];
+  IoError io;
+  std::uint32_t off = header_.free;
+  long long got = file_->read(off, b, 4, &io);
+  if (got < 0) return io_failed(error, io), std::nullopt;
+  if (got < 4) return damaged(error, "free page cut short"), std::nullopt;
+  if (cache_.count(off)) return damaged(error, "a page both free and in use"), std::nullopt;
+  header_.free = get32(b);
+  return off;
+}
+
+// Walks the free list once per state of the file: every page on it inside
+// the file, and no loop.
+bool NtxIndex::Impl::check_free_list(std::string* error) {
+  if (free_list_checked_) return true;
+  std::uint64_t steps = file_size_ / kPageSize;
+  for (std::uint32_t off = header_.free; off != 0;) {
+    if (!page_offset_ok(off, file_size_) || off == header_.root || steps-- == 0)
+      return damaged(error, "the free page list is broken");
+    unsigned char b[4];
+    IoError io;
+    long long got = file_->read(off, b, 4, &io);
+    if (got < 0) return io_failed(error, io);
+    if (got < 4) return damaged(error, "free page cut short");
+    off = get32(b);
+  }
+  free_list_checked_ = true;
+  return true;
+}
+
+bool NtxIndex::Impl::write_state(std::uint16_t version, std::string* error) {
+  unsigned char b[12];
+  put16(b, header_.signature);
+  put16(b + 2, version);
+  put32(b + 4, header_.root);
+  put32(b + 8, header_.free);
+  IoError io;
+  return file_->write(0, b, sizeof b, &io) || fail_write(error, io);
+}
+
+bool NtxIndex::Impl::fail_write(std::string* error, const IoError& io) {
+  broken_ = damage_message(file_->name(), "a write failed: " + io.message);
+  cache_clear();
+  if (error) *error = io.message;
+  return false;
+}
+
+bool NtxIndex::Impl::commit(Change& ch, std::string* error) {
+  const auto version = static_cast<std::uint16_t>(header_.version + 2);
+  if (!write_state(static_cast<std::uint16_t>(header_.version + 1), error)) return false;
+  IoError io;
+  for (const auto& p : ch.dirty) {
+    unsigned char bytes[kPageSize];
+    encode(*p, bytes);
+    if (!file_->write(p->offset, bytes, kPageSize, &io)) return fail_write(error, io);
+  }
+  for (std::uint32_t off : ch.freed) {
+    std::string bytes(kPageSize, '\0');
+    put32(reinterpret_cast<unsigned char*>(bytes.data()), header_.free);
+    if (!file_->write(off, bytes.data(), bytes.size(), &io)) return fail_write(error, io);
+    header_.free = off;
+  }
+  if (ch.new_root) header_.root = *ch.new_root;
+  if (!write_state(version, error)) return false;
+  header_.version = version;
+  ++generation_;
+  hint_.frames.clear();
+  for (std::uint32_t off : ch.freed) {
+    if (auto it = cache_.find(off); it != cache_.end()) {
+      lru_.erase(it->second.pos);
+      cache_.erase(it);
+    }
+  }
+  for (const auto& p : ch.dirty) cache_put(p);
+  if (ch.new_root) leaf_depth_ = 0;
+  return true;
+}
+
+// Entries sorted and packed into full pages level by level, leaves first:
+// between two neighbouring pages of a level one entry goes up a level, as
+// the item that separates them.
+bool NtxIndex::Impl::build(std::vector<std::pair<std::string, std::uint32_t>> entries, std::string* error) {
+  if (!writable(error)) return false;
+  for (const auto& e : entries)
+    if (!key_size_ok(e.first, error)) return false;
+  std::sort(entries.begin(), entries.end());
+  auto same = [&](const auto& a, const auto& b) { return a.first == b.first && (header_.unique || a.second == b.second); };
+  entries.erase(std::unique(entries.begin(), entries.end(), same), entries.end());
+
+  std::string pages;
+  std::vector<std::uint32_t> items(entries.size());
+  for (std::size_t i = 0; i < items.size(); ++i) items[i] = static_cast<std::uint32_t>(i);
+  std::vector<std::uint32_t> kids(items.size() + 1, 0);
+  auto emit = [&](std::size_t from, std::size_t n) {
+    Page p(static_cast<std::uint32_t>(kPageSize + pages.size()), static_cast<std::size_t>(ks()));
+    p.keep_first(static_cast<int>(n));
+    for (std::size_t i = 0; i < n; ++i) {
+      p.set_child(static_cast<int>(i), kids[from + i]);
+      p.set_item(static_cast<int>(i), entries[items[from + i]].first, entries[items[from + i]].second);
+    }
+    p.set_child(static_cast<int>(n), kids[from + n]);
+    pages.resize(pages.size() + kPageSize);
+    encode(p, reinterpret_cast<unsigned char*>(pages.data() + pages.size() - kPageSize));
+    return p.offset;
+  };
+  const std::size_t per_page = static_cast<std::size_t>(max_items());
+  std::uint32_t root = 0;
+  for (;;) {
+    const std::size_t n = items.size();
+    if (n <= per_page) {
+      root = emit(0, n);
+      break;
+    }
+    const std::size_t k = (n + 1 + per_page) / (per_page + 1);
+    const std::size_t in_pages = n - (k - 1);
+    std::vector<std::uint32_t> up_items, up_kids;
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < k; ++i) {
+      const std::size_t size = in_pages / k + (i < in_pages % k ? 1 : 0);
+      up_kids.push_back(emit(pos, size));
+      pos += size;
+      if (i + 1 < k) up_items.push_back(items[pos++]);
+    }
+    items = std::move(up_items);
+    kids = std::move(up_kids);
+  }
+  if (kPageSize + pages.size() > UINT32_MAX) {
+    if (error) *error = file_->name() + ": too many entries for one index";
+    return false;
+  }
+
+  const auto version = static_cast<std::uint16_t>(header_.version + 2);
+  if (!write_state(static_cast<std::uint16_t>(header_.version + 1), error)) return false;
+  IoError io;
+  if (!file_->truncate(kPageSize, &io) || !file_->write(kPageSize, pages.data(), pages.size(), &io))
+    return fail_write(error, io);
+  header_.root = root;
+  header_.free = 0;
+  if (!write_state(version, error)) return false;
+  header_.version = version;
+  file_size_ = kPageSize + pages.size();
+  cache_clear();
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The public face
+// ---------------------------------------------------------------------------
+
+NtxIndex::NtxIndex(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+NtxIndex::~NtxIndex() = default;
+
+std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, std::string_view key_text,
+                                           const Schema& schema, bool unique, std::string* error) {
+  auto impl = Impl::create(std::move(file), key_text, schema, unique, error);
+  return impl ? std::unique_ptr<NtxIndex>(new NtxIndex(std::move(impl))) : nullptr;
+}
+
+std::unique_ptr<NtxIndex> NtxIndex::open(std::unique_ptr<File> file, const Schema& schema, std::string* error) {
+  auto impl = Impl::open(std::move(file), schema, error);
+  return impl ? std::unique_ptr<NtxIndex>(new NtxIndex(std::move(impl))) : nullptr;
+}
+
+const KeyExpr& NtxIndex::key() const { return impl_->key(); }
+bool NtxIndex::unique() const { return impl_->unique(); }
+File& NtxIndex::file() { return impl_->file(); }
+
+bool NtxIndex::build(std::vector<std::pair<std::string, std::uint32_t>> entries, std::string* error) {
+  return impl_->build(std::move(entries), error);
+}
+bool NtxIndex::insert(std::string_view key, std::uint32_t recno, std::string* error) {
+  return impl_->insert(key, recno, error);
+}
+bool NtxIndex::remove(std::string_view key, std::uint32_t recno, std::string* error) {
+  return impl_->remove(key, recno, error);
+}
+std::optional<NtxIndex::Entry> NtxIndex::first(std::string* error) { return impl_->first(error); }
+std::optional<NtxIndex::Entry> NtxIndex::last(std::string* error) { return impl_->last(error); }
+std::optional<NtxIndex::Entry> NtxIndex::next(const Entry& after, std::string* error) {
+  return impl_->next(after, error);
+}
+std::optional<NtxIndex::Entry> NtxIndex::prev(const Entry& before, std::string* error) {
+  return impl_->prev(before, error);
+}
+std::optional<NtxIndex::Entry> NtxIndex::seek(std::string_view key_prefix, std::string* error) {
+  return impl_->seek(key_prefix, error);
+}
+bool NtxIndex::refresh(std::string* error) { return impl_->refresh(error); }
+
+}  // namespace tv::table

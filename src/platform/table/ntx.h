@@ -1,0 +1,95 @@
+// NTX-format indexes (the system names their files .NDX): a B-tree of
+// (key, record number) entries in 1024-byte pages behind a header page that
+// holds the key expression and a version counter. Several processes share one
+// index file: each change raises the counter, and refresh() notices another
+// process's change and forgets what it had cached.
+//
+// The index knows nothing of locks. Whoever calls insert(), remove() or
+// build() holds the lock that keeps other writers and readers of this index
+// out for the length of the call, and calls refresh() after taking a lock and
+// before reading, so that what it reads is the latest complete state.
+//
+// Errors: a call that fails returns false or nullopt with *error set. An I/O
+// failure gives the file layer's message; anything wrong in the file's
+// contents gives a message naming the index file and saying it is damaged,
+// after which the rebuild of file maintenance (build()) is the remedy.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/table/file.h"
+#include "platform/table/keyexpr.h"
+#include "platform/table/schema.h"
+
+namespace tv::table {
+
+class NtxIndex {
+ public:
+  // A new empty index on `file` (whose previous contents are dropped), keyed
+  // by `key_text` over `schema`. Unique indexes keep one entry per key value:
+  // the lowest record number among those offered.
+  static std::unique_ptr<NtxIndex> create(std::unique_ptr<File> file, std::string_view key_text,
+                                          const Schema& schema, bool unique, std::string* error);
+  // An existing index. Refused with a message when the header is damaged,
+  // its key expression does not parse against `schema`, or the key size it
+  // records is not the expression's.
+  static std::unique_ptr<NtxIndex> open(std::unique_ptr<File> file, const Schema& schema, std::string* error);
+
+  ~NtxIndex();
+  NtxIndex(const NtxIndex&) = delete;
+  NtxIndex& operator=(const NtxIndex&) = delete;
+
+  const KeyExpr& key() const;
+  bool unique() const;
+
+  // Replaces every entry with `entries` (any order, duplicates allowed):
+  // index creation and reindex. The pages are written bottom-up, full.
+  bool build(std::vector<std::pair<std::string, std::uint32_t>> entries, std::string* error);
+  // Adds (key, recno); an entry already there is left alone. In a unique
+  // index a key already present keeps the lower of the two record numbers.
+  // `key` must be key().key_size() bytes.
+  bool insert(std::string_view key, std::uint32_t recno, std::string* error);
+  // Takes (key, recno) out. True as well when it was not there (a record
+  // whose key a unique index left out); false only on an error.
+  bool remove(std::string_view key, std::uint32_t recno, std::string* error);
+
+  // Entries are ordered by key bytes compared as unsigned, then by record
+  // number, so equal keys come in record-number order. nullopt with an empty
+  // *error means there is no such entry.
+  struct Entry {
+    std::string key;
+    std::uint32_t recno = 0;
+    friend bool operator==(const Entry&, const Entry&) = default;
+  };
+  std::optional<Entry> first(std::string* error);
+  std::optional<Entry> last(std::string* error);
+  // The entry right after (key, recno) / right before it; the given entry
+  // need not be in the index. A scan that steps from the entry it was given
+  // last continues from where it stopped instead of starting from the root.
+  std::optional<Entry> next(const Entry& after, std::string* error);
+  std::optional<Entry> prev(const Entry& before, std::string* error);
+  // The first entry whose key, compared on the prefix's length, is not below
+  // `key_prefix` (a soft seek: the caller checks for an exact match).
+  std::optional<Entry> seek(std::string_view key_prefix, std::string* error);
+
+  // Re-reads the header; when another process changed the index since, the
+  // cached pages are dropped. False with *error when the header is now
+  // unreadable or damaged.
+  bool refresh(std::string* error);
+
+  File& file();
+
+  class Impl;
+
+ private:
+  explicit NtxIndex(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tv::table
