@@ -227,6 +227,15 @@ struct Frame {
 // allocates nothing.
 class Frames {
  public:
+  Frames() = default;
+  Frames(Frames&& o) noexcept { *this = std::move(o); }
+  Frames& operator=(Frames&& o) noexcept {
+    clear();
+    for (std::size_t i = 0; i < o.n_; ++i) a_[i] = std::move(o.a_[i]);
+    n_ = o.n_;
+    o.n_ = 0;
+    return *this;
+  }
   std::size_t size() const { return n_; }
   bool empty() const { return n_ == 0; }
   Frame& back() { return a_[n_ - 1]; }

@@ -12,6 +12,7 @@
 #include "platform/table/fault_file.h"
 #include "platform/table/ntx.h"
 #include "platform/text/text.h"
+#include "support/tempdir.h"
 
 namespace tv::table {
 namespace {
@@ -452,6 +453,42 @@ TEST_F(NtxTest, AChangeThroughOneOpenIsSeenByTheOtherAfterRefresh) {
   ASSERT_TRUE(b->insert("AAAA", 2, &error));
   ASSERT_TRUE(a->refresh(&error));
   EXPECT_EQ(scan_forward(*a, &error), (std::vector<Entry>{{"AAAA", 2}, {"ZZZZ", 1}}));
+}
+
+// The same through the file layer: two opens of one file on disk, as two
+// users of LISTA16.NDX.
+TEST(NtxOnDisk, TwoOpensOfOneFileSeeEachOthersChanges) {
+  test::TempDir dir;
+  const auto path = dir.path() / "LISTA16.NDX";
+  Schema schema;
+  schema.fields.push_back({"RENTANUM", 'N', 3, 0, 1});
+  schema.record_length = 4;
+  IoError io;
+  std::string error;
+  auto a = NtxIndex::create(open_file(path, OpenMode::CreateTruncate, &io), "RENTANUM", schema, false, &error);
+  ASSERT_TRUE(a) << error << io.message;
+  std::vector<std::pair<std::string, std::uint32_t>> families;
+  for (std::uint32_t n = 1; n <= 998; ++n) families.emplace_back(padl(std::to_string(n), 3), n);
+  ASSERT_TRUE(a->build(families, &error)) << error;
+  auto b = NtxIndex::open(open_file(path, OpenMode::ReadWrite, &io), schema, &error);
+  ASSERT_TRUE(b) << error << io.message;
+
+  auto twelve = b->seek(" 12", &error);
+  ASSERT_EQ(twelve, (Entry{" 12", 12}));
+  ASSERT_TRUE(a->insert(" 12", 1500, &error)) << error;
+  ASSERT_TRUE(a->remove(" 13", 13, &error)) << error;
+  ASSERT_TRUE(b->refresh(&error)) << error;
+  EXPECT_EQ(b->next(*twelve, &error), (Entry{" 12", 1500}));
+  EXPECT_EQ(b->next(Entry{" 12", 1500}, &error), (Entry{" 14", 14}));
+
+  a.reset();
+  b.reset();
+  auto c = NtxIndex::open(open_file(path, OpenMode::ReadWrite, &io), schema, &error);
+  ASSERT_TRUE(c) << error;
+  Ref ref(families.begin(), families.end());
+  ref.insert({" 12", 1500});
+  ref.erase({" 13", 13});
+  expect_same(*c, ref);
 }
 
 // ---------------------------------------------------------------------------
