@@ -1,6 +1,7 @@
 #include "platform/table/dbf.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -239,10 +240,16 @@ std::unique_ptr<Dbf> Dbf::open(std::unique_ptr<File> file, bool repair, Clock cl
   if (length == 0) return damaged(got < kDbfPrefix ? "too short to be a table" : "not a table of this version");
   if (static_cast<std::uint64_t>(length) > size) return damaged("the header is longer than the file");
   std::string bytes(static_cast<std::size_t>(length), '\0');
-  if (file->read(0, bytes.data(), bytes.size(), &io) != length) return io_failed(error, io);
+  got = file->read(0, bytes.data(), bytes.size(), &io);
+  if (got < 0) return io_failed(error, io);
+  if (got != length) return damaged("the header is cut short");
   DbfHeader header;
   std::string why;
   if (!decode_header(bytes, header, &why)) return damaged(why);
+  // The size is taken after the count: another user's append writes its
+  // record before it raises the count, so the file then holds every record
+  // counted.
+  if (!file->size(size, &io)) return io_failed(error, io);
   const std::uint64_t present = (size - static_cast<std::uint64_t>(length)) /
                                 static_cast<std::uint64_t>(header.schema.record_length);
   const std::uint32_t counted = header.count;
@@ -252,10 +259,7 @@ std::unique_ptr<Dbf> Dbf::open(std::unique_ptr<File> file, bool repair, Clock cl
                                std::to_string(present);
   if (!repair) return damaged(short_by);
   if (!dbf->write_count(static_cast<std::uint32_t>(present), error)) return nullptr;
-  const std::uint64_t end = dbf->offset_of(static_cast<std::uint32_t>(present) + 1);
-  if (!dbf->file_->truncate(end, &io) || !dbf->file_->write(end, &kEndOfData, 1, &io)) {
-    return io_failed(error, io);
-  }
+  if (!dbf->shorten(dbf->offset_of(static_cast<std::uint32_t>(present) + 1), error)) return nullptr;
   if (notice) *notice = label + ": " + short_by + "; the count was corrected to " + std::to_string(present);
   return dbf;
 }
@@ -303,8 +307,18 @@ bool Dbf::read(std::uint32_t recno, std::string& record, std::string* error) {
   return read_run(recno, 1, record, error);
 }
 
+// Through the mapping when it covers the bytes, mapping the file again when
+// it has grown since.
+bool Dbf::read_mapped(std::uint64_t offset, std::size_t n, char* out) {
+  if (offset + n > view_size_) view_ = file_->map_for_reading(&view_size_);
+  if (!view_ || offset + n > view_size_) return false;
+  std::memcpy(out, view_ + offset, n);
+  return true;
+}
+
 bool Dbf::read_run(std::uint32_t first, std::uint32_t n, std::string& records, std::string* error) {
   records.resize(static_cast<std::size_t>(schema_.record_length) * n);
+  if (read_mapped(offset_of(first), records.size(), records.data())) return true;
   IoError io;
   long long got = file_->read(offset_of(first), records.data(), records.size(), &io);
   if (got < 0) return fail(error, io.message);
@@ -332,9 +346,14 @@ bool Dbf::append(std::string_view record, std::string* error) {
 }
 
 bool Dbf::zap(std::string* error) {
+  return write_count(0, error) && shorten(offset_of(1), error);
+}
+
+// The file ends at `end` with the end mark after it.
+bool Dbf::shorten(std::uint64_t end, std::string* error) {
+  view_ = nullptr;
+  view_size_ = 0;
   IoError io;
-  const std::uint64_t end = offset_of(1);
-  if (!write_count(0, error)) return false;
   if (!file_->truncate(end, &io) || !file_->write(end, &kEndOfData, 1, &io)) return fail(error, io.message);
   return true;
 }

@@ -100,6 +100,8 @@ class Dbf {
   bool stamp_date(std::string* error);
   std::uint64_t offset_of(std::uint32_t recno) const;
   bool damaged(std::string* error, const std::string& why) const;
+  bool read_mapped(std::uint64_t offset, std::size_t n, char* out);
+  bool shorten(std::uint64_t end, std::string* error);
 
   std::unique_ptr<File> file_;
   std::string label_;
@@ -108,6 +110,8 @@ class Dbf {
   std::uint32_t count_;
   Clock clock_;
   bool stamped_ = false;
+  const char* view_ = nullptr;  // the file mapped for reading, when it can be
+  std::uint64_t view_size_ = 0;
 };
 
 }  // namespace tv::table

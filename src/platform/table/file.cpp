@@ -1,6 +1,7 @@
 #include "platform/table/file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,7 +28,10 @@ bool in_range(std::uint64_t offset, std::uint64_t len) {
 class PosixFile final : public File {
  public:
   PosixFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-  ~PosixFile() override { ::close(fd_); }
+  ~PosixFile() override {
+    unmap();
+    ::close(fd_);
+  }
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
 
@@ -81,6 +85,7 @@ class PosixFile final : public File {
   }
 
   bool truncate(std::uint64_t size, IoError* error) override {
+    unmap();
     if (!in_range(size, 0)) {
       range_error(error);
       return false;
@@ -128,7 +133,30 @@ class PosixFile final : public File {
 
   const std::string& name() const override { return name_; }
 
+  const char* map_for_reading(std::uint64_t* size) override {
+    *size = 0;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || st.st_size <= 0) return nullptr;
+    const auto now = static_cast<std::uint64_t>(st.st_size);
+    if (map_ && now == map_size_) {
+      *size = map_size_;
+      return static_cast<const char*>(map_);
+    }
+    unmap();
+    void* p = ::mmap(nullptr, now, PROT_READ, MAP_SHARED, fd_, 0);
+    if (p == MAP_FAILED) return nullptr;
+    map_ = p;
+    map_size_ = *size = now;
+    return static_cast<const char*>(map_);
+  }
+
  private:
+  void unmap() {
+    if (map_) ::munmap(map_, map_size_);
+    map_ = nullptr;
+    map_size_ = 0;
+  }
+
   static struct flock range(std::uint64_t offset, std::uint64_t len, short type) {
     struct flock fl {};
     fl.l_type = type;
@@ -143,6 +171,8 @@ class PosixFile final : public File {
 
   int fd_;
   std::string name_;
+  void* map_ = nullptr;
+  std::uint64_t map_size_ = 0;
 };
 
 int open_flags(OpenMode mode) {

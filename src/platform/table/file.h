@@ -43,6 +43,17 @@ class File {
   virtual void unlock(std::uint64_t offset, std::uint64_t len) = 0;
 
   virtual const std::string& name() const = 0;
+
+  // The whole file mapped for reading, so that records are read without a
+  // call into the system each: a pointer to its first byte with *size set
+  // to its size now, or nullptr when the file cannot be mapped (empty, or
+  // not a file on disk). Other opens' writes show through it. It stays valid
+  // until the next map_for_reading() or truncate() of this File; the file
+  // must not be shortened by anyone else meanwhile.
+  virtual const char* map_for_reading(std::uint64_t* size) {
+    *size = 0;
+    return nullptr;
+  }
 };
 
 enum class OpenMode { ReadWrite, ReadOnly, CreateNew /* fails when it exists */, CreateTruncate };

@@ -171,6 +171,28 @@ TEST_F(FileTest, OffsetsPastTheLargestFileOffsetAreErrors) {
   EXPECT_EQ(f->lock(~0ull - 1, 1, LockKind::Shared, false, &e), LockResult::Error);
 }
 
+TEST_F(FileTest, MappingShowsOtherOpensWritesAndFollowsGrowthAndTruncation) {
+  auto a = create_with("ABCDEFGH");
+  auto b = open(OpenMode::ReadWrite);
+  std::uint64_t size = 0;
+  const char* view = a->map_for_reading(&size);
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(size, 8u);
+  IoError e;
+  ASSERT_TRUE(b->write(2, "xy", 2, &e));
+  EXPECT_EQ(std::string(view, size), "ABxyEFGH");
+
+  ASSERT_TRUE(b->write(8, "IJ", 2, &e));
+  view = a->map_for_reading(&size);
+  EXPECT_EQ(std::string(view, size), "ABxyEFGHIJ");
+  ASSERT_TRUE(a->truncate(3, &e));
+  view = a->map_for_reading(&size);
+  EXPECT_EQ(std::string(view, size), "ABx");
+  ASSERT_TRUE(a->truncate(0, &e));
+  EXPECT_EQ(a->map_for_reading(&size), nullptr);
+  EXPECT_EQ(size, 0u);
+}
+
 TEST(SchemaTest, FindsFieldsByNameIgnoringCase) {
   Schema s;
   s.fields = {{"RENTANUM", 'N', 3, 0, 1}, {"APARTADO", 'C', 4, 0, 4}};
