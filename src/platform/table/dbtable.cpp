@@ -1,0 +1,452 @@
+#include "platform/table/dbtable.h"
+
+#include <filesystem>
+#include <limits>
+
+namespace tv::table {
+
+namespace {
+
+std::string base_name(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// Records read at a time while building indexes.
+constexpr std::size_t kRunBytes = 1 << 20;
+
+}  // namespace
+
+// Holds one lock byte for the length of a call; nothing at all when the
+// table is open exclusively.
+class DbTable::Guard {
+ public:
+  Guard(DbTable& t, std::uint64_t byte, LockKind kind) : file_(t.dbf_->file()), byte_(byte) {
+    if (t.exclusive()) return;
+    IoError io;
+    if (file_.lock(byte_, 1, kind, true, &io) != LockResult::Granted) {
+      status_ = Status::error(io.message);
+      return;
+    }
+    held_ = true;
+  }
+  ~Guard() {
+    if (held_) file_.unlock(byte_, 1);
+  }
+  Guard(const Guard&) = delete;
+  Guard& operator=(const Guard&) = delete;
+  const Status& status() const { return status_; }
+
+ private:
+  File& file_;
+  std::uint64_t byte_;
+  bool held_ = false;
+  Status status_;
+};
+
+DbTable::DbTable(std::unique_ptr<Dbf> dbf, Access access) : dbf_(std::move(dbf)), access_(access) {}
+
+DbTable::~DbTable() = default;
+
+Status DbTable::open(std::unique_ptr<File> file, Access access, Clock clock, std::unique_ptr<DbTable>& out,
+                     std::string* notice) {
+  const std::string label = base_name(file->name());
+  const LockKind kind = access == Access::Exclusive ? LockKind::Exclusive : LockKind::Shared;
+  IoError io;
+  switch (file->lock(kOpenByte, 1, kind, false, &io)) {
+    case LockResult::Granted: break;
+    case LockResult::Busy:
+      return Status::busy(label + (access == Access::Exclusive ? " is open by another user"
+                                                               : " is open exclusively by another user"));
+    case LockResult::Error: return Status::error(io.message);
+  }
+  std::string error;
+  std::unique_ptr<Dbf> dbf = Dbf::open(std::move(file), access == Access::Exclusive, clock, notice, &error);
+  if (!dbf) return Status::error(error);
+  out.reset(new DbTable(std::move(dbf), access));
+  return {};
+}
+
+Status DbTable::create(std::unique_ptr<File> file, const Schema& schema, Clock clock) {
+  const std::string label = base_name(file->name());
+  IoError io;
+  switch (file->lock(kOpenByte, 1, LockKind::Exclusive, false, &io)) {
+    case LockResult::Granted: break;
+    case LockResult::Busy: return Status::busy(label + " is open by another user");
+    case LockResult::Error: return Status::error(io.message);
+  }
+  std::string error;
+  if (!Dbf::create(std::move(file), schema, clock, &error)) return Status::error(error);
+  return {};
+}
+
+Status DbTable::reload_count() {
+  std::string error;
+  if (!exclusive() && !dbf_->reload_count(&error)) return Status::error(error);
+  return {};
+}
+
+Status DbTable::check_entry(int order, std::uint32_t recno) {
+  if (recno > known_count()) {
+    if (Status s = reload_count(); !s) return s;
+  }
+  if (recno != 0 && recno <= known_count()) return {};
+  return Status::error(base_name(index(order).file().name()) + ": damaged index: an entry points past the end of " +
+                       label());
+}
+
+Status DbTable::refresh_index(int order) {
+  std::string error;
+  if (exclusive() || order == 0 || index(order).refresh(&error)) return {};
+  return Status::error(error);
+}
+
+Status DbTable::read_record(std::uint32_t recno, std::string& out) {
+  std::string error;
+  if (!dbf_->read(recno, out, &error)) return Status::error(error);
+  return {};
+}
+
+Status DbTable::entry_neighbour(int order, const std::optional<Anchor>& from, bool forward,
+                                std::optional<Anchor>& out) {
+  out.reset();
+  if (order == 0) {
+    if (!from && !forward) {
+      if (Status s = reload_count(); !s) return s;
+    }
+    const std::uint32_t r = !from ? (forward ? 1 : known_count()) : forward ? from->recno + 1 : from->recno - 1;
+    if (r == 0) return {};
+    if (r > known_count()) {
+      if (Status s = reload_count(); !s) return s;
+      if (r > known_count()) return {};
+    }
+    out = Anchor{r, {}};
+    return {};
+  }
+  NtxIndex& idx = index(order);
+  std::string error;
+  std::optional<NtxIndex::Entry> e;
+  if (!from) {
+    e = forward ? idx.first(&error) : idx.last(&error);
+  } else {
+    const NtxIndex::Entry at{from->key, from->recno};
+    e = forward ? idx.next(at, &error) : idx.prev(at, &error);
+  }
+  if (!error.empty()) return Status::error(error);
+  if (!e) return {};
+  if (Status s = check_entry(order, e->recno); !s) return s;
+  out = Anchor{e->recno, std::move(e->key)};
+  return {};
+}
+
+Status DbTable::neighbour(int order, bool hide, const std::optional<Anchor>& from, bool forward,
+                          std::optional<Anchor>& found, std::string& record) {
+  std::optional<Anchor> at = from;
+  while (true) {
+    if (Status s = entry_neighbour(order, at, forward, found); !s || !found) return s;
+    if (Status s = read_record(found->recno, record); !s) return s;
+    if (!hide || record[0] != '*') return {};
+    at = found;
+  }
+}
+
+std::optional<DbTable::Anchor> DbTable::anchor_of(int order, const Position& at) const {
+  if (at.eof) return std::nullopt;
+  if (order == 0 || at.key_order == order) return Anchor{at.recno, at.key};
+  return Anchor{at.recno, indexes_[static_cast<std::size_t>(order - 1)]->key().evaluate(at.record.data())};
+}
+
+void DbTable::place(Position& at, int order, std::optional<Anchor>& found, std::string& record) {
+  if (!found) return place_at_end(at);
+  at.recno = found->recno;
+  at.record = std::move(record);
+  at.key = std::move(found->key);
+  at.key_order = order;
+  at.eof = at.bof = false;
+}
+
+void DbTable::place_at_end(Position& at) {
+  at.recno = known_count() + 1;
+  at.record = blank_record(schema());
+  at.key_order = -1;
+  at.eof = true;
+  at.bof = false;
+}
+
+Status DbTable::top(int order, bool hide_deleted, Position& at) {
+  Guard g(*this, kUpdateByte, LockKind::Shared);
+  if (!g.status()) return g.status();
+  if (Status s = refresh_index(order); !s) return s;
+  std::optional<Anchor> found;
+  std::string record;
+  if (Status s = neighbour(order, hide_deleted, std::nullopt, true, found, record); !s) return s;
+  place(at, order, found, record);
+  at.bof = !found;
+  return {};
+}
+
+Status DbTable::bottom(int order, bool hide_deleted, Position& at) {
+  Guard g(*this, kUpdateByte, LockKind::Shared);
+  if (!g.status()) return g.status();
+  if (Status s = refresh_index(order); !s) return s;
+  if (Status s = reload_count(); !s) return s;
+  std::optional<Anchor> found;
+  std::string record;
+  if (Status s = neighbour(order, hide_deleted, std::nullopt, false, found, record); !s) return s;
+  place(at, order, found, record);
+  at.bof = !found;
+  return {};
+}
+
+Status DbTable::skip(int order, bool hide_deleted, long n, Position& at) {
+  Guard g(*this, kUpdateByte, LockKind::Shared);
+  if (!g.status()) return g.status();
+  if (Status s = refresh_index(order); !s) return s;
+  if (n == 0) return at.eof ? Status() : read_record(at.recno, at.record);
+  const bool forward = n > 0;
+  for (long left = forward ? n : -n; left > 0; --left) {
+    if (forward && at.eof) break;
+    std::optional<Anchor> found;
+    std::string record;
+    if (Status s = neighbour(order, hide_deleted, anchor_of(order, at), forward, found, record); !s) return s;
+    if (found || forward) {
+      place(at, order, found, record);
+      continue;
+    }
+    // Before the first record: stay on the first one, with bof set.
+    if (Status s = neighbour(order, hide_deleted, std::nullopt, true, found, record); !s) return s;
+    place(at, order, found, record);
+    at.bof = true;
+    break;
+  }
+  return {};
+}
+
+Status DbTable::go(std::uint32_t recno, Position& at) {
+  Guard g(*this, kUpdateByte, LockKind::Shared);
+  if (!g.status()) return g.status();
+  if (recno > known_count()) {
+    if (Status s = reload_count(); !s) return s;
+  }
+  if (recno == 0 || recno > known_count()) {
+    place_at_end(at);
+    return {};
+  }
+  std::string error;
+  if (!dbf_->read(recno, at.record, &error)) return Status::error(error);
+  at.recno = recno;
+  at.key_order = -1;
+  at.eof = at.bof = false;
+  return {};
+}
+
+Status DbTable::seek(int order, std::string_view key, bool soft, bool hide_deleted, Position& at, bool& found) {
+  found = false;
+  if (order == 0) return Status::error(label() + ": a seek needs an index order");
+  Guard g(*this, kUpdateByte, LockKind::Shared);
+  if (!g.status()) return g.status();
+  if (Status s = refresh_index(order); !s) return s;
+  NtxIndex& idx = index(order);
+  const std::size_t size = static_cast<std::size_t>(idx.key().key_size());
+  std::string error;
+  std::optional<NtxIndex::Entry> e = idx.seek(key.substr(0, size), &error);
+  if (!error.empty()) return Status::error(error);
+  std::optional<Anchor> hit;
+  std::string record;
+  if (e) {
+    if (Status s = check_entry(order, e->recno); !s) return s;
+    if (Status s = read_record(e->recno, record); !s) return s;
+    hit = Anchor{e->recno, std::move(e->key)};
+    if (hide_deleted && record[0] == '*') {
+      const Anchor deleted = *hit;
+      if (Status s = neighbour(order, true, deleted, true, hit, record); !s) return s;
+    }
+  }
+  found = hit && key.size() <= size && hit->key.compare(0, key.size(), key) == 0;
+  if (found || soft) {
+    place(at, order, hit, record);
+  } else {
+    place_at_end(at);
+  }
+  return {};
+}
+
+Status DbTable::write_keys(const std::string& before, const std::string& after, std::uint32_t recno) {
+  std::string error;
+  for (auto& idx : indexes_) {
+    const std::string old_key = idx->key().evaluate(before.data());
+    const std::string new_key = idx->key().evaluate(after.data());
+    if (old_key == new_key) continue;
+    if (!idx->remove(old_key, recno, &error) || !idx->insert(new_key, recno, &error)) {
+      return Status::error(error);
+    }
+  }
+  return {};
+}
+
+Status DbTable::update(Position& at, const std::function<Status(std::string&)>& change) {
+  const std::uint32_t recno = at.recno;
+  if (!holds_record(recno)) {
+    return Status::error(label() + ": record " + std::to_string(recno) + " must be locked before it is written");
+  }
+  Guard g(*this, kUpdateByte, LockKind::Exclusive);
+  if (!g.status()) return g.status();
+  for (int order = 1; order <= order_count(); ++order) {
+    if (Status s = refresh_index(order); !s) return s;
+  }
+  if (recno > known_count()) {
+    if (Status s = reload_count(); !s) return s;
+  }
+  if (recno == 0 || recno > known_count()) {
+    return Status::error(label() + ": there is no record " + std::to_string(recno));
+  }
+  std::string before;
+  if (Status s = read_record(recno, before); !s) return s;
+  std::string after = before;
+  if (Status s = change(after); !s) return s;
+  std::string error;
+  if (!dbf_->write(recno, after, &error)) return Status::error(error);
+  if (Status s = write_keys(before, after, recno); !s) return s;
+  at.record = std::move(after);
+  at.key_order = -1;
+  return {};
+}
+
+Status DbTable::append(const std::string& record, std::uint32_t& recno) {
+  const bool lock_new = !exclusive() && !file_locked_;
+  if (lock_new) release_records();
+  Guard appending(*this, kAppendByte, LockKind::Exclusive);
+  if (!appending.status()) return appending.status();
+  Guard g(*this, kUpdateByte, LockKind::Exclusive);
+  if (!g.status()) return g.status();
+  for (int order = 1; order <= order_count(); ++order) {
+    if (Status s = refresh_index(order); !s) return s;
+  }
+  if (Status s = reload_count(); !s) return s;
+  if (known_count() == std::numeric_limits<std::uint32_t>::max()) return Status::error(label() + " is full");
+  const std::uint32_t n = known_count() + 1;
+  if (lock_new) {
+    if (Status s = lock_new_record(n); !s) return s;
+  }
+  std::string error;
+  if (!dbf_->append(record, &error)) {
+    if (lock_new) release_records();
+    return Status::error(error);
+  }
+  for (auto& idx : indexes_) {
+    if (!idx->insert(idx->key().evaluate(record.data()), n, &error)) return Status::error(error);
+  }
+  recno = n;
+  return {};
+}
+
+Status DbTable::zap() {
+  if (!exclusive()) return Status::error(label() + " must be open exclusively to be emptied");
+  std::string error;
+  if (!dbf_->zap(&error)) return Status::error(error);
+  for (auto& idx : indexes_) {
+    if (!idx->build({}, &error)) return Status::error(error);
+  }
+  return {};
+}
+
+Status DbTable::commit() {
+  IoError io;
+  if (!dbf_->file().sync(&io)) return Status::error(io.message);
+  for (auto& idx : indexes_) {
+    if (!idx->file().sync(&io)) return Status::error(io.message);
+  }
+  return {};
+}
+
+Status DbTable::index_entries(std::vector<std::vector<std::pair<std::string, std::uint32_t>>>& entries,
+                              const std::vector<NtxIndex*>& indexes) {
+  if (Status s = reload_count(); !s) return s;
+  const std::uint32_t count = known_count();
+  const std::size_t length = static_cast<std::size_t>(schema().record_length);
+  const std::uint32_t run = static_cast<std::uint32_t>(std::max<std::size_t>(1, kRunBytes / length));
+  entries.assign(indexes.size(), {});
+  for (auto& list : entries) list.reserve(count);
+  std::string records, error;
+  for (std::uint32_t first = 1; first <= count; first += run) {
+    const std::uint32_t n = std::min(run, count - first + 1);
+    if (!dbf_->read_run(first, n, records, &error)) return Status::error(error);
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const char* rec = records.data() + i * length;
+      for (std::size_t k = 0; k < indexes.size(); ++k) entries[k].emplace_back(indexes[k]->key().evaluate(rec), first + i);
+    }
+  }
+  return {};
+}
+
+Status DbTable::create_index(std::unique_ptr<File> file, std::string_view key, bool unique) {
+  Guard g(*this, kUpdateByte, LockKind::Exclusive);
+  if (!g.status()) return g.status();
+  std::string error;
+  std::unique_ptr<NtxIndex> idx = NtxIndex::create(std::move(file), key, schema(), unique, &error);
+  if (!idx) return Status::error(error);
+  std::vector<std::vector<std::pair<std::string, std::uint32_t>>> entries;
+  if (Status s = index_entries(entries, {idx.get()}); !s) return s;
+  if (!idx->build(std::move(entries[0]), &error)) return Status::error(error);
+  indexes_.clear();
+  indexes_.push_back(std::move(idx));
+  return {};
+}
+
+Status DbTable::reindex() {
+  Guard g(*this, kUpdateByte, LockKind::Exclusive);
+  if (!g.status()) return g.status();
+  std::vector<NtxIndex*> all;
+  for (auto& idx : indexes_) all.push_back(idx.get());
+  std::vector<std::vector<std::pair<std::string, std::uint32_t>>> entries;
+  if (Status s = index_entries(entries, all); !s) return s;
+  std::string error;
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    if (!all[k]->build(std::move(entries[k]), &error)) return Status::error(error);
+  }
+  return {};
+}
+
+Status DbTable::lock_new_record(std::uint32_t recno) {
+  IoError io;
+  switch (dbf_->file().lock(kRecordBase + recno, 1, LockKind::Exclusive, false, &io)) {
+    case LockResult::Granted: held_.insert(recno); return {};
+    case LockResult::Busy:
+      return Status::busy(label() + ": record " + std::to_string(recno) + " is locked by another user");
+    case LockResult::Error: return Status::error(io.message);
+  }
+  return {};
+}
+
+void DbTable::release_records() {
+  for (std::uint32_t r : held_) dbf_->file().unlock(kRecordBase + r, 1);
+  held_.clear();
+}
+
+Status DbTable::lock_record(std::uint32_t recno) {
+  if (exclusive() || file_locked_) return {};
+  if (held_.count(recno) != 0 && held_.size() == 1) return {};
+  release_records();
+  return lock_new_record(recno);
+}
+
+Status DbTable::lock_file() {
+  if (exclusive() || file_locked_) {
+    file_locked_ = true;
+    return {};
+  }
+  IoError io;
+  switch (dbf_->file().lock(kRecordBase + 1, kRecordSpan, LockKind::Exclusive, false, &io)) {
+    case LockResult::Granted: break;
+    case LockResult::Busy: return Status::busy(label() + " is locked by another user");
+    case LockResult::Error: return Status::error(io.message);
+  }
+  held_.clear();  // inside the range now
+  file_locked_ = true;
+  return {};
+}
+
+void DbTable::unlock() {
+  if (file_locked_ && !exclusive()) dbf_->file().unlock(kRecordBase + 1, kRecordSpan);
+  file_locked_ = false;
+  if (!exclusive()) release_records();
+}
+
+}  // namespace tv::table

@@ -1,0 +1,149 @@
+// One open table with its index orders, and the lock rules that let several
+// users share it. Every lock is an open-file-description lock on a byte of
+// the DBF file beyond any real file size:
+//
+//   kOpenByte       held shared by a shared open, exclusive by an exclusive
+//                   open, so an exclusive open fails while anyone else has
+//                   the table open, and the reverse
+//   kAppendByte     taken around an append, while the count is re-read and
+//                   raised
+//   kUpdateByte     exclusive around every write of a record together with
+//                   its index updates, shared around every read of an index
+//                   and the records it leads to, so a reader never meets a
+//                   half-updated index; each index is refreshed after it
+//   kRecordBase + n the lock of record n; a file lock covers them all
+//
+// An exclusive open takes none of these but the open byte: nobody else can
+// reach the table.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/date/date.h"
+#include "platform/table/dbf.h"
+#include "platform/table/file.h"
+#include "platform/table/ntx.h"
+#include "platform/table/status.h"
+
+namespace tv::table {
+
+enum class Access { Shared, Exclusive };
+
+inline constexpr std::uint64_t kOpenByte = 0x40000000;
+inline constexpr std::uint64_t kAppendByte = kOpenByte + 1;
+inline constexpr std::uint64_t kUpdateByte = kOpenByte + 2;
+inline constexpr std::uint64_t kRecordBase = kOpenByte + 16;
+inline constexpr std::uint64_t kRecordSpan = std::uint64_t{1} << 32;
+
+// Where a work area stands: a record and its bytes as last read, or the end
+// (recno = count + 1 and a blank record).
+struct Position {
+  std::uint32_t recno = 1;
+  std::string record;
+  bool eof = true;
+  bool bof = true;
+  // The index key this record was reached by in order key_order, so the
+  // next step need not work it out again; key_order -1 when unknown.
+  std::string key;
+  int key_order = -1;
+};
+
+class DbTable {
+ public:
+  // Opens a table. Busy when the open lock is refused (someone has it
+  // exclusive, or anyone has it open and this open is exclusive). *notice
+  // tells of a record count corrected by an exclusive open.
+  static Status open(std::unique_ptr<File> file, Access access, Clock clock, std::unique_ptr<DbTable>& out,
+                     std::string* notice);
+  // Writes an empty table with these fields over `file`, which nobody else
+  // may have open.
+  static Status create(std::unique_ptr<File> file, const Schema& schema, Clock clock);
+  ~DbTable();
+  DbTable(const DbTable&) = delete;
+  DbTable& operator=(const DbTable&) = delete;
+
+  const Schema& schema() const { return dbf_->schema(); }
+  bool exclusive() const { return access_ == Access::Exclusive; }
+  const std::string& label() const { return dbf_->label(); }
+  std::uint32_t known_count() const { return dbf_->count(); }
+  Status reload_count();
+
+  // Index orders: 1..order_count(); order 0 is the physical order.
+  int order_count() const { return static_cast<int>(indexes_.size()); }
+  NtxIndex& index(int order) { return *indexes_[static_cast<std::size_t>(order - 1)]; }
+  void add_index(std::unique_ptr<NtxIndex> index) { indexes_.push_back(std::move(index)); }
+  void clear_indexes() { indexes_.clear(); }
+  // Builds a new index of every record on `file` and makes it the only order.
+  Status create_index(std::unique_ptr<File> file, std::string_view key, bool unique);
+  // Rebuilds every open index from the records, in one pass over the table.
+  Status reindex();
+
+  // Navigation in an order, hiding deleted records when asked.
+  Status top(int order, bool hide_deleted, Position& at);
+  Status bottom(int order, bool hide_deleted, Position& at);
+  Status skip(int order, bool hide_deleted, long n, Position& at);
+  Status go(std::uint32_t recno, Position& at);
+  Status seek(int order, std::string_view key, bool soft, bool hide_deleted, Position& at, bool& found);
+
+  // Changes the record at `at`: its bytes are read again from disk,
+  // `change` edits them, and the record and every index whose key moved are
+  // written before the update lock is released; `at` then holds what was
+  // written. A shared table must hold the record's lock or the file lock.
+  Status update(Position& at, const std::function<Status(std::string&)>& change);
+  // Appends `record` as a new last record. In a shared table the area's
+  // other record locks are released and the new record is locked; Busy when
+  // it cannot be (another user's file lock).
+  Status append(const std::string& record, std::uint32_t& recno);
+  // Empties the table and its indexes; exclusive opens only.
+  Status zap();
+  // Syncs the table and its indexes to the disk.
+  Status commit();
+
+  // Single attempts. A record lock releases this table's other record locks.
+  Status lock_record(std::uint32_t recno);
+  Status lock_file();
+  void unlock();
+  bool file_locked() const { return file_locked_; }
+  bool holds_record(std::uint32_t recno) const { return file_locked_ || exclusive() || held_.count(recno) != 0; }
+
+  // Test hook: runs between the record write and the count write of an
+  // append.
+  void set_append_hook(std::function<void()> hook) { dbf_->after_record_written = std::move(hook); }
+
+ private:
+  class Guard;
+  struct Anchor {
+    std::uint32_t recno;
+    std::string key;
+  };
+
+  DbTable(std::unique_ptr<Dbf> dbf, Access access);
+  Status lock_new_record(std::uint32_t recno);
+  void release_records();
+  Status refresh_index(int order);
+  Status read_record(std::uint32_t recno, std::string& out);
+  Status neighbour(int order, bool hide, const std::optional<Anchor>& from, bool forward,
+                   std::optional<Anchor>& found, std::string& record);
+  Status entry_neighbour(int order, const std::optional<Anchor>& from, bool forward, std::optional<Anchor>& out);
+  std::optional<Anchor> anchor_of(int order, const Position& at) const;
+  void place(Position& at, int order, std::optional<Anchor>& found, std::string& record);
+  void place_at_end(Position& at);
+  Status write_keys(const std::string& before, const std::string& after, std::uint32_t recno);
+  Status index_entries(std::vector<std::vector<std::pair<std::string, std::uint32_t>>>& entries,
+                       const std::vector<NtxIndex*>& indexes);
+  Status check_entry(int order, std::uint32_t recno);
+
+  std::unique_ptr<Dbf> dbf_;
+  Access access_;
+  std::vector<std::unique_ptr<NtxIndex>> indexes_;
+  std::set<std::uint32_t> held_;
+  bool file_locked_ = false;
+};
+
+}  // namespace tv::table

@@ -1,0 +1,200 @@
+// The table engine as the subsystems see it: numbered work areas with
+// aliases, each holding one open DBF table with its index orders, a current
+// record, and that table's locks.
+//
+// Errors come back as a Status whose message names the file; nothing here
+// throws. Calls that return a value instead (get, reccount) leave a message
+// in Area::error() when something went wrong.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/date/date.h"
+#include "platform/decimal/decimal.h"
+#include "platform/table/schema.h"
+#include "platform/table/status.h"
+#include "platform/value/value.h"
+
+namespace tv::table {
+
+class DbTable;
+struct Position;
+class WorkAreas;
+
+// A new empty table. `name` is resolved in `dir` (".DBF" added when it has
+// no extension; a new file is named in upper case). Refused while anyone has
+// a table of that name open.
+Status create_table(const std::filesystem::path& dir, std::string_view name, const std::vector<Field>& fields,
+                    Clock clock = Clock::from_environment());
+
+class Area {
+ public:
+  Area(WorkAreas& owner, int number);
+  ~Area();
+  Area(const Area&) = delete;
+  Area& operator=(const Area&) = delete;
+
+  int number() const { return number_; }
+  bool used() const { return table_ != nullptr; }
+  const std::string& alias() const { return alias_; }
+
+  // Opens a table in this area (closing what it held), positioned on its
+  // first record. The alias defaults to the name without its extension.
+  // Busy when the table is open exclusively elsewhere, or, for an exclusive
+  // open, open anywhere else. A record count that an exclusive open had to
+  // correct is reported in notice().
+  Status use(std::string_view name, std::string_view alias, bool exclusive);
+  Status use_shared(std::string_view name, std::string_view alias = {}) { return use(name, alias, false); }
+  Status use_exclusive(std::string_view name, std::string_view alias = {}) { return use(name, alias, true); }
+  const std::string& notice() const { return notice_; }
+  void close();
+
+  // Index orders. set_index opens the named indexes (".NDX" added when a
+  // name has no extension) as orders 1..n with order 1 controlling; an
+  // empty list closes them. create_index writes the index anew from every
+  // record and leaves it as the only order.
+  Status set_index(const std::vector<std::string>& names);
+  Status create_index(std::string_view name, std::string_view key, bool unique = false);
+  Status reindex();
+  Status set_order(int order);  // 0 = physical order
+  int order() const { return order_; }
+  int order_count() const;
+
+  // Navigation. Deleted records are skipped while the work areas hide them.
+  Status go_top();
+  Status go_bottom();
+  Status go(std::uint32_t recno);
+  Status skip(long n = 1);
+  // Seeks a key, or the beginning of one (" 12" finds the first key that
+  // begins so), in the controlling order. Not found: eof, or with `soft`
+  // the first record after where the key would be.
+  Status seek(std::string_view key, bool soft = false);
+  // A number, date or text as the controlling key holds it.
+  Status seek(const Value& key, bool soft = false);
+  // From the top in the current order: the first record for which
+  // `condition` holds; continue_locate() goes on from the record after.
+  Status locate(std::function<bool(const Area&)> condition);
+  Status continue_locate();
+  bool found() const { return found_; }
+  bool eof() const;
+  bool bof() const;
+  std::uint32_t recno() const;
+  // The record count, read again from the file.
+  std::uint32_t reccount();
+  bool deleted() const;
+
+  // Fields of the current record, by name or by 1-based position.
+  const Schema& schema() const;
+  int field_count() const;
+  int field_pos(std::string_view name) const;  // 0 when there is no such field
+  Value get(std::string_view name) const;
+  Value get(int pos) const;
+  std::string text(std::string_view name) const { return get(name).as_text(); }
+  Decimal number(std::string_view name) const { return get(name).as_number(); }
+  Date date(std::string_view name) const { return get(name).as_date(); }
+  bool logical(std::string_view name) const { return get(name).as_logical(); }
+  // Writes a field of the current record to the file at once, keeping every
+  // open index up to date. A shared table needs the record's lock.
+  Status put(std::string_view name, const Value& v);
+  Status put(int pos, const Value& v);
+
+  // Records.
+  // A blank record at the end, current and locked. Busy when the new
+  // record cannot be locked (another user holds the file lock).
+  Status append_blank();
+  Status delete_record();
+  Status recall();
+  // Empties the table and its indexes; the table must be open exclusively.
+  Status zap();
+  // A new empty table with this table's fields.
+  Status copy_structure(std::string_view name) const;
+  // Appends every record of another table that is not deleted, field by
+  // field by name; fields missing on either side are skipped.
+  Status append_from(std::string_view name);
+  // Appends one record per line of a fixed-width text file.
+  Status append_from_text(std::string_view name);
+  // Syncs the table and its indexes to the disk.
+  Status commit();
+
+  // Locks: single attempts, Busy when another user holds the lock. A
+  // record lock releases this area's other record locks. After a lock the
+  // record is read again from the file.
+  Status lock_record();
+  Status lock_file();
+  void unlock();
+  bool file_locked() const;
+
+  // The message of the last call that could not return a Status.
+  const std::string& error() const { return error_; }
+
+  // Test hook: runs between the record write and the count write of an
+  // append.
+  void set_append_hook(std::function<void()> hook);
+
+ private:
+  friend class WorkAreas;
+  Status require_table() const;
+  Status check_field(int pos, const Field*& out) const;
+  Status write_field(const Field& f, const Value& v);
+  Status set_deleted(bool deleted);
+  Status locate_from_here();
+  Status reread();
+  std::filesystem::path resolve(std::string_view name, std::string_view extension) const;
+  bool hide() const;
+
+  WorkAreas& owner_;
+  int number_;
+  std::unique_ptr<DbTable> table_;
+  std::unique_ptr<Position> at_;
+  std::string alias_;
+  std::string notice_;
+  int order_ = 0;
+  bool found_ = false;
+  std::function<bool(const Area&)> condition_;
+  mutable std::string error_;
+};
+
+class WorkAreas {
+ public:
+  static constexpr int kAreas = 250;
+
+  explicit WorkAreas(std::filesystem::path dir = ".", Clock clock = Clock::from_environment());
+  ~WorkAreas();
+  WorkAreas(const WorkAreas&) = delete;
+  WorkAreas& operator=(const WorkAreas&) = delete;
+
+  // Area 1..kAreas; any other number is refused.
+  Status select(int number);
+  Status select(std::string_view alias);
+  int selected() const { return selected_; }
+  Area& current() { return area(selected_); }
+  Area& area(int number);
+  // The area whose table has this alias (case-insensitive), or nullptr.
+  Area* find(std::string_view alias);
+
+  void close_all();
+  void unlock_all();
+  Status commit_all();
+
+  // Deleted records hidden from navigation (the default) or shown.
+  bool deleted_hidden() const { return hide_deleted_; }
+  void set_deleted_hidden(bool hide) { hide_deleted_ = hide; }
+
+  const std::filesystem::path& dir() const { return dir_; }
+  const Clock& clock() const { return clock_; }
+
+ private:
+  std::filesystem::path dir_;
+  Clock clock_;
+  std::vector<std::unique_ptr<Area>> areas_;
+  int selected_ = 1;
+  bool hide_deleted_ = true;
+};
+
+}  // namespace tv::table
