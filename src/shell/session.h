@@ -8,11 +8,12 @@
 #pragma once
 
 #include "calc/calc_state.h"
+#include "incomefile/incomefile_state.h"
 #include "platform/date/date.h"
 
 namespace tv {
 
-struct Session : CalcState {
+struct Session : CalcState, IncomeFileState {
   Clock clock;
   DateFormat date_format;  // "dd-mm-yy", epoch 1920, switched by some pages
 };
