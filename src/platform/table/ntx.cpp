@@ -378,6 +378,7 @@ class NtxIndex::Impl {
   PagePtr load_sibling(std::uint32_t off, bool leaf, std::string* error);
   std::optional<std::uint32_t> allocate(std::string* error);
   bool check_free_list(std::string* error);
+  std::optional<std::uint32_t> next_free(std::uint32_t off, std::string* error);
   bool commit(Change& ch, std::string* error);
   bool write_state(std::uint16_t version, std::string* error);
   bool fail_write(std::string* error, const IoError& io);
@@ -968,34 +969,40 @@ std::optional<std::uint32_t> NtxIndex::Impl::allocate(std::string* error) {
     return off;
   }
   if (!check_free_list(error)) return std::nullopt;
-  unsigned char b[4];
-  IoError io;
-  std::uint32_t off = header_.free;
-  long long got = file_->read(off, b, 4, &io);
-  if (got < 0) return io_failed(error, io), std::nullopt;
-  if (got < 4) return damaged(error, "free page cut short"), std::nullopt;
-  if (cache_.count(off)) return damaged(error, "a page both free and in use"), std::nullopt;
-  header_.free = get32(b);
+  const std::uint32_t off = header_.free;
+  auto next = next_free(off, error);
+  if (!next) return std::nullopt;
+  header_.free = *next;
   return off;
 }
 
-// Walks the free list once per state of the file: every page on it inside
-// the file, and no loop.
+// Walks the free list once per state of the file: no loop, and no page that
+// the tree uses.
 bool NtxIndex::Impl::check_free_list(std::string* error) {
   if (free_list_checked_) return true;
   std::uint64_t steps = file_size_ / kPageSize;
   for (std::uint32_t off = header_.free; off != 0;) {
-    if (!page_offset_ok(off, file_size_) || off == header_.root || steps-- == 0)
-      return damaged(error, "the free page list is broken");
-    unsigned char b[4];
-    IoError io;
-    long long got = file_->read(off, b, 4, &io);
-    if (got < 0) return io_failed(error, io);
-    if (got < 4) return damaged(error, "free page cut short");
-    off = get32(b);
+    if (off == header_.root || steps-- == 0) return damaged(error, "the free page list is broken");
+    auto next = next_free(off, error);
+    if (!next) return false;
+    off = *next;
   }
   free_list_checked_ = true;
   return true;
+}
+
+// The free page after the one at `off`. A free page holds nothing but that
+// offset, so anything else on it means the list has run into a page in use.
+std::optional<std::uint32_t> NtxIndex::Impl::next_free(std::uint32_t off, std::string* error) {
+  const std::string broken = "the free page list is broken at " + std::to_string(off);
+  if (!page_offset_ok(off, file_size_) || cache_.count(off)) return damaged(error, broken), std::nullopt;
+  unsigned char b[kPageSize];
+  IoError io;
+  long long got = file_->read(off, b, kPageSize, &io);
+  if (got < 0) return io_failed(error, io), std::nullopt;
+  if (got < static_cast<long long>(kPageSize) || std::any_of(b + 4, b + kPageSize, [](unsigned char c) { return c; }))
+    return damaged(error, broken), std::nullopt;
+  return get32(b);
 }
 
 bool NtxIndex::Impl::write_state(std::uint16_t version, std::string* error) {

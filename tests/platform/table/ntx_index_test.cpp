@@ -15,6 +15,9 @@
 #include "support/tempdir.h"
 
 namespace tv::table {
+
+void PrintTo(const NtxIndex::Entry& e, std::ostream* os) { *os << '"' << e.key << "\" " << e.recno; }
+
 namespace {
 
 using Entry = NtxIndex::Entry;
@@ -155,14 +158,24 @@ std::vector<Entry> entries_of(const Ref& ref) {
   return out;
 }
 
+// The first difference of two runs of entries, or "".
+std::string first_difference(const std::vector<Entry>& got, const std::vector<Entry>& want) {
+  auto [g, w] = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
+  if (g == got.end() && w == want.end()) return "";
+  std::string out = "at entry " + std::to_string(g - got.begin()) + ": got ";
+  out += g == got.end() ? "the end" : "\"" + g->key + "\" " + std::to_string(g->recno);
+  out += w == want.end() ? ", not the end" : ", not \"" + w->key + "\" " + std::to_string(w->recno);
+  return out;
+}
+
 void expect_same(NtxIndex& idx, const Ref& ref) {
   std::string error;
   std::vector<Entry> want = entries_of(ref);
-  EXPECT_EQ(scan_forward(idx, &error), want);
+  EXPECT_EQ(first_difference(scan_forward(idx, &error), want), "");
   EXPECT_EQ(error, "");
   std::vector<Entry> back = scan_backward(idx, &error);
   std::reverse(back.begin(), back.end());
-  EXPECT_EQ(back, want);
+  EXPECT_EQ(first_difference(back, want), "");
   EXPECT_EQ(error, "");
 }
 
@@ -281,6 +294,7 @@ struct Sizes {
   int width;        // key bytes
   int entries;      // inserted first
   bool remove_all;  // and finally all taken out again
+  bool unique;
 };
 
 class NtxReference : public NtxTest, public ::testing::WithParamInterface<Sizes> {};
@@ -324,20 +338,27 @@ void check_shape(const std::string& bytes, const Ref& ref, int min_depth) {
   EXPECT_GE(s.depth, min_depth);
   std::vector<std::pair<std::string, std::uint32_t>> want(ref.begin(), ref.end());
   std::sort(s.entries.begin(), s.entries.end());
-  EXPECT_EQ(s.entries, want);
+  EXPECT_TRUE(s.entries == want) << "the tree holds other entries than the index reads";
 }
 
 TEST_P(NtxReference, RandomChangesSeeksAndScansMatchASortedSet) {
-  const auto [width, count, remove_all] = GetParam();
+  const auto [width, count, remove_all, unique] = GetParam();
   const Schema schema = code_schema(width);
-  auto idx = create("R.NDX", schema);
+  auto idx = create("R.NDX", schema, unique);
   std::mt19937 rng(20170515);
   Ref ref;
   std::map<std::uint32_t, std::string> key_of;
   std::string error;
+  // A unique index holds the lowest record offered for each key.
   auto put = [&](std::uint32_t recno, std::string key) {
     ASSERT_TRUE(idx->insert(key, recno, &error)) << error;
-    ref.insert({key, recno});
+    auto same = ref.lower_bound({key, 0});
+    if (!unique || same == ref.end() || same->first != key) {
+      ref.insert({key, recno});
+    } else if (same->second > recno) {
+      ref.erase(same);
+      ref.insert({key, recno});
+    }
     key_of[recno] = std::move(key);
   };
   auto take = [&](std::uint32_t recno) {
@@ -365,7 +386,7 @@ TEST_P(NtxReference, RandomChangesSeeksAndScansMatchASortedSet) {
       case 2: put(next_recno++, key_for(rng() % 20000, width)); break;
       case 3: {  // an entry offered twice, one taken out twice
         std::uint32_t r = any_recno();
-        ASSERT_TRUE(idx->insert(key_of[r], r, &error)) << error;
+        put(r, key_of[r]);
         ASSERT_TRUE(idx->remove(key_of[r], r + 1000000, &error)) << error;
         break;
       }
@@ -393,8 +414,11 @@ TEST_P(NtxReference, RandomChangesSeeksAndScansMatchASortedSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyWidths, NtxReference,
-                         ::testing::Values(Sizes{6, 100000, false}, Sizes{100, 12000, true}),
-                         [](const auto& info) { return "Width" + std::to_string(info.param.width); });
+                         ::testing::Values(Sizes{6, 100000, false, false}, Sizes{100, 12000, true, false},
+                                           Sizes{8, 20000, true, true}),
+                         [](const auto& info) {
+                           return "Width" + std::to_string(info.param.width) + (info.param.unique ? "Unique" : "");
+                         });
 
 TEST_F(NtxTest, BuildWritesTheSameEntriesAsInsertsAndAShallowTree) {
   const Schema schema = code_schema(6);
@@ -560,7 +584,8 @@ TEST_F(NtxTest, DamagedFilesAreReportedNeverCrashOrLoop) {
        Found::InWalk},
       {"keys out of order", [&](std::string& b) { b[slot(leaf1, 0) + 8] = 'z'; }, Found::InWalk},
       {"leaf cut off", [&](std::string& b) { put32(b, slot(branch1, 2), 200 * 1024); }, Found::InWalk},
-      {"free list into the tree", [&](std::string& b) { put32(b, 8, root); }, Found::OnInsert},
+      {"free list into the root", [&](std::string& b) { put32(b, 8, root); }, Found::OnInsert},
+      {"free list into a leaf", [&](std::string& b) { put32(b, 8, 50 * 1024); }, Found::OnInsert},
       {"free list outside", [&](std::string& b) { put32(b, 8, 300 * 1024); }, Found::AtOpen},
       {"free list looping",
        [&](std::string& b) {
