@@ -1,0 +1,194 @@
+// The table engine on an element table of 200,000 records (62 fields, three
+// index orders): index builds, a seek with the read of one section's 20
+// elements, appends with their index updates, and a full scan in index
+// order. Each runs with the table open exclusively and, where the locks
+// matter, shared.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/table/dbtable.h"
+#include "platform/table/table.h"
+
+namespace {
+
+using namespace tv;
+using namespace tv::table;
+
+constexpr int kFamilies = 500, kDeclarants = 4, kElements = 20;
+const char* const kSections[] = {"A ", "B ", "C1", "C2", "M9"};
+constexpr int kRecords = kFamilies * kDeclarants * 5 * kElements;  // 200,000
+const char* const kKeys[3] = {"str(RENTANUM,3)+str(DECLANUM,1)+APARTADO", "str(RENTANUM,3)+APARTADO+str(DECLANUM,1)",
+                              "str(RENTANUM,3)+str(DECLANUM,1)+CLAVE"};
+const std::vector<std::string> kIndexes = {"RENTA16.NDX", "IMPRE16.NDX", "PATRI16.NDX"};
+const Clock kClock(*Date::from_ymd(2017, 5, 15));
+
+std::vector<Field> fields() {
+  std::vector<Field> f = {{"RENTANUM", 'N', 3, 0}, {"DECLANUM", 'N', 1, 0}, {"APARTADO", 'C', 2, 0},
+                          {"ELEMENTO", 'N', 3, 0}, {"CLAVE", 'C', 2, 0},    {"TEXTO", 'C', 70, 0},
+                          {"VALOR", 'N', 14, 2},   {"VALORANT", 'N', 14, 2}, {"RESERVA1", 'C', 1, 0},
+                          {"RESERVA2", 'C', 1, 0}};
+  for (int n = 1; n <= 52; ++n) f.push_back({"VALOR" + std::to_string(n), 'N', 14, 2});
+  return f;
+}
+
+std::string padl3(int n) {
+  std::string s = std::to_string(n);
+  return std::string(3 - s.size(), ' ') + s;
+}
+
+void die(const Status& s) {
+  if (s) return;
+  std::fprintf(stderr, "%s\n", s.message().c_str());
+  std::abort();
+}
+
+// The element table in a scratch folder, built once for every benchmark:
+// records appended in a shuffled order so the index builds sort for real.
+class Data {
+ public:
+  static Data& get() {
+    static Data data;
+    return data;
+  }
+  const std::filesystem::path& dir() const { return dir_; }
+  ~Data() { std::filesystem::remove_all(dir_); }
+
+ private:
+  Data() : dir_(std::filesystem::temp_directory_path() / ("talveros-bench-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(dir_);
+    die(create_table(dir_, "RENTA16", fields(), kClock));
+    WorkAreas w(dir_, kClock);
+    Area& a = w.area(3);
+    die(a.use_exclusive("RENTA16"));
+    std::vector<int> order(kRecords);
+    for (int i = 0; i < kRecords; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(15));
+    for (int i : order) {
+      die(a.append_blank());
+      const int group = i / kElements;
+      die(a.put("RENTANUM", Value::number(group / (kDeclarants * 5) + 1)));
+      die(a.put("DECLANUM", Value::number(group / 5 % kDeclarants)));
+      die(a.put("APARTADO", Value::text(kSections[group % 5])));
+      die(a.put("ELEMENTO", Value::number(i % kElements + 1)));
+      die(a.put("CLAVE", Value::text(i % 3 ? "  " : "a ")));
+      die(a.put("TEXTO", Value::text("ELEMENTO " + std::to_string(i))));
+      die(a.put("VALOR1", Value::number(Decimal(i) / Decimal(100))));
+    }
+    for (int k = 0; k < 3; ++k) die(a.create_index(kIndexes[static_cast<std::size_t>(k)], kKeys[k]));
+  }
+  std::filesystem::path dir_;
+};
+
+void open_renta(Area& a, bool exclusive) {
+  die(a.use("RENTA16", "RENTA16", exclusive));
+  die(a.set_index(kIndexes));
+}
+
+void BM_ReindexThreeOrders(benchmark::State& state) {
+  WorkAreas w(Data::get().dir(), kClock);
+  Area& a = w.area(3);
+  open_renta(a, true);
+  for (auto _ : state) die(a.reindex());
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_ReindexThreeOrders)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// As start-up and file maintenance do it: each index created on its own.
+void BM_CreateThreeIndexes(benchmark::State& state) {
+  WorkAreas w(Data::get().dir(), kClock);
+  Area& a = w.area(3);
+  die(a.use_exclusive("RENTA16"));
+  for (auto _ : state) {
+    for (int k = 0; k < 3; ++k) die(a.create_index(kIndexes[static_cast<std::size_t>(k)], kKeys[k]));
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_CreateThreeIndexes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A seek of one declarant's section and the read of its 20 elements.
+void BM_SeekAndReadSection(benchmark::State& state) {
+  WorkAreas w(Data::get().dir(), kClock);
+  Area& a = w.area(3);
+  open_renta(a, state.range(0) == 1);
+  std::mt19937 rng(7);
+  Decimal total;
+  for (auto _ : state) {
+    const int group = static_cast<int>(rng() % (kRecords / kElements));
+    const std::string prefix = padl3(group / (kDeclarants * 5) + 1) + std::to_string(group / 5 % kDeclarants) +
+                               kSections[group % 5];
+    die(a.seek(prefix));
+    for (int e = 0; e < kElements && !a.eof(); ++e) {
+      total += a.number("VALOR1");
+      benchmark::DoNotOptimize(a.text("TEXTO"));
+      die(a.skip());
+    }
+  }
+  benchmark::DoNotOptimize(total);
+  state.SetLabel(state.range(0) == 1 ? "exclusive" : "shared");
+}
+BENCHMARK(BM_SeekAndReadSection)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The engine's append: one record with its three index entries.
+void BM_AppendRecord(benchmark::State& state) {
+  WorkAreas w(Data::get().dir(), kClock);
+  Area& a = w.area(3);
+  open_renta(a, state.range(0) == 1);
+  Schema schema = a.schema();
+  std::string record = blank_record(schema);
+  std::unique_ptr<DbTable> t;
+  a.close();
+  IoError io;
+  die(DbTable::open(open_file(Data::get().dir() / "RENTA16.DBF", OpenMode::ReadWrite, &io),
+                    state.range(0) == 1 ? Access::Exclusive : Access::Shared, kClock, t, nullptr));
+  for (const std::string& name : kIndexes) {
+    std::string error;
+    t->add_index(NtxIndex::open(open_file(Data::get().dir() / name, OpenMode::ReadWrite, &io), t->schema(), &error));
+  }
+  std::mt19937 rng(3);
+  std::uint32_t recno = 0;
+  for (auto _ : state) {
+    encode_field(schema.fields[0], Value::number(static_cast<int>(rng() % 998) + 1), record, nullptr);
+    encode_field(schema.fields[2], Value::text(kSections[rng() % 5]), record, nullptr);
+    die(t->append(record, recno));
+  }
+  state.SetLabel(state.range(0) == 1 ? "exclusive" : "shared");
+}
+BENCHMARK(BM_AppendRecord)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// As the entry screens do it: a blank record, then its key fields written.
+void BM_AppendBlankAndWriteKeys(benchmark::State& state) {
+  WorkAreas w(Data::get().dir(), kClock);
+  Area& a = w.area(3);
+  open_renta(a, state.range(0) == 1);
+  std::mt19937 rng(5);
+  for (auto _ : state) {
+    die(a.append_blank());
+    die(a.put("RENTANUM", Value::number(static_cast<int>(rng() % 998) + 1)));
+    die(a.put("DECLANUM", Value::number(1)));
+    die(a.put("APARTADO", Value::text(kSections[rng() % 5])));
+    die(a.put("CLAVE", Value::text("a ")));
+  }
+  state.SetLabel(state.range(0) == 1 ? "exclusive" : "shared");
+}
+BENCHMARK(BM_AppendBlankAndWriteKeys)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_ScanInIndexOrder(benchmark::State& state) {
+  WorkAreas w(Data::get().dir(), kClock);
+  Area& a = w.area(3);
+  open_renta(a, state.range(0) == 1);
+  std::int64_t records = 0;
+  for (auto _ : state) {
+    for (die(a.go_top()); !a.eof(); die(a.skip())) ++records;
+  }
+  state.SetItemsProcessed(records);
+  state.SetLabel(state.range(0) == 1 ? "exclusive" : "shared");
+}
+BENCHMARK(BM_ScanInIndexOrder)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
