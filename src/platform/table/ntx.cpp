@@ -373,13 +373,16 @@ class NtxIndex::Impl {
 
   // Writing.
   bool insert_new(Cursor& c, std::string_view key, std::uint32_t recno, std::string* error);
+  bool split_up(WritePath& path, Change& ch, std::string* error);
   bool take_out(Cursor& c, std::string* error);
   bool rebalance(WritePath& path, Change& ch, std::string* error);
+  bool borrow_or_merge(WritePath& path, std::size_t level, Change& ch, bool& merged, std::string* error);
   PagePtr load_sibling(std::uint32_t off, bool leaf, std::string* error);
   std::optional<std::uint32_t> allocate(std::string* error);
   bool check_free_list(std::string* error);
   std::optional<std::uint32_t> next_free(std::uint32_t off, std::string* error);
   bool commit(Change& ch, std::string* error);
+  std::uint32_t pack(const std::vector<std::pair<std::string, std::uint32_t>>& entries, std::string& pages) const;
   bool write_state(std::uint16_t version, std::string* error);
   bool fail_write(std::string* error, const IoError& io);
 
@@ -451,23 +454,22 @@ std::unique_ptr<NtxIndex::Impl> NtxIndex::Impl::open(std::unique_ptr<File> file,
   if (!file->size(size, &io)) return io_failed(error, io), nullptr;
   long long got = file->read(0, b, kPageSize, &io);
   if (got < 0) return io_failed(error, io), nullptr;
+  auto refuse = [&](const std::string& why) {
+    if (error) *error = damage_message(file->name(), why);
+    return nullptr;
+  };
+  if (got < static_cast<long long>(kPageSize)) return refuse("the file is shorter than its header");
   Header h;
   std::string why;
-  if (got < static_cast<long long>(kPageSize)) {
-    why = "the file is shorter than its header";
-  } else if (decode_header(b, size, h, &why)) {
-    auto key = KeyExpr::parse(h.expr, schema, &why);
-    if (key && key->key_size() != h.key_size) {
-      why = "the key size " + std::to_string(h.key_size) + " is not that of \"" + h.expr + "\" (" +
-            std::to_string(key->key_size()) + ")";
-    } else if (key) {
-      auto impl = std::make_unique<Impl>(std::move(file), std::move(*key), h, size);
-      if (!impl->load(h.root, error)) return nullptr;
-      return impl;
-    }
-  }
-  if (error) *error = damage_message(file->name(), why);
-  return nullptr;
+  if (!decode_header(b, size, h, &why)) return refuse(why);
+  auto key = KeyExpr::parse(h.expr, schema, &why);
+  if (!key) return refuse(why);
+  if (key->key_size() != h.key_size)
+    return refuse("the key size " + std::to_string(h.key_size) + " is not that of \"" + h.expr + "\" (" +
+                  std::to_string(key->key_size()) + ")");
+  auto impl = std::make_unique<Impl>(std::move(file), std::move(*key), h, size);
+  if (!impl->load(h.root, error)) return nullptr;
+  return impl;
 }
 
 bool NtxIndex::Impl::refresh(std::string* error) {
@@ -811,50 +813,47 @@ bool NtxIndex::Impl::insert(std::string_view key, std::uint32_t recno, std::stri
   return insert_new(c, key, recno, error);
 }
 
-// The cursor stands in the leaf where the entry belongs. Full pages split in
-// two around their middle item, which moves up into the parent.
+// The cursor stands in the leaf where the entry belongs.
 bool NtxIndex::Impl::insert_new(Cursor& c, std::string_view key, std::uint32_t recno, std::string* error) {
   WritePath path(c, max_items() + 1);
   path.page(path.size() - 1)->insert_at(path.idx(path.size() - 1), key, recno, 0);
   const std::uint32_t saved_free = header_.free;
   const std::uint64_t saved_size = file_size_;
   Change ch;
-  std::size_t level = path.size() - 1;
-  while (path.page(level)->count() > max_items()) {
-    Page& left = *path.page(level);
+  if (split_up(path, ch, error)) return commit(ch, error);
+  header_.free = saved_free;  // pages taken for the splits stay free
+  file_size_ = saved_size;
+  return false;
+}
+
+// Up the path, a page over full splits around its middle item, which moves
+// up into the parent; a root that splits gets a new root above it.
+bool NtxIndex::Impl::split_up(WritePath& path, Change& ch, std::string* error) {
+  for (std::size_t level = path.size() - 1;; --level) {
+    auto left = path.page(level);
+    ch.mark(left);
+    if (left->count() <= max_items()) return true;
     auto off = allocate(error);
-    if (!off) {
-      header_.free = saved_free;
-      file_size_ = saved_size;
-      return false;
-    }
-    const int keep = left.count() / 2;
-    auto right = std::make_shared<Page>(*off, left.ks);
-    right->bytes.assign(left.item(keep + 1), left.bytes.data() + left.bytes.size());
-    std::string mid_key(left.key(keep));
-    const std::uint32_t mid_recno = left.recno(keep);
-    left.keep_first(keep);
+    if (!off) return false;
+    const int keep = left->count() / 2;
+    auto right = std::make_shared<Page>(*off, left->ks);
+    right->bytes.assign(left->item(keep + 1), left->bytes.data() + left->bytes.size());
     ch.mark(right);
-    ch.mark(path.page(level));
+    const std::string mid_key(left->key(keep));
+    const std::uint32_t mid_recno = left->recno(keep);
+    left->keep_first(keep);
     if (level == 0) {
       auto root_off = allocate(error);
-      if (!root_off) {
-        header_.free = saved_free;
-        file_size_ = saved_size;
-        return false;
-      }
-      auto root = std::make_shared<Page>(*root_off, left.ks);
-      root->set_child(0, left.offset);
+      if (!root_off) return false;
+      auto root = std::make_shared<Page>(*root_off, left->ks);
+      root->set_child(0, left->offset);
       root->insert_at(0, mid_key, mid_recno, right->offset);
       ch.mark(root);
       ch.new_root = root->offset;
-      return commit(ch, error);
+      return true;
     }
-    --level;
-    path.page(level)->insert_at(path.idx(level), mid_key, mid_recno, right->offset);
+    path.page(level - 1)->insert_at(path.idx(level - 1), mid_key, mid_recno, right->offset);
   }
-  ch.mark(path.page(level));
-  return commit(ch, error);
 }
 
 bool NtxIndex::Impl::remove(std::string_view key, std::uint32_t recno, std::string* error) {
@@ -904,55 +903,64 @@ PagePtr NtxIndex::Impl::load_sibling(std::uint32_t off, bool leaf, std::string* 
 // parent, one item shorter, may then need the same. A root left without
 // items gives way to its only child.
 bool NtxIndex::Impl::rebalance(WritePath& path, Change& ch, std::string* error) {
-  const int room = max_items() + 1;
   for (std::size_t level = path.size() - 1; level > 0; --level) {
-    auto node = path.page(level);
-    if (node->count() >= header_.half) break;
-    auto parent = path.page(level - 1);
-    const int at = path.idx(level - 1);
-    ch.mark(node);
-    ch.mark(parent);
-    PagePtr left, right;
-    if (at > 0) {
-      if (!(left = load_sibling(parent->child(at - 1), node->leaf(), error))) return false;
-      if (left->count() > header_.half) {
-        auto giver = std::make_shared<Page>(*left, room);
-        const int last = giver->count() - 1;
-        node->insert_front(parent->key(at - 1), parent->recno(at - 1), giver->child(last + 1));
-        parent->set_item(at - 1, giver->key(last), giver->recno(last));
-        giver->keep_first(last);
-        ch.mark(giver);
-        return true;
-      }
-    }
-    if (at < parent->count()) {
-      if (!(right = load_sibling(parent->child(at + 1), node->leaf(), error))) return false;
-      if (right->count() > header_.half) {
-        auto giver = std::make_shared<Page>(*right, room);
-        node->insert_at(node->count(), parent->key(at), parent->recno(at), giver->child(0));
-        parent->set_item(at, giver->key(0), giver->recno(0));
-        giver->erase_front();
-        ch.mark(giver);
-        return true;
-      }
-    }
-    if (left) {
-      auto keep = std::make_shared<Page>(*left, room);
-      keep->absorb(parent->key(at - 1), parent->recno(at - 1), *node);
-      parent->erase_at(at - 1);
-      ch.mark(keep);
-      ch.release(node->offset);
-    } else {
-      node->absorb(parent->key(at), parent->recno(at), *right);
-      parent->erase_at(at);
-      ch.release(right->offset);
-    }
+    if (path.page(level)->count() >= header_.half) break;
+    bool merged = false;
+    if (!borrow_or_merge(path, level, ch, merged, error)) return false;
+    if (!merged) return true;
   }
   if (!path.touched(0)) return true;
   auto root = path.page(0);
   if (root->count() == 0 && !root->leaf()) {
     ch.new_root = root->child(0);
     ch.release(root->offset);
+  }
+  return true;
+}
+
+bool NtxIndex::Impl::borrow_or_merge(WritePath& path, std::size_t level, Change& ch, bool& merged,
+                                     std::string* error) {
+  const int room = max_items() + 1;
+  auto node = path.page(level);
+  auto parent = path.page(level - 1);
+  const int at = path.idx(level - 1);
+  ch.mark(node);
+  ch.mark(parent);
+  PagePtr left, right;
+  if (at > 0) {
+    if (!(left = load_sibling(parent->child(at - 1), node->leaf(), error))) return false;
+    if (left->count() > header_.half) {
+      auto giver = std::make_shared<Page>(*left, room);
+      const int last = giver->count() - 1;
+      node->insert_front(parent->key(at - 1), parent->recno(at - 1), giver->child(last + 1));
+      parent->set_item(at - 1, giver->key(last), giver->recno(last));
+      giver->keep_first(last);
+      ch.mark(giver);
+      return true;
+    }
+  }
+  if (at < parent->count()) {
+    if (!(right = load_sibling(parent->child(at + 1), node->leaf(), error))) return false;
+    if (right->count() > header_.half) {
+      auto giver = std::make_shared<Page>(*right, room);
+      node->insert_at(node->count(), parent->key(at), parent->recno(at), giver->child(0));
+      parent->set_item(at, giver->key(0), giver->recno(0));
+      giver->erase_front();
+      ch.mark(giver);
+      return true;
+    }
+  }
+  merged = true;
+  if (left) {
+    auto keep = std::make_shared<Page>(*left, room);
+    keep->absorb(parent->key(at - 1), parent->recno(at - 1), *node);
+    parent->erase_at(at - 1);
+    ch.mark(keep);
+    ch.release(node->offset);
+  } else {
+    node->absorb(parent->key(at), parent->recno(at), *right);
+    parent->erase_at(at);
+    ch.release(right->offset);
   }
   return true;
 }
@@ -1053,9 +1061,6 @@ bool NtxIndex::Impl::commit(Change& ch, std::string* error) {
   return true;
 }
 
-// Entries sorted and packed into full pages level by level, leaves first:
-// between two neighbouring pages of a level one entry goes up a level, as
-// the item that separates them.
 bool NtxIndex::Impl::build(std::vector<std::pair<std::string, std::uint32_t>> entries, std::string* error) {
   if (!writable(error)) return false;
   for (const auto& e : entries)
@@ -1063,11 +1068,37 @@ bool NtxIndex::Impl::build(std::vector<std::pair<std::string, std::uint32_t>> en
   std::sort(entries.begin(), entries.end());
   auto same = [&](const auto& a, const auto& b) { return a.first == b.first && (header_.unique || a.second == b.second); };
   entries.erase(std::unique(entries.begin(), entries.end(), same), entries.end());
-
   std::string pages;
-  std::vector<std::uint32_t> items(entries.size());
+  const std::uint32_t root = pack(entries, pages);
+  if (kPageSize + pages.size() > UINT32_MAX) {
+    if (error) *error = file_->name() + ": too many entries for one index";
+    return false;
+  }
+  const auto version = static_cast<std::uint16_t>(header_.version + 2);
+  if (!write_state(static_cast<std::uint16_t>(header_.version + 1), error)) return false;
+  IoError io;
+  if (!file_->truncate(kPageSize, &io) || !file_->write(kPageSize, pages.data(), pages.size(), &io))
+    return fail_write(error, io);
+  header_.root = root;
+  header_.free = 0;
+  if (!write_state(version, error)) return false;
+  header_.version = version;
+  file_size_ = kPageSize + pages.size();
+  cache_clear();
+  return true;
+}
+
+// Sorted entries packed into full pages level by level, leaves first, as
+// the bytes of the file after its header: between two neighbouring pages of
+// a level one entry goes up a level, as the item that separates them.
+// A level of n entries takes k = ceil((n + 1) / (max + 1)) pages holding
+// n - (k - 1) of them spread evenly, which is never under half a page each.
+// Returns the root's offset.
+std::uint32_t NtxIndex::Impl::pack(const std::vector<std::pair<std::string, std::uint32_t>>& entries,
+                                   std::string& pages) const {
+  std::vector<std::uint32_t> items(entries.size());  // a level's entries, by their place in `entries`
   for (std::size_t i = 0; i < items.size(); ++i) items[i] = static_cast<std::uint32_t>(i);
-  std::vector<std::uint32_t> kids(items.size() + 1, 0);
+  std::vector<std::uint32_t> kids(items.size() + 1, 0);  // the pages around them
   auto emit = [&](std::size_t from, std::size_t n) {
     Page p(static_cast<std::uint32_t>(kPageSize + pages.size()), static_cast<std::size_t>(ks()));
     p.keep_first(static_cast<int>(n));
@@ -1081,13 +1112,8 @@ bool NtxIndex::Impl::build(std::vector<std::pair<std::string, std::uint32_t>> en
     return p.offset;
   };
   const std::size_t per_page = static_cast<std::size_t>(max_items());
-  std::uint32_t root = 0;
-  for (;;) {
+  while (items.size() > per_page) {
     const std::size_t n = items.size();
-    if (n <= per_page) {
-      root = emit(0, n);
-      break;
-    }
     const std::size_t k = (n + 1 + per_page) / (per_page + 1);
     const std::size_t in_pages = n - (k - 1);
     std::vector<std::uint32_t> up_items, up_kids;
@@ -1101,23 +1127,7 @@ bool NtxIndex::Impl::build(std::vector<std::pair<std::string, std::uint32_t>> en
     items = std::move(up_items);
     kids = std::move(up_kids);
   }
-  if (kPageSize + pages.size() > UINT32_MAX) {
-    if (error) *error = file_->name() + ": too many entries for one index";
-    return false;
-  }
-
-  const auto version = static_cast<std::uint16_t>(header_.version + 2);
-  if (!write_state(static_cast<std::uint16_t>(header_.version + 1), error)) return false;
-  IoError io;
-  if (!file_->truncate(kPageSize, &io) || !file_->write(kPageSize, pages.data(), pages.size(), &io))
-    return fail_write(error, io);
-  header_.root = root;
-  header_.free = 0;
-  if (!write_state(version, error)) return false;
-  header_.version = version;
-  file_size_ = kPageSize + pages.size();
-  cache_clear();
-  return true;
+  return emit(0, items.size());
 }
 
 // ---------------------------------------------------------------------------
