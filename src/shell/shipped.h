@@ -1,0 +1,49 @@
+// The files a new office starts from, written from the readable texts of
+// data/ (the build runs tools/mkdata for this):
+//
+//   data/tables/LISTA16.txt, RENTA16.txt   the field lists of the shipped
+//                                           empty tables LISTA16.RES and
+//                                           RENTA16.RES
+//   data/tables/RENTEXTO.txt, RENTABLA.txt the field lists of RENTEXTO.DBF
+//                                           and RENTABLA.DBF
+//   data/rentexto/*.txt                     the records of RENTEXTO, file by
+//                                           file in name order
+//   data/renmemor.txt                       the settings of RENMEMOR.RES
+//
+// Texts are UTF-8; the files get CP850.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/memfile/memfile.h"
+#include "platform/table/schema.h"
+
+namespace tv::shipped {
+
+// A field list: one field a line, "POSITION NAME TYPE LENGTH [DECIMALS]",
+// the positions 1, 2, 3 ... in order, so that a reader sees where each
+// field stands. Blank lines and lines starting with "#" are skipped.
+bool parse_fields(std::string_view text, std::vector<table::Field>& out, std::string& error);
+
+// RENTEXTO records: the two characters of the key, "|", and the line. Lines
+// starting with "#" are comments.
+struct TextRecord {
+  std::string clave;  // CP850
+  std::string texto;  // CP850
+};
+bool parse_texts(std::string_view text, std::vector<TextRecord>& out, std::string& error);
+
+// Settings, one a line: NAME TYPE VALUE. TYPE is C (text as written), Cn
+// (padded to n), Nw or Nw.d (display width and decimals), D or L. A text is
+// quoted, with \" \\ and \xHH escapes; a date is YYYY-MM-DD or "" for the
+// empty date; a logical T or F. Only MMEM* names travel in RENMEMOR.
+bool parse_settings(std::string_view text, MemStore& out, std::string& error);
+
+// Writes LISTA16.RES, RENTA16.RES, RENTEXTO.DBF, RENTABLA.DBF and
+// RENMEMOR.RES into `out` (created when missing, earlier copies replaced).
+bool write_shipped(const std::filesystem::path& data, const std::filesystem::path& out, std::string& error);
+
+}  // namespace tv::shipped

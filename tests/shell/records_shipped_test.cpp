@@ -1,0 +1,183 @@
+// The shipped files as tools/mkdata writes them from data/, and the text
+// formats of data/.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data_fixture.h"
+#include "platform/files/files.h"
+#include "platform/memfile/memfile.h"
+#include "platform/table/table.h"
+#include "platform/text/text.h"
+#include "shell/records.h"
+
+namespace tv::test {
+namespace {
+
+std::string bytes(std::initializer_list<int> list) {
+  std::string out;
+  for (int b : list) out += static_cast<char>(b);
+  return out;
+}
+
+std::string zeros(int n) { return std::string(static_cast<std::size_t>(n), '\0'); }
+
+std::string read(const fs::path& p) {
+  std::string out, error;
+  EXPECT_TRUE(files::read_all(p, out, &error)) << error;
+  return out;
+}
+
+class Shipped : public ::testing::Test {
+ protected:
+  void SetUp() override { ship_into(dir_.path()); }
+  TempDir dir_;
+};
+
+TEST_F(Shipped, FamilyTableHeaderHoldsTheNumberedFieldsAtTheirDescriptors) {
+  const std::string dbf = read(dir_.path() / "LISTA16.RES");
+  // 256 fields: 32 + 32 x 256 + 1 header bytes, no records.
+  ASSERT_EQ(dbf.size(), 8225u + 1);
+  EXPECT_EQ(dbf.substr(0, 8), bytes({0x03, 117, 5, 15, 0, 0, 0, 0}));
+  EXPECT_EQ(dbf.substr(8, 2), bytes({0x21, 0x20}));
+  EXPECT_EQ(dbf[29], 0x02);
+  // Descriptor n is at 32 n: name in 11 bytes, type, 4 bytes, length,
+  // decimals, 14 zero bytes.
+  EXPECT_EQ(dbf.substr(32 * 33, 32), "HIJO1CLA" + zeros(3) + "C" + zeros(4) + bytes({1, 0}) + zeros(14));
+  EXPECT_EQ(dbf.substr(32 * 111, 32), "DECLAPAI" + zeros(3) + "N" + zeros(4) + bytes({3, 0}) + zeros(14));
+  EXPECT_EQ(dbf.substr(32 * 248, 32), "HIJO6PAIC" + zeros(2) + "C" + zeros(4) + bytes({3, 0}) + zeros(14));
+  EXPECT_EQ(dbf.substr(8224), bytes({0x0D, 0x1A}));
+}
+
+TEST_F(Shipped, EmptyTablesOfEveryStructure) {
+  table::WorkAreas areas(dir_.path(), kToday);
+  const struct {
+    const char* file;
+    int fields;
+  } tables[] = {{"LISTA16.RES", 256}, {"RENTA16.RES", 62}, {"RENTABLA.DBF", 17}};
+  for (const auto& t : tables) {
+    table::Area& a = areas.area(1);
+    ASSERT_OK(a.use_shared(t.file, "T"));
+    EXPECT_EQ(a.field_count(), t.fields) << t.file;
+    EXPECT_EQ(a.reccount(), 0u) << t.file;
+    a.close();
+  }
+}
+
+TEST_F(Shipped, TemplateTableStartsWithTheConceptsTheCounterAndTheLockRecords) {
+  table::WorkAreas areas(dir_.path(), kToday);
+  table::Area& a = areas.area(kAreaTexto);
+  ASSERT_OK(a.use_exclusive("RENTEXTO.DBF", "TEXTO"));
+  ASSERT_GE(a.reccount(), 16u);
+  for (std::uint32_t r = 1; r <= 16; ++r) {
+    ASSERT_OK(a.go(r));
+    EXPECT_EQ(a.text("CLAVE"), r <= 9 ? " " + std::to_string(r) : std::string(" R")) << r;
+  }
+  ASSERT_OK(a.go(kCounterRecord));
+  EXPECT_EQ(substr(a.text("TEXTO"), kCounterColumn, kCounterWidth), "  0");
+  // Concept 1: text in 1-30, the two switches, the price right-aligned in 33-42.
+  EXPECT_EQ(substr(a.text("TEXTO"), 31, 12), "+-     60.00");
+  // In key order the concepts come first, one after another.
+  ASSERT_OK(a.create_index("RENTEXTO.NDX", "CLAVE"));
+  ASSERT_OK(a.go_top());
+  for (std::uint32_t r = 1; r <= 9; ++r, a.skip(1)) EXPECT_EQ(a.recno(), r);
+}
+
+TEST_F(Shipped, SettingsFileBytes) {
+  const std::string mem = read(dir_.path() / "RENMEMOR.RES");
+  // Records in descending order of the names: MMEMRET first, MMEMAVISO last.
+  EXPECT_EQ(mem.substr(0, 11), "MMEMRET" + zeros(4));
+  // MMEMAVISO: C (C3), length 2 with its zero byte, the bell; then the end.
+  const std::string aviso = "MMEMAVISO" + zeros(2) + bytes({0xC3}) + zeros(4) + bytes({2, 0}) + zeros(14) +
+                            bytes({0x07, 0x00, 0x1A});
+  ASSERT_GE(mem.size(), aviso.size());
+  EXPECT_EQ(mem.substr(mem.size() - aviso.size()), aviso);
+  // MMEMIVA: N (CE), width 2, no decimals, 21.0 as a double.
+  const std::string iva = "MMEMIVA" + zeros(4) + bytes({0xCE}) + zeros(4) + bytes({2, 0}) + zeros(14) +
+                          bytes({0, 0, 0, 0, 0, 0, 0x35, 0x40});
+  EXPECT_NE(mem.find(iva), std::string::npos);
+  // MMEMFECHA: D (C4), 1 and 0, the empty date as 0.0.
+  const std::string fecha = "MMEMFECHA" + zeros(2) + bytes({0xC4}) + zeros(4) + bytes({1, 0}) + zeros(14) + zeros(8);
+  EXPECT_NE(mem.find(fecha), std::string::npos);
+}
+
+TEST_F(Shipped, SettingsRestoreToTheirDocumentedValues) {
+  MemStore store;
+  ASSERT_TRUE(store.restore(dir_.path() / "RENMEMOR.RES").ok());
+  const struct {
+    const char* name;
+    Value value;
+  } documented[] = {
+      {"MMEMAVISO", Value::text("\x07")},
+      {"MMEMCONFIR", Value::text("-")},
+      {"MMEMCOLOR", Value::text("+")},
+      {"MMEMCURSOR", Value::number(1, 1, 0)},
+      {"MMEMPAGINA", Value::number(66, 2, 0)},
+      {"MMEMDISTRI", Value::text(std::string(38, ' '))},
+      {"MMEMLINEA1", Value::text(padr("NOMBRE DEL DESPACHO", 30))},
+      {"MMEMLINEA6", Value::text(std::string(30, ' '))},
+      {"MMEMLUGAR", Value::text(std::string(30, ' '))},
+      {"MMEMCABFAC", Value::text("-")},
+      {"MMEMCABE", Value::text("-")},
+      {"MMEMIVA", Value::number(21, 2, 0)},
+      {"MMEMRET", Value::number(15, 2, 0)},
+      {"MMEMNUMERO", Value::number(0, 4, 0)},
+      {"MMEMFECHA", Value::date(Date())},
+  };
+  for (const auto& d : documented) {
+    const Value v = store.get(d.name);
+    EXPECT_EQ(v, d.value) << d.name;
+    EXPECT_EQ(v.width(), d.value.width()) << d.name;
+  }
+  for (int n = 2; n <= 5; ++n) EXPECT_EQ(store.get("MMEMLINEA" + std::to_string(n)).as_text().size(), 30u);
+  EXPECT_EQ(store.size(), 19u);
+}
+
+TEST(DataFormats, FieldListsAreNumberedWithoutGaps) {
+  std::vector<table::Field> fields;
+  std::string error;
+  EXPECT_TRUE(shipped::parse_fields("# comment\n1 A C 2\n\n2 B N 5 2\r\n", fields, error)) << error;
+  ASSERT_EQ(fields.size(), 2u);
+  EXPECT_EQ(fields[1].name, "B");
+  EXPECT_EQ(fields[1].decimals, 2);
+  const char* bad[] = {"1 A C 2\n3 B C 1\n", "2 A C 2\n", "1 A C\n", "1 A CC 2\n", "1 A C x\n"};
+  for (const char* text : bad) EXPECT_FALSE(shipped::parse_fields(text, fields, error)) << text;
+}
+
+TEST(DataFormats, TemplateLinesAreKeyBarText) {
+  std::vector<shipped::TextRecord> records;
+  std::string error;
+  ASSERT_TRUE(shipped::parse_texts("# c\n1 |  Año  \nab|\n", records, error)) << error;
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].clave, "1 ");
+  EXPECT_EQ(records[0].texto, "  Año"_cp);
+  EXPECT_EQ(records[1].texto, "");
+  EXPECT_FALSE(shipped::parse_texts("1 text\n", records, error));
+  EXPECT_FALSE(shipped::parse_texts("1 |€\n", records, error));
+}
+
+TEST(DataFormats, SettingsOfEveryType) {
+  MemStore store;
+  std::string error;
+  ASSERT_TRUE(shipped::parse_settings("MMEMA C \"a \\\"b\\\" \\x07\"\n"
+                                      "MMEMB C4 \"ñ\"\n"
+                                      "MMEMC N6.2 12.5\n"
+                                      "MMEMD D 2017-01-31\n"
+                                      "MMEME L T\n",
+                                      store, error))
+      << error;
+  EXPECT_EQ(store.get("MMEMA"), Value::text("a \"b\" \x07"));
+  EXPECT_EQ(store.get("MMEMB"), Value::text("ñ   "_cp));
+  EXPECT_EQ(store.get("MMEMC").as_number(), Decimal("12.5"));
+  EXPECT_EQ(store.get("MMEMC").width(), 6);
+  EXPECT_EQ(store.get("MMEMC").decimals(), 2);
+  EXPECT_EQ(store.get("MMEMD"), Value::date(*Date::from_ymd(2017, 1, 31)));
+  EXPECT_EQ(store.get("MMEME"), Value::logical(true));
+  const char* bad[] = {"OTRO C \"x\"\n", "MMEMA C x\n", "MMEMA C2 \"xyz\"\n", "MMEMA N2 x\n",
+                       "MMEMA D 31-01-2017\n", "MMEMA L Y\n", "MMEMA Q 1\n", "MMEMA C\n"};
+  for (const char* text : bad) EXPECT_FALSE(shipped::parse_settings(text, store, error)) << text;
+}
+
+}  // namespace
+}  // namespace tv::test
