@@ -10,16 +10,16 @@
 namespace tv::table {
 namespace {
 
-struct FieldSpec {
+struct FieldDef {
   const char* name;
   char type;
   int length;
   int decimals = 0;
 };
 
-Schema make_schema(std::initializer_list<FieldSpec> specs) {
+Schema make_schema(std::initializer_list<FieldDef> defs) {
   Schema s;
-  for (const FieldSpec& f : specs) {
+  for (const FieldDef& f : defs) {
     s.fields.push_back({f.name, f.type, f.length, f.decimals, s.record_length});
     s.record_length += f.length;
   }
