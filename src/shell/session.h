@@ -10,10 +10,11 @@
 #include "calc/calc_state.h"
 #include "incomefile/incomefile_state.h"
 #include "platform/date/date.h"
+#include "views/views_state.h"
 
 namespace tv {
 
-struct Session : CalcState, IncomeFileState {
+struct Session : CalcState, IncomeFileState, ViewsState {
   Clock clock;
   DateFormat date_format;  // "dd-mm-yy", epoch 1920, switched by some pages
 };

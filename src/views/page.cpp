@@ -1,0 +1,170 @@
+// The page output engine: F_VISU, F_SALTAPAN, F_ALFAMIN and the template
+// walk of a page.
+
+#include <array>
+
+#include "platform/entry/entry.h"
+#include "platform/text/text.h"
+#include "shell/records.h"
+#include "shell/shell.h"
+#include "views/views.h"
+
+namespace tv {
+
+namespace {
+
+// What each destination makes of the template line a call takes.
+enum class LineText {
+  kWhole,      // the line as stored (the screen)
+  kTrimmed,    // without its trailing blanks (paper)
+  kConverted,  // trimmed and through F_ALFAMIN (the text file)
+  kNone,       // nothing
+};
+
+struct OutputRules {
+  LineText line;
+  bool labels;      // label stretches written in front of values
+  bool convert;     // text values through F_ALFAMIN
+  bool paper_pass;  // a passed block moves the paper
+};
+
+constexpr OutputRules kScreen{LineText::kWhole, false, false, false};
+constexpr OutputRules kPort{LineText::kTrimmed, false, false, true};
+constexpr OutputRules kTextFile{LineText::kConverted, true, true, false};
+// A listing's menu answer in MOPCION: as on the port but for the paper of a
+// passed block, or no template text at all into a text file.
+constexpr OutputRules kOtherPort{LineText::kTrimmed, false, false, false};
+constexpr OutputRules kOtherFile{LineText::kNone, false, false, false};
+
+const OutputRules& rules(const Session& s) {
+  const std::string& mode = s.MOPCION.as_text();
+  const bool text_file = setting_on(s, "MMEMIMPWIN");
+  if (mode == "2") return kScreen;
+  if (mode == "3") return text_file ? kTextFile : kPort;
+  return text_file ? kOtherFile : kOtherPort;
+}
+
+table::Area& template_area(Session& s) { return s.areas->area(kAreaTexto); }
+
+std::string current_line(Session& s) { return template_area(s).text("TEXTO"); }
+
+bool move_template(Session& s, int lines) {
+  if (lines == 0) return true;
+  s.template_line += lines;
+  return template_area(s).skip(lines).ok();
+}
+
+bool write(Session& s, int row, int col, std::string_view bytes) {
+  return views_device(s).write_at(row, col, bytes);
+}
+
+bool write_line(Session& s, const OutputRules& r) {
+  switch (r.line) {
+    case LineText::kWhole: return write(s, s.MLIN, 1, current_line(s));
+    case LineText::kTrimmed: return write(s, s.MLIN, 1, rtrim(current_line(s)));
+    case LineText::kConverted: return write(s, s.MLIN, 1, F_ALFAMIN(current_line(s)));
+    case LineText::kNone: return true;
+  }
+  return true;
+}
+
+bool write_label(Session& s, int label_col, int label_len) {
+  return write(s, s.MLIN, label_col, F_ALFAMIN(substr(current_line(s), label_col, label_len)));
+}
+
+bool write_value(Session& s, const OutputRules& r, int col, const PageValue& value) {
+  if (value.empty()) return true;
+  if (value.is_number()) return write(s, s.MLIN, col, page_number(value.number()));
+  if (r.convert) return write(s, s.MLIN, col, F_ALFAMIN(value.text()));
+  return write(s, s.MLIN, col, value.text());
+}
+
+// Step 2 and 3 of F_VISU; `label_len` below 0 when no stretch is given.
+bool visu(Session& s, int skip, int step, int col, const PageValue& value, int label_col, int label_len) {
+  const OutputRules& r = rules(s);
+  s.MLIN += step;
+  bool ok = true;
+  if (skip > 0) {
+    ok = move_template(s, skip);
+    if (!r.labels || label_len < 0) ok = write_line(s, r) && ok;
+  }
+  if (r.labels && label_len >= 0) ok = write_label(s, label_col, label_len) && ok;
+  return write_value(s, r, col, value) && ok;
+}
+
+// F_ALFAMIN's byte map: 0 turns a character into a blank.
+constexpr std::array<unsigned char, 256> kWindowsText = [] {
+  std::array<unsigned char, 256> map{};
+  for (int c = 32; c <= 122; ++c)
+    if (c != 94 && c != 96) map[c] = static_cast<unsigned char>(c);
+  // ñ Ñ Ç ç á é í ó ú of code page 850 and their Windows-1252 codes.
+  constexpr int kLetters[][2] = {{164, 241}, {165, 209}, {128, 199}, {135, 231}, {160, 225},
+                                 {130, 233}, {161, 237}, {162, 243}, {163, 250}};
+  for (const auto& l : kLetters) map[l[0]] = static_cast<unsigned char>(l[1]);
+  return map;
+}();
+
+}  // namespace
+
+Device& views_device(Session& s) {
+  if (!s.output_device) s.output_device.emplace(s.con);
+  return *s.output_device;
+}
+
+PageValue::PageValue(const Value& v) {
+  if (v.is_number()) {
+    number_ = v.as_number();
+    is_number_ = true;
+  } else if (v.is_text()) {
+    text_ = v.as_text();
+  }
+}
+
+bool PageValue::empty() const { return is_number_ ? number_.is_zero() : is_blank(text_); }
+
+bool F_VISU(Session& s, int skip, int step, int col, const PageValue& value) {
+  return visu(s, skip, step, col, value, 0, -1);
+}
+
+bool F_VISU(Session& s, int skip, int step, int col, const PageValue& value, int label_col, int label_len) {
+  return visu(s, skip, step, col, value, label_col, label_len);
+}
+
+bool F_SALTAPAN(Session& s, int count) {
+  bool ok = move_template(s, count);
+  if (!rules(s).paper_pass) return ok;
+  s.MLIN += count;
+  return views_device(s).printer().move_to(s.MLIN, 1) && ok;
+}
+
+std::string F_ALFAMIN(std::string_view cp850) {
+  std::string out = rtrim(cp850);
+  for (char& c : out) {
+    const unsigned char to = kWindowsText[static_cast<unsigned char>(c)];
+    c = static_cast<char>(to ? to : ' ');
+  }
+  return out;
+}
+
+std::string page_number(const Decimal& d) {
+  static const DateFormat kNoDates;
+  static const Decimal kCommaLimit("9999999.99");
+  return entry::transform(Value::number(d), d > kCommaLimit ? "99999999.99" : "9999,999.99", kNoDates);
+}
+
+bool page_start(Session& s, std::string_view key) {
+  table::Area& a = template_area(s);
+  s.template_line = 0;
+  if (!a.seek(key).ok() || !a.found()) return false;
+  return a.skip(-1).ok();
+}
+
+bool page_back(Session& s, int lines) { return move_template(s, -lines); }
+
+bool page_cut(Session& s) {
+  const std::string answer = F_CORTAR(s);
+  s.MCORTAR = Value::text(answer);
+  return answer == "SI";
+}
+
+}  // namespace tv
