@@ -7,14 +7,28 @@
 // Session inherits: s.A_LIQUI reads the computation's result vector.
 #pragma once
 
+#include <memory>
+
 #include "calc/calc_state.h"
 #include "incomefile/incomefile_state.h"
+#include "platform/console/console.h"
 #include "platform/date/date.h"
-#include "views/views_state.h"
+#include "platform/entry/entry.h"
+#include "shell/shell_state.h"
 
 namespace tv {
 
-struct Session : CalcState, IncomeFileState, ViewsState {
+struct Session : CalcState, IncomeFileState, ShellState {
+  // Without a terminal: a headless console that has no keys to read, for
+  // work that asks nothing of the user.
+  Session();
+  explicit Session(std::unique_ptr<console::Console> screen, Clock clock = Clock());
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  std::unique_ptr<console::Console> owned_console;
+  console::Console& con;
+  entry::Engine engine;  // its pending fields are GETLIST
   Clock clock;
   DateFormat date_format;  // "dd-mm-yy", epoch 1920, switched by some pages
 };

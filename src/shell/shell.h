@@ -1,0 +1,147 @@
+// The application shell: the program's life from start to exit with its
+// menus, the screen toolkit every screen is built from, the field-entry
+// helpers, the pop-up calculator, the registry of entry functions called by
+// name, and the records, locks and configuration of the run.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/entry/entry.h"
+#include "platform/value/value.h"
+#include "shell/records.h"
+#include "shell/session.h"
+
+namespace tv {
+
+// ---------------------------------------------------------------------------
+// Program start, main menu and exit
+// ---------------------------------------------------------------------------
+
+// The whole run: start-up, the main menu and its sub-menus, the family loop,
+// and the exit after "¿ SEGURO ?". Returns when the user left, or at once
+// when the data files could not be prepared. The break key ends the program
+// (see shell_break).
+void ZAN(Session& s);
+// The title screen, called by the name in MTITULVER.
+void ZANTITUL(Session& s);
+// The distributor line of the title screen, typed and saved at once.
+bool F_DISTRIBU(Session& s);
+// The identification line of the title screen.
+void F_MIA(Session& s, int row, int col);
+// The credits line in a window over rows 20-24, until a key is pressed.
+bool F_DERECHOS(Session& s);
+
+// Row 1 of a family's screens: "Familia    : ", MNUMERO and MNOMBRE.
+void shell_family_line(Session& s);
+
+// What the break key, a hang-up and SIGTERM do: the family the user has
+// open is released (CARACTER back to blanks under the record lock), every
+// table is closed and the program ends with status 0. The settings are not
+// saved.
+[[noreturn]] void shell_break(Session& s);
+
+// A terminal console whose key waits end with the break key once SIGHUP or
+// SIGTERM has come, so that the program ends through shell_break at the
+// next wait for a key rather than in the middle of a write. A second signal
+// ends the program at once.
+std::unique_ptr<console::Console> make_stoppable_terminal_console();
+// The same around any console, and the signal handlers on their own.
+std::unique_ptr<console::Console> make_stoppable_console(std::unique_ptr<console::Console> inner);
+void shell_catch_stop_signals();
+
+// ---------------------------------------------------------------------------
+// Entry functions called by name
+// ---------------------------------------------------------------------------
+
+// Runs the entry function registered under `name` ("ENTRACAR", the
+// MTITULVER title). A name with no function gives " ¡ OPCION NO
+// DISPONIBLE !" on row 23 until a key is pressed, and false.
+bool shell_call(Session& s, std::string_view name);
+
+// ---------------------------------------------------------------------------
+// Screen toolkit
+// ---------------------------------------------------------------------------
+
+// A window: the area under it is pushed on A_VENTANA (its corners on
+// A_MARCO), then cleared and drawn with its own title band and bottom band.
+bool F_ABRECUAD(Session& s, int top, int left, int bottom, int right, std::string_view title);
+// Puts back what the last window covered; nothing with no window open.
+bool F_CIERCUAD(Session& s);
+// `text` in the title colour, centred between the columns by the integer
+// part of (left + right - length) / 2.
+bool F_CENTRA(Session& s, int row, int left, int right, std::string_view text);
+// Whether `value` is one of `codes`, packed end to end in pieces of its own
+// length; otherwise a beep and false.
+bool F_MENU(Session& s, std::string_view value, std::string_view codes);
+// "¿ OPCION ?" with MMENSAJE; false when the answer in MOPCION is "-".
+bool F_OPCION(Session& s, std::string_view codes);
+// "¿ CORRECTO ?": " " accepts, "+" revises, "-" (false) discards.
+bool F_CORRECTO(Session& s, std::string_view codes);
+// End of a screenful of a view: on the screen (MOPCION "2") clears the rest
+// of the body and waits for a key, "SI" when it was End; otherwise "NO".
+std::string F_CORTAR(Session& s);
+
+// The beep: the text of MMEMAVISO written at the cursor.
+void shell_beep(Session& s);
+// Colours of normal text and of titles and frames (console defaults in
+// monochrome).
+void shell_normal_color(Session& s);
+void shell_title_color(Session& s);
+// MBORRAR over row 23, columns 1-78, before a prompt.
+void shell_clear_prompt(Session& s);
+// Field confirmation on when MMEMCONFIR is "+".
+void shell_restore_confirm(Session& s);
+// The one-character prompt of F_OPCION, F_CORRECTO and the exit question:
+// `text` at row 23, column 4, the answer read into MOPCION at column 19.
+void shell_ask(Session& s, std::string_view text, std::string_view codes);
+
+// ---------------------------------------------------------------------------
+// Field-entry helpers
+// ---------------------------------------------------------------------------
+
+// A field on `var` (shown under `name` to READVAR and the calculator) added
+// to GETLIST at row and column and displayed, with its checks before and
+// after entry as callables: [&s] { return F_WHEN(s, 4, ""); }.
+bool F_GET(Session& s, int row, int col, Value& var, std::string name, std::string picture, entry::Check when,
+           entry::Check valid);
+// The before-entry check: row 23 cleared, then by mode the help text and the
+// keys armed (0 nothing, 1 text, 2 skip, 3 required, 4 calculator, 5 lines).
+bool F_WHEN(Session& s, int mode, std::string_view text);
+// Disarms the keys named in `text` ("[.]", "[+]", "[-]"); always true.
+bool F_NADA(Session& s, std::string_view text);
+// The "." skip key: ends the read, M_SALTO := "+".
+bool F_SALTO(Session& s);
+// A key field left blank clears the rest of its row and ends the read.
+bool F_NULO(Session& s, const Value& value, int top, int left, int bottom, int right);
+// A command key turned into a code of the variable read (999, -1, 0, 9999 or
+// "+", "-", ".", "I"), ending the read; PgDn and PgUp only beep.
+bool F_SETMENU(Session& s);
+// Esc of an entry screen: back to the display pass.
+bool F_ESCAREN(Session& s);
+// Binds `key` to one of the handlers above for the reads that follow.
+void shell_bind(Session& s, int key, bool (*handler)(Session&));
+
+// ---------------------------------------------------------------------------
+// Pop-up calculator
+// ---------------------------------------------------------------------------
+
+// "+" in an amount field: the calculator over rows 13-24, columns 0-18;
+// Enter writes its total to the field. Nothing on a field that is no number.
+bool F_CALCULA(Session& s);
+// The calculator's operator keys and Esc: end the operand's entry.
+bool F_SETVALID(Session& s);
+// Esc after the calculator: the screen's read ends in the display pass with
+// every command key unbound and MOPCION "-".
+bool F_ESCAPE(Session& s);
+
+// ---------------------------------------------------------------------------
+// Family selection (records, locks and configuration: shell/records.h)
+// ---------------------------------------------------------------------------
+
+// "¿ FAMILIA ?": "-" to leave, "+" for a new family (MNUMERO 999), else
+// MOPCION with the family chosen and reserved.
+std::string F_RENTA(Session& s);
+
+}  // namespace tv
