@@ -72,13 +72,13 @@ class Data {
     for (int i : order) {
       die(a.append_blank());
       const int group = i / kElements;
-      die(a.put("RENTANUM", Value::number(group / (kDeclarants * 5) + 1)));
-      die(a.put("DECLANUM", Value::number(group / 5 % kDeclarants)));
-      die(a.put("APARTADO", Value::text(kSections[group % 5])));
-      die(a.put("ELEMENTO", Value::number(i % kElements + 1)));
-      die(a.put("CLAVE", Value::text(i % 3 ? "  " : "a ")));
-      die(a.put("TEXTO", Value::text("ELEMENTO " + std::to_string(i))));
-      die(a.put("VALOR1", Value::number(Decimal(i) / Decimal(100))));
+      die(a.replace({{"RENTANUM", Value::number(group / (kDeclarants * 5) + 1)},
+                     {"DECLANUM", Value::number(group / 5 % kDeclarants)},
+                     {"APARTADO", Value::text(kSections[group % 5])},
+                     {"ELEMENTO", Value::number(i % kElements + 1)},
+                     {"CLAVE", Value::text(i % 3 ? "  " : "a ")},
+                     {"TEXTO", Value::text("ELEMENTO " + std::to_string(i))},
+                     {"VALOR1", Value::number(Decimal(i) / Decimal(100))}}));
     }
     for (int k = 0; k < 3; ++k) die(a.create_index(kIndexes[static_cast<std::size_t>(k)], kKeys[k]));
   }
@@ -161,22 +161,23 @@ void BM_AppendRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendRecord)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// As the entry screens do it: a blank record, then its key fields written.
-void BM_AppendBlankAndWriteKeys(benchmark::State& state) {
+// As the entry screens do it: a blank record, then its key fields written
+// in one replace.
+void BM_AppendBlankAndReplaceKeys(benchmark::State& state) {
   WorkAreas w(Data::get().dir(), kClock);
   Area& a = w.area(3);
   open_renta(a, state.range(0) == 1);
   std::mt19937 rng(5);
   for (auto _ : state) {
     die(a.append_blank());
-    die(a.put("RENTANUM", Value::number(static_cast<int>(rng() % 998) + 1)));
-    die(a.put("DECLANUM", Value::number(1)));
-    die(a.put("APARTADO", Value::text(kSections[rng() % 5])));
-    die(a.put("CLAVE", Value::text("a ")));
+    die(a.replace({{"RENTANUM", Value::number(static_cast<int>(rng() % 998) + 1)},
+                   {"DECLANUM", Value::number(1)},
+                   {"APARTADO", Value::text(kSections[rng() % 5])},
+                   {"CLAVE", Value::text("a ")}}));
   }
   state.SetLabel(state.range(0) == 1 ? "exclusive" : "shared");
 }
-BENCHMARK(BM_AppendBlankAndWriteKeys)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AppendBlankAndReplaceKeys)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_ScanInIndexOrder(benchmark::State& state) {
   WorkAreas w(Data::get().dir(), kClock);

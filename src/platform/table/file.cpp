@@ -133,20 +133,23 @@ class PosixFile final : public File {
 
   const std::string& name() const override { return name_; }
 
+  // The mapping reaches past the end of the file, so that it still covers
+  // the file after appends: pages past the end become readable as the file
+  // grows into them, and only bytes within the size given out are read.
   const char* map_for_reading(std::uint64_t* size) override {
     *size = 0;
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || st.st_size <= 0) return nullptr;
     const auto now = static_cast<std::uint64_t>(st.st_size);
-    if (map_ && now == map_size_) {
-      *size = map_size_;
-      return static_cast<const char*>(map_);
+    if (!map_ || now > map_size_) {
+      unmap();
+      const std::uint64_t length = now + now / 2 + (std::uint64_t{1} << 20);
+      void* p = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd_, 0);
+      if (p == MAP_FAILED) return nullptr;
+      map_ = p;
+      map_size_ = length;
     }
-    unmap();
-    void* p = ::mmap(nullptr, now, PROT_READ, MAP_SHARED, fd_, 0);
-    if (p == MAP_FAILED) return nullptr;
-    map_ = p;
-    map_size_ = *size = now;
+    *size = now;
     return static_cast<const char*>(map_);
   }
 

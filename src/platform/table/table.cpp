@@ -261,11 +261,16 @@ Value Area::get(std::string_view name) const {
   return get(pos);
 }
 
-Status Area::write_field(const Field& f, const Value& v) {
+// Every value is checked before anything is written, then all of them go
+// to the file in one write of the record.
+Status Area::write_fields(const std::vector<std::pair<const Field*, const Value*>>& values) {
+  if (at_->eof) return Status::error(table_->label() + ": there is no current record to write");
   std::string probe = at_->record, error;
-  if (!encode_field(f, v, probe, &error)) return Status::error(table_->label() + ": " + error);
+  for (const auto& [f, v] : values) {
+    if (!encode_field(*f, *v, probe, &error)) return Status::error(table_->label() + ": " + error);
+  }
   auto change = [&](std::string& record) {
-    encode_field(f, v, record, nullptr);
+    for (const auto& [f, v] : values) encode_field(*f, *v, record, nullptr);
     return Status();
   };
   return table_->update(*at_, change);
@@ -274,14 +279,22 @@ Status Area::write_field(const Field& f, const Value& v) {
 Status Area::put(int pos, const Value& v) {
   const Field* f = nullptr;
   if (Status s = check_field(pos, f); !s) return s;
-  if (at_->eof) return Status::error(table_->label() + ": there is no current record to write");
-  return write_field(*f, v);
+  return write_fields({{f, &v}});
 }
 
 Status Area::put(std::string_view name, const Value& v) {
-  const int pos = field_pos(name);
-  if (pos == 0 && table_) return Status::error(alias_ + " has no field " + std::string(name));
-  return put(pos, v);
+  return replace({{name, v}});
+}
+
+Status Area::replace(std::initializer_list<std::pair<std::string_view, Value>> values) {
+  if (Status s = require_table(); !s) return s;
+  std::vector<std::pair<const Field*, const Value*>> fields;
+  for (const auto& [name, v] : values) {
+    const int pos = field_pos(name);
+    if (pos == 0) return Status::error(alias_ + " has no field " + std::string(name));
+    fields.emplace_back(&schema().fields[static_cast<std::size_t>(pos - 1)], &v);
+  }
+  return write_fields(fields);
 }
 
 Status Area::set_deleted(bool deleted) {

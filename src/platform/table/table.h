@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/date/date.h"
@@ -103,6 +105,9 @@ class Area {
   // open index up to date. A shared table needs the record's lock.
   Status put(std::string_view name, const Value& v);
   Status put(int pos, const Value& v);
+  // Several fields in one write of the record, each index updated once;
+  // nothing is written when any value does not suit its field.
+  Status replace(std::initializer_list<std::pair<std::string_view, Value>> values);
 
   // Records.
   // A blank record at the end, current and locked. Busy when the new
@@ -141,7 +146,7 @@ class Area {
   friend class WorkAreas;
   Status require_table() const;
   Status check_field(int pos, const Field*& out) const;
-  Status write_field(const Field& f, const Value& v);
+  Status write_fields(const std::vector<std::pair<const Field*, const Value*>>& values);
   Status set_deleted(bool deleted);
   Status locate_from_here();
   Status reread();

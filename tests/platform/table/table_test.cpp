@@ -79,6 +79,25 @@ TEST_F(AreaTest, FieldsRoundTripByNameAndPosition) {
   EXPECT_FALSE(a().put(0, Value::number(1)).ok());
 }
 
+TEST_F(AreaTest, ReplaceWritesSeveralFieldsOrNone) {
+  make_small();
+  ASSERT_OK(a().create_index("PERSONAS", "NOMBRE"));
+  ASSERT_OK(a().go(1));
+  Status s = a().replace({{"NOMBRE", Value::text("ZETA")}, {"CODIGO", Value::number(1000)}});
+  EXPECT_FALSE(s.ok());
+  EXPECT_NE(s.message().find("CODIGO"), std::string::npos) << s.message();
+  EXPECT_FALSE(a().replace({{"NOMBRE", Value::text("ZETA")}, {"NADA", Value::number(1)}}).ok());
+  ASSERT_OK(a().seek("ZETA"));
+  EXPECT_FALSE(a().found()) << "nothing was written";
+
+  ASSERT_OK(a().go(1));
+  ASSERT_OK(a().replace({{"NOMBRE", Value::text("ZETA")}, {"CODIGO", Value::number(999)}}));
+  ASSERT_OK(a().seek("ZETA"));
+  ASSERT_TRUE(a().found());
+  EXPECT_EQ(a().recno(), 1u);
+  EXPECT_EQ(a().number("CODIGO"), Decimal(999));
+}
+
 TEST_F(AreaTest, SharedWritesNeedTheRecordLock) {
   make_small(false);
   ASSERT_OK(a().go(1));
