@@ -237,7 +237,7 @@ struct ScaleResult {
   Decimal quota, bound_quota, lower, rate;
 };
 
-ScaleResult apply(Scale scale, const Decimal& base) {
+ScaleResult apply_scale(Scale scale, const Decimal& base) {
   if (base <= 0) return {};
   const Bracket* bracket = &scale.front();
   for (const Bracket& b : scale)
@@ -248,7 +248,7 @@ ScaleResult apply(Scale scale, const Decimal& base) {
 
 bool write_scale(Session& s, Scale scale, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell,
                  int rate_cell) {
-  const ScaleResult r = apply(scale, base);
+  const ScaleResult r = apply_scale(scale, base);
   s.A_LIQUI[quota_cell] = r.quota;
   if (bound_quota_cell != 0) s.A_LIQUI[bound_quota_cell] = r.bound_quota;
   if (lower_cell != 0) s.A_LIQUI[lower_cell] = r.lower;
@@ -436,10 +436,10 @@ void savings_quotas(Session& s) {
   auto& c = s.A_LIQUI;
   const bool whole_on_state = folds_into_state(s.MCOMUNIDAD);
   const Scale state = whole_on_state ? Scale(kSavingsWhole) : Scale(kSavingsHalf);
-  c[55] = apply(state, c[39]).quota;
-  c[179] = apply(state, c[119]).quota;
-  c[56] = whole_on_state ? Decimal() : apply(kSavingsHalf, c[39]).quota;
-  c[180] = whole_on_state ? Decimal() : apply(kSavingsHalf, c[178]).quota;
+  c[55] = apply_scale(state, c[39]).quota;
+  c[179] = apply_scale(state, c[119]).quota;
+  c[56] = whole_on_state ? Decimal() : apply_scale(kSavingsHalf, c[39]).quota;
+  c[180] = whole_on_state ? Decimal() : apply_scale(kSavingsHalf, c[178]).quota;
 }
 
 }  // namespace
