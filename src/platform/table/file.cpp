@@ -135,7 +135,8 @@ class PosixFile final : public File {
 
   // The mapping reaches past the end of the file, so that it still covers
   // the file after appends: pages past the end become readable as the file
-  // grows into them, and only bytes within the size given out are read.
+  // grows into them, and only bytes within the size given out are read. The
+  // pages are mapped at once rather than one fault at a time on first read.
   const char* map_for_reading(std::uint64_t* size) override {
     *size = 0;
     struct stat st {};
@@ -144,7 +145,7 @@ class PosixFile final : public File {
     if (!map_ || now > map_size_) {
       unmap();
       const std::uint64_t length = now + now / 2 + (std::uint64_t{1} << 20);
-      void* p = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd_, 0);
+      void* p = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, fd_, 0);
       if (p == MAP_FAILED) return nullptr;
       map_ = p;
       map_size_ = length;
