@@ -15,10 +15,11 @@
 #include "platform/date/date.h"
 #include "platform/entry/entry.h"
 #include "shell/shell_state.h"
+#include "views/views_state.h"
 
 namespace tv {
 
-struct Session : CalcState, IncomeFileState, ShellState {
+struct Session : CalcState, IncomeFileState, ShellState, ViewsState {
   // Without a terminal: a headless console that has no keys to read, for
   // work that asks nothing of the user.
   Session();
