@@ -42,10 +42,6 @@ bool file_mode(const Session& s) {
   return mode == "6" || mode == "7";
 }
 
-// ---------------------------------------------------------------------------
-// Filters: the test of the section loaded, for the loaders that have it
-// ---------------------------------------------------------------------------
-
 // The current record of RENTA16, its fields reached by position: a load
 // reads tens of them from every element.
 struct Record {
@@ -61,6 +57,10 @@ struct Record {
   std::string text(int pos) const { return area.get(pos).as_text(); }
   Decimal number(int pos) const { return area.get(pos).as_number(); }
 };
+
+// ---------------------------------------------------------------------------
+// Filters: the test of the section loaded, for the loaders that have it
+// ---------------------------------------------------------------------------
 
 Decimal amount(const Record& a, int n) { return a.number(amount_field(n)); }
 bool has(const Record& a, int n) { return !amount(a, n).is_zero(); }
