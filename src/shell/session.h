@@ -14,12 +14,13 @@
 #include "platform/console/console.h"
 #include "platform/date/date.h"
 #include "platform/entry/entry.h"
+#include "shell/records_state.h"
 #include "shell/shell_state.h"
 #include "views/views_state.h"
 
 namespace tv {
 
-struct Session : CalcState, IncomeFileState, ShellState, ViewsState {
+struct Session : CalcState, IncomeFileState, ShellState, RecordsState, ViewsState {
   // Without a terminal: a headless console that has no keys to read, for
   // work that asks nothing of the user.
   Session();

@@ -1,0 +1,57 @@
+// What the data side of the shell shares with every subsystem: the data
+// directory with the work areas of its tables, the configuration store, the
+// declarant prompt's results, and the tax-period parameters and working
+// values that start-up creates. The Session inherits it.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/console/console.h"
+#include "platform/date/date.h"
+#include "platform/decimal/decimal.h"
+#include "platform/memfile/memfile.h"
+#include "platform/table/table.h"
+#include "platform/value/value.h"
+
+namespace tv {
+
+// The working amounts of the wealth computation, all 0 at start-up.
+struct WealthAmounts {
+  Decimal MTOTBIE, MBASIMP, MDEDGEN, MBASLIQ, MCUOINT, MCUOEXT, MPOREXT, MDEDEXT, MBASCEU, MPORCEU, MDEDCEU,
+      MDEDLIM, MDEDEFE, MCUOEFE, MCUOIRP, MPARINT, MSUMCUO, MLIMIRP, MDEDEXC, MCUOING, MTIPMED, MPATGENER,
+      MPATDIVIR, MCUOMIN, MBIENCAT, MBIENVAL, MBIENEXTR, MBASAHORRO, MCUOAHORRO, MCUOBONIF;
+};
+
+struct RecordsState : WealthAmounts {
+  // The data directory: the working directory in the program, a folder of
+  // its own for each test. Every table and file of the office is in it.
+  std::filesystem::path data_dir{"."};
+  std::unique_ptr<table::WorkAreas> areas = std::make_unique<table::WorkAreas>(data_dir);
+  // The MMEM* settings and any other variable RENMEMOR.MEM brings.
+  MemStore mem;
+
+  // Declarant prompt: the caller gives the codes offered and its screen
+  // (rows 2-24); the prompt leaves the code chosen and its label.
+  std::string MMENUVAL;
+  console::Console::Area MPANTAENTR;
+  Value MDECLAR = Value::text(" ");
+  std::string MPERCE;
+
+  // Tax period: the day before it starts and its last day.
+  Date MRENPERINI;
+  Date MRENPERFIN;
+  // Wealth above which the wealth return is due, and the general allowance.
+  Decimal MPATOBLBIE;
+  Decimal MPATDEDGEN;
+
+  Value MFECHA = Value::date(Date());     // working date, today at start-up
+  Value MLONG = Value::number(0, 2, 0);   // printer page length in lines
+  Value MCURSOR = Value::number(0, 1, 0); // cursor shape 1-4
+  Decimal MPART;                          // share of the current declarant
+  std::string MDECLAEXT = " ";            // wealth-tax obligation of the family
+  std::string MCODIGO;                    // code text of the income print run
+};
+
+}  // namespace tv

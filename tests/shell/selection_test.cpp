@@ -1,0 +1,294 @@
+// "¿ FAMILIA ?", the name search and "¿DECLARANTE?" on an office of a few
+// families. A script that ends while the program waits for a key leaves the
+// screen as it stood at that prompt.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <string>
+
+#include "platform/text/text.h"
+#include "records_fixture.h"
+#include "shell/shell.h"
+#include "support/screen.h"
+
+namespace tv::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Row 23 at the family prompt: the question, the number field, the keys
+// and the message.
+std::string family_prompt(const char* field, const std::string& message) {
+  return std::string("    ¿ FAMILIA ?  ") + field + "  (.) Buscar / (-) Salir / " + message;
+}
+
+class Selection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ship_into(dir_.path());
+    User first(dir_.path());
+    ASSERT_TRUE(shell_configure(first.s));
+    ASSERT_TRUE(prepare_data_files(first.s).ok);
+    Session& s = first.s;
+    add_person(s, 12, 0, "GARCIA PEREZ ANA",
+               {{"CONYUCLA", txt("+")}, {"HIJO1CLA", txt("+")}, {"HIJO1PAR", txt("HIJA")}, {"HIJO2CLA", txt("-")},
+                {"HIJO3CLA", txt("+")}, {"COMUNIDAD", num(8)}});
+    add_person(s, 12, 1, "GARCIA PEREZ ANA", {{"COMUNIDAD", num(8)}});
+    add_person(s, 12, 2, "LOPEZ RUIZ JUAN", {{"COMUNIDAD", num(0)}});
+    add_person(s, 12, 3, "LOPEZ GARCIA EVA");
+    add_person(s, 12, 5, "LOPEZ GARCIA LUIS");
+    add_person(s, 13, 0, "ARCHIVADA", {{"RENIMPRES", txt("3 ")}});
+    add_person(s, 14, 0, "EN RENTAS", {{"CARACTER", txt("I ")}});
+    add_person(s, 15, 0, "EN PATRIMONIOS", {{"CARACTER", txt(" P")}});
+    add_person(s, 16, 0, "MARTIN SOLA PEDRO", {{"CONYUCLA", txt("-")}, {"COMUNIDAD", num(4)}});
+    add_person(s, 16, 1, "MARTIN SOLA PEDRO");
+    add_person(s, 17, 0, "RIOS VEGA MARTA", {{"CONYUCLA", txt("+")}, {"COMUNIDAD", num(1)}});
+    add_person(s, 17, 2, "ORTIZ LOPEZ PABLO", {{"COMUNIDAD", num(9)}});
+    for (const char* name : {"LOPEZ ALBA", "LOPEZ BENITO", "LOPEZ CARMEN"}) add_person(s, 18, 1, name);
+  }
+
+  std::unique_ptr<User> user(std::string_view script) {
+    console::HeadlessOptions patient;
+    patient.exhausted_deadline = 60s;
+    auto u = std::make_unique<User>(dir_.path(), script, patient);
+    EXPECT_TRUE(shell_configure(u->s));
+    EXPECT_TRUE(prepare_data_files(u->s).ok);
+    u->s.MBORRAR = std::string(9, ' ');
+    u->s.MMARCO = "╔═╗║╝═╚║"_cp;
+    return u;
+  }
+
+  // The family record of `family` as another user reads it from the file.
+  std::string caracter(int family) {
+    User reader(dir_.path());
+    table::Area& a = reader.s.areas->area(kAreaLista);
+    EXPECT_OK(a.use_shared("LISTA16.DBF"));
+    EXPECT_OK(a.locate([family](const table::Area& r) {
+      return r.number("RENTANUM") == Decimal(family) && r.number("DECLANUM") == Decimal(0);
+    }));
+    return a.text("CARACTER");
+  }
+
+  // Runs `prompt` until the script ends at a wait for a key.
+  static bool stops_at_a_prompt(const std::function<void()>& prompt) {
+    try {
+      prompt();
+    } catch (const console::ScriptExhausted&) {
+      return true;
+    }
+    return false;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(Selection, TheFamilyTypedIsReservedAndItsGlobalsSet) {
+  auto u = user("12{Enter}");
+  u->s.MOPCION.set_text("1");
+  u->s.MMENSAJE = "(+) Alta ";
+  EXPECT_EQ(F_RENTA(u->s), "1");
+  Session& s = u->s;
+  EXPECT_EQ(s.MNUMERO.as_number(), Decimal(12));
+  EXPECT_EQ(s.MREGISLIS, 1u);
+  EXPECT_EQ(s.MNOMBRE.as_text(), padr("GARCIA PEREZ ANA", 35));
+  EXPECT_EQ(s.MCOMUNIDAD, 8);
+  EXPECT_EQ(s.MCONYUCOM, 8);  // the spouse's 0 takes the family's
+  EXPECT_EQ(s.MMENUDECLA, "01235");
+  EXPECT_EQ(s.MMENSAJE, "");
+  EXPECT_EQ(s.areas->area(kAreaLista).recno(), 1u);
+  EXPECT_TRUE(row_is(s.con, 1, "    Familia    :  12 GARCIA PEREZ ANA"));
+  EXPECT_EQ(caracter(12), "R ");
+}
+
+TEST_F(Selection, CommunityCodesOfTheDeclarantsOfAFamily) {
+  const struct {
+    const char* script;
+    int community, spouse;
+    const char* codes;
+  } cases[] = {{"16{Enter}", 4, 4, "1"}, {"17{Enter}", 1, 9, "012"}};
+  for (const auto& c : cases) {
+    auto u = user(c.script);
+    F_RENTA(u->s);
+    EXPECT_EQ(u->s.MCOMUNIDAD, c.community) << c.script;
+    EXPECT_EQ(u->s.MCONYUCOM, c.spouse) << c.script;
+    EXPECT_EQ(u->s.MMENUDECLA, c.codes) << c.script;
+  }
+}
+
+TEST_F(Selection, RefusalsAreAppendedToThePrompt) {
+  const struct {
+    const char* number;
+    const char* message_before;
+    const char* message;
+  } cases[] = {
+      {"99", "(+) Alta ", "(+) Alta  ¡ NO EXISTE !"},
+      {"13", "(+) Alta ", "(+) Alta  ¡ GUARDADA !"},
+      {"14", "(+) Alta ", "(+) Alta  ¡ RESERVADA !"},
+      {"15", "", " ¡ DECLARACION RESERVADA !"},
+      {"99", "", " ¡ NO EXISTE !"},
+      {"13", "", " ¡ DECLARACION GUARDADA !"},
+  };
+  for (const auto& c : cases) {
+    auto u = user(std::string(c.number) + "{Enter}");
+    u->s.MMENSAJE = tv::utf8_to_cp850(c.message_before);
+    EXPECT_TRUE(stops_at_a_prompt([&] { F_RENTA(u->s); })) << c.number;
+    EXPECT_TRUE(row_is(u->s.con, 23, family_prompt((std::string(" ") + c.number).c_str(), c.message)));
+  }
+  EXPECT_EQ(caracter(14), "I ");
+  EXPECT_EQ(caracter(15), " P");
+  // The refused family's record is not left locked.
+  auto other = user("");
+  table::Area& a = other->s.areas->area(kAreaLista);
+  ASSERT_OK(a.seek(Value::number(14)));
+  EXPECT_OK(a.lock_record());
+}
+
+TEST_F(Selection, CommandKeysOfTheNumberField) {
+  auto plus = user("+");
+  EXPECT_EQ(F_RENTA(plus->s), "+");
+  EXPECT_EQ(plus->s.MNUMERO.as_number(), Decimal(999));
+
+  // 999 and 0 typed are refused by the field; "-" leaves.
+  auto typed = user("999{Enter}000{Enter}-");
+  typed->s.MMENSAJE = "(+) Alta ";
+  typed->s.con.write(1, 4, "Familia    : 999");
+  EXPECT_EQ(F_RENTA(typed->s), "-");
+  EXPECT_EQ(typed->s.MNUMERO.as_number(), Decimal(0));
+  EXPECT_EQ(typed->s.MMENSAJE, "");
+  EXPECT_TRUE(row_is(typed->s.con, 1, ""));
+}
+
+TEST_F(Selection, OnlyOneOfTwoUsersReservesAFamily) {
+  auto first = user("12{Enter}-");
+  auto second = user("12{Enter}-");
+  auto reserve = [](User& u) { return F_RENTA(u.s); };
+  std::future<std::string> a = std::async(std::launch::async, reserve, std::ref(*first));
+  std::future<std::string> b = std::async(std::launch::async, reserve, std::ref(*second));
+  ASSERT_EQ(a.wait_for(30s), std::future_status::ready);
+  ASSERT_EQ(b.wait_for(30s), std::future_status::ready);
+  const std::string ra = a.get(), rb = b.get();
+  EXPECT_NE(ra == "-", rb == "-") << ra << " / " << rb;
+  User& loser = ra == "-" ? *first : *second;
+  EXPECT_EQ(loser.console->keys_left(), 0u);
+  EXPECT_EQ(caracter(12), "R ");
+}
+
+TEST_F(Selection, NameSearchShowsFivePersonsAPage) {
+  auto u = user(".lopez{Enter}");
+  EXPECT_TRUE(stops_at_a_prompt([&] { F_RENTA(u->s); }));
+  EXPECT_TRUE(text_at(u->s.con, 9, 42, " LOCALIZACION DE DECLARANTES "));
+  EXPECT_TRUE(text_at(u->s.con, 13, 43, "LOPEZ"));
+  EXPECT_TRUE(rect_is(u->s.con, 15, 37,
+                      {" 12/2 LOPEZ RUIZ JUAN", " 12/3 LOPEZ GARCIA EVA", " 12/5 LOPEZ GARCIA LUIS",
+                       " 18/1 LOPEZ ALBA", " 18/1 LOPEZ BENITO"}));
+  EXPECT_TRUE(text_at(u->s.con, 21, 40, "¿ CONTINUAR ? [ ]  [-] Salir"));
+}
+
+TEST_F(Selection, NameSearchPagesOnAndLeavesItsWindowForTheNextPrompt) {
+  auto u = user(".LOPEZ{Enter} ");
+  u->s.MMENSAJE = "";
+  EXPECT_TRUE(stops_at_a_prompt([&] { F_RENTA(u->s); }));
+  EXPECT_TRUE(rect_is(u->s.con, 15, 36, {"  18/1 LOPEZ CARMEN", "", "", "", ""}));
+  EXPECT_TRUE(text_at(u->s.con, 21, 36, std::string(43, ' ')));
+  EXPECT_TRUE(row_is(u->s.con, 23, family_prompt("  0", "ELIJA DECLARACION")));
+}
+
+TEST_F(Selection, NameSearchWithoutMatchesAndTheWindowClosedByTheNextRead) {
+  auto u = user(".ZZZ{Enter}");
+  EXPECT_TRUE(stops_at_a_prompt([&] { F_RENTA(u->s); }));
+  EXPECT_TRUE(text_at(u->s.con, 15, 43, "¡ NO HAY DECLARANTES !"));
+  EXPECT_TRUE(rect_is(u->s.con, 16, 36, {std::string(43, ' '), std::string(43, ' ')}));
+
+  auto closed = user(".ZZZ{Enter}-");
+  const std::string under = closed->s.con.text(15, 43, 22);
+  EXPECT_EQ(F_RENTA(closed->s), "-");
+  EXPECT_EQ(closed->s.con.text(15, 43, 22), under);
+}
+
+class Declarant : public Selection {
+ protected:
+  // A user who has family 12 open, with elements of section "A " for the
+  // couple and for the first child.
+  std::unique_ptr<User> with_family(const char* number, std::string_view script, std::string codes) {
+    auto u = user(std::string(number) + "{Enter}" + std::string(script));
+    F_RENTA(u->s);
+    add_record(u->s, kAreaRenta, {{"RENTANUM", num(12)}, {"DECLANUM", num(0)}, {"APARTADO", txt("A ")}});
+    add_record(u->s, kAreaRenta, {{"RENTANUM", num(12)}, {"DECLANUM", num(3)}, {"APARTADO", txt("A ")}});
+    add_record(u->s, kAreaRenta, {{"RENTANUM", num(12)}, {"DECLANUM", num(1)}, {"APARTADO", txt("B ")}});
+    u->s.MMENUVAL = std::move(codes);
+    u->s.MPANTAENTR = u->s.con.save(2, 0, 24, 79);
+    u->s.areas->select(kAreaRenta);
+    return u;
+  }
+
+  // The family free again for the next user.
+  static void release(User& u) {
+    table::Area& a = u.s.areas->area(kAreaLista);
+    ASSERT_OK(a.go(u.s.MREGISLIS));
+    ASSERT_OK(a.lock_record());
+    ASSERT_OK(a.put("CARACTER", txt("  ")));
+    a.unlock();
+  }
+};
+
+TEST_F(Declarant, TheTableMarksTheDeclarantsWithDataOfTheSection) {
+  auto u = with_family("12", ".", "01235");
+  EXPECT_TRUE(stops_at_a_prompt([&] { F_DECLARAN(u->s, "A "); }));
+  EXPECT_TRUE(text_at(u->s.con, 8, 46, " TABLA DE DECLARANTES "));
+  EXPECT_TRUE(text_at(u->s.con, 10, 36, "Declar.Nombre "));
+  EXPECT_TRUE(rect_is(u->s.con, 11, 39,
+                      {"->0 MATRIMONIO EN CONJUNTO", "  1 GARCIA PEREZ ANA", "  2 LOPEZ RUIZ JUAN",
+                       "->3 LOPEZ GARCIA EVA", "  5 LOPEZ GARCIA LUIS", "", "", "", ""}));
+  EXPECT_TRUE(row_is(u->s.con, 23, "    ¿DECLARANTE?  [ ]  [.] Buscar /[-] Salir "));
+  EXPECT_EQ(u->s.MDECLAR.as_text(), " ");
+}
+
+TEST_F(Declarant, WithoutASpouseThePersonsStartOnTheFirstRow) {
+  auto u = with_family("16", ".", "1");
+  EXPECT_TRUE(stops_at_a_prompt([&] { F_DECLARAN(u->s, "xx"); }));
+  EXPECT_TRUE(rect_is(u->s.con, 11, 39, {"  1 MARTIN SOLA PEDRO", "", "", "", "", "", "", "", ""}));
+}
+
+TEST_F(Declarant, TheChosenPersonIsCurrentAndNamedOnTheFirstRow) {
+  const struct {
+    const char* key;
+    const char* perce;
+    const char* row1;
+    std::uint32_t recno;
+  } cases[] = {
+      {"2", "CONYUG.", "    Declarante :  12/2.- CONYUG.: LOPEZ RUIZ JUAN", 3},
+      {"3", "HIJA  1", "    Declarante :  12/3.- HIJA  1: LOPEZ GARCIA EVA", 4},
+      {"0", "MATRIM.", "    Declarante :  12/0.- MATRIM.: GARCIA PEREZ ANA", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    auto u = with_family("12", c.key, "01235");
+    EXPECT_TRUE(runs_to_end(u->s.con, [&] { F_DECLARAN(u->s, "A "); }));
+    EXPECT_EQ(u->s.MDECLAR.as_text(), c.key);
+    EXPECT_EQ(u->s.MPERCE, c.perce);
+    EXPECT_EQ(u->s.areas->area(kAreaLista).recno(), c.recno) << c.key;
+    EXPECT_EQ(u->s.MMENSAJE, "/ [0/1/2/3/5] Declarantes");
+    EXPECT_TRUE(row_is(u->s.con, 1, c.row1));
+    EXPECT_EQ(u->s.areas->selected(), kAreaRenta);
+    release(*u);
+  }
+}
+
+TEST(DeclarantCodes, JoinedBySlashes) {
+  EXPECT_EQ(F_DECLA("012"), "0/1/2");
+  EXPECT_EQ(F_DECLA("1"), "1");
+  EXPECT_EQ(F_DECLA(""), "");
+}
+
+TEST_F(Declarant, ACodeNotOfferedBeepsAndStays) {
+  auto u = with_family("12", "4-", "1235");
+  const int before = u->console->beeps();
+  EXPECT_TRUE(F_DECLARAN(u->s, "A "));
+  EXPECT_EQ(u->s.MDECLAR.as_text(), "-");
+  EXPECT_EQ(u->console->beeps() - before, 2);  // the prompt's and the refusal's
+  EXPECT_TRUE(row_is(u->s.con, 1, "    Familia    :  12 GARCIA PEREZ ANA"));
+}
+
+}  // namespace
+}  // namespace tv::test
