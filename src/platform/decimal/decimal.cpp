@@ -13,6 +13,8 @@ using Raw = Decimal::Raw;
 
 constexpr U128 kOneU = 10'000'000'000ULL;
 constexpr U128 kMaxMagnitude = (static_cast<U128>(1) << 127) - 1;
+// Below this, ten times a magnitude plus a digit cannot pass kMaxMagnitude.
+constexpr U128 kParseGuard = kMaxMagnitude / 10 - 1;
 
 [[noreturn]] void overflow() { throw std::overflow_error("Decimal overflow"); }
 
@@ -117,13 +119,14 @@ std::optional<Decimal> Decimal::parse(std::string_view text) {
       }
       continue;
     }
-    if (mag > (kMaxMagnitude - static_cast<U128>(digit)) / 10) return std::nullopt;
+    // The exact bound needs a 128-bit division; only numbers near it pay.
+    if (mag >= kParseGuard && mag > (kMaxMagnitude - static_cast<U128>(digit)) / 10) return std::nullopt;
     mag = mag * 10 + static_cast<U128>(digit);
     if (seen_point) ++frac_digits;
   }
   if (!seen_digit) return std::nullopt;
   for (; frac_digits < kScale; ++frac_digits) {
-    if (mag > kMaxMagnitude / 10) return std::nullopt;
+    if (mag > kParseGuard) return std::nullopt;
     mag *= 10;
   }
   if (round_up) ++mag;
