@@ -54,12 +54,15 @@ class Printer {
   Kind kind() const { return kind_; }
 
   // The head to (row, col) by the rules above, then the text. False when
-  // nothing is open or the bytes could not be written; the failure stays
-  // until close(), so a caller checking only at the end still hears of it.
+  // nothing is open or the bytes could not be written. Bytes are written in
+  // large pieces, so a failure may show only at the next eject or at
+  // close(); it stays until close(), so a caller checking only at the end
+  // still hears of it.
   bool write_at(int row, int col, std::string_view bytes);
   // The head to (row, col) without text.
   bool move_to(int row, int col) { return write_at(row, col, {}); }
-  // Form feed; the head at row 0, column 0.
+  // Form feed, and everything gathered written out; the head at row 0,
+  // column 0.
   bool eject();
   // The head's position as the caller says it is, writing nothing.
   void set_position(int row, int col);
@@ -72,6 +75,12 @@ class Printer {
  private:
   bool open_fd(int fd, Kind kind, const std::string& what);
   bool emit(const std::string& bytes);
+  bool flush();
+
+  // Output is gathered here and written in large pieces: at an eject, at
+  // close and whenever this much is waiting.
+  static constexpr std::size_t kFlushAt = 16384;
+  std::string pending_;
 
   int fd_ = -1;
   Kind kind_ = Kind::Port;

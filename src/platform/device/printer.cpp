@@ -69,6 +69,7 @@ bool Printer::open_fd(int fd, Kind kind, const std::string& what) {
 
 bool Printer::close() {
   if (fd_ < 0) return !failed_;
+  flush();
   if (::close(fd_) != 0 && !failed_) {
     failed_ = true;
     error_ = reason("cannot close the printer output");
@@ -85,20 +86,26 @@ bool Printer::emit(const std::string& bytes) {
     return false;
   }
   if (failed_) return false;
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
+  pending_ += bytes;
+  return pending_.size() < kFlushAt || flush();
+}
+
+bool Printer::flush() {
+  const char* p = pending_.data();
+  std::size_t left = pending_.size();
+  while (left > 0 && !failed_) {
     ssize_t n = ::write(fd_, p, left);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       failed_ = true;
       error_ = reason("cannot write to the printer output");
-      return false;
+      break;
     }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  return true;
+  pending_.clear();
+  return !failed_;
 }
 
 bool Printer::write_at(int row, int col, std::string_view bytes) {
@@ -128,7 +135,7 @@ bool Printer::write_at(int row, int col, std::string_view bytes) {
 
 bool Printer::eject() {
   row_ = col_ = 0;
-  return emit(std::string(1, kFormFeed));
+  return emit(std::string(1, kFormFeed)) && flush();
 }
 
 void Printer::set_position(int row, int col) {

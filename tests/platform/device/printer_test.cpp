@@ -141,9 +141,10 @@ TEST_F(PrinterTest, AFailedWriteIsReportedUntilClose) {
   ::setenv("TALVEROS_PRINTER", "/dev/full", 1);
   Printer p;
   ASSERT_TRUE(p.open_port());
-  EXPECT_FALSE(p.write_at(0, 0, "TOTAL"));
-  EXPECT_FALSE(p.error().empty());
+  p.write_at(0, 0, "TOTAL");  // gathered; the full device answers at the eject
   EXPECT_FALSE(p.eject());
+  EXPECT_FALSE(p.error().empty());
+  EXPECT_FALSE(p.write_at(1, 0, "MAS"));
   EXPECT_FALSE(p.close());
   EXPECT_FALSE(p.redirect(dir_.path() / "NOHAY" / "F.TXT"));
   EXPECT_FALSE(p.error().empty());
