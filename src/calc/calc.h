@@ -3,11 +3,54 @@
 // the per-person arrays, read by cell number.
 #pragma once
 
+#include <filesystem>
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "platform/decimal/decimal.h"
 
 namespace tv {
 
 struct Session;
+
+// ---- Accumulation of income elements -------------------------------------
+
+// Sums the stored income elements of the persons of `codes` ("1".."8" for
+// one person, "12", "1234" for the joint return; never "0") by section into
+// A_LIQUI, A_APARTADO, A_DC and the per-person arrays, then works out the
+// work expenses, the bases, the per-person limits, the savings base, the
+// withholdings, MOBLDEC, MCLADEC and A_PAGINA. The couple's common elements
+// (declarant 0) count half for each spouse when MMENUDECLA begins with "0".
+// Reads MNUMERO, MREGISLIS, MMENUDECLA and the MOBLDEC and MCLADEC the
+// caller set; `area` is the work area of the element table, with index
+// order 1 current. Leaves work area 5 selected on the record of the last
+// person. False, with nothing computed, for a code string that holds
+// anything but "1".."8", and false when a table cannot be read.
+bool F_ZANCALRE(Session& s, std::string_view codes, int area);
+
+// ---- calc-dump, the developer command of tools/calc-dump ------------------
+//
+//   calc-dump DIR FAMILY CODES [--joint]
+//
+// computes the declaration of family FAMILY over the declarant codes CODES
+// ("1", "2", "12"; --joint for the couple's joint return) in the data
+// directory DIR, and prints one "NAME VALUE" line per value: every non-zero
+// cell of A_LIQUI ("A_LIQUI[34] 26095.00"), then those of A_APARTADO,
+// A_PAGINA and A_DC, then the scalars the computation leaves ("MOBLDEC +").
+// Decimals as the value holds them, at least two. Returns the exit status:
+// 0, 1 when the directory, the family or its elements cannot be read (the
+// error on `err`), 2 for a wrong command line.
+int calc_dump(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+// Its steps. Open: the resident tables of `dir` opened as start-up opens
+// them (missing indexes created), the family found and its globals set as
+// the family prompt sets them; the error, or empty. Compute: the globals the
+// result viewer sets, then the computation; false when the elements cannot
+// be read. Print: the lines above, from the session's results.
+std::string calc_dump_open(Session& s, const std::filesystem::path& dir, int family);
+bool calc_dump_compute(Session& s, std::string_view codes, bool joint);
+void calc_dump_print(const Session& s, std::ostream& out);
 
 // ---- Quota by scales ----------------------------------------------------
 

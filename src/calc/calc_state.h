@@ -3,6 +3,8 @@
 // system reads them by. The Session inherits it, so code reads s.A_LIQUI[34].
 #pragma once
 
+#include <string>
+
 #include "platform/decimal/decimal.h"
 #include "platform/value/cells.h"
 
@@ -32,6 +34,18 @@ struct CalcState {
   int MCONYUCOM = 0;
   // Average rates in percent of the last computation.
   Decimal MTIPMEDA, MTIPMEDB, MTIPMEDC;
+
+  // Left by the accumulation. The caller sets MOBLDEC "-" and MCLADEC "O"
+  // (the statistics "S") first; the accumulation only ever raises them to
+  // "+" (obliged to file) and "O" (ordinary return).
+  std::string MOBLDEC = "-";
+  std::string MCLADEC = "O";
+  std::string MPENSION = "-";  // "+" when a pension-type work element has income
+  int MTRABAJOS = 0;           // work elements from payers (not of kind "%")
+  Decimal MTRABAUNO;           // the largest gross amount of one of them
+  Decimal MPROFESI;            // activity total of the obligation test
+  Decimal MGANANCIA;           // gains total of the obligation test
+  Decimal M_ASISMAX;           // cap of the disability increase [47]
 
   // Split of pension-type reductions between two persons.
   Cells<6> A_PROV;

@@ -1,0 +1,138 @@
+// The accumulation of income elements: for each person of the code string,
+// the couple's common elements at half (for one spouse of a couple) and the
+// person's own elements, read section by section in index order 1 and added
+// into the result arrays by the section rules.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/accum.h"
+#include "calc/calc.h"
+#include "shell/shell.h"
+
+namespace tv {
+namespace {
+
+// The couple's common elements are filed under declarant 0 and count half
+// for each spouse.
+constexpr int kCommonDeclarant = 0;
+const Decimal kCommonShare("0.50");
+
+// Persons "1" to "8"; "0" is reached only through the common pass.
+bool valid_codes(std::string_view codes) {
+  if (codes.empty()) return false;
+  for (char c : codes) {
+    if (c < '1' || c > '8') return false;
+  }
+  return true;
+}
+
+int whole_field(const table::Area& a, std::string_view name) {
+  return static_cast<int>(a.number(name).to_long());
+}
+
+void start(Session& s, std::size_t persons) {
+  s.MPENSION = "-";
+  s.MTRABAJOS = 0;
+  s.MTRABAUNO = s.MPROFESI = s.MGANANCIA = Decimal();
+  s.MTIPMEDA = s.MTIPMEDB = s.MTIPMEDC = Decimal();
+  s.M_ASISMAX = Decimal();
+  s.A_LIQUI.fill({});
+  s.A_DC.fill({});
+  s.A_APARTADO.fill({});
+  s.A_PAGINA.fill({});
+  for (PersonCells<>* p : {&s.A_TRA_REG, &s.A_PRO, &s.A_EMP, &s.A_PLAN, &s.A_DEDU, &s.A_PLAN0, &s.A_PLAN1,
+                           &s.A_PLAN2, &s.A_PLAN3, &s.A_PLAN4, &s.A_PLAN5, &s.A_PLAN6, &s.A_PLAN7, &s.A_PLAN8,
+                           &s.A_PLAN9, &s.A_PLAND}) {
+    p->reset(persons);
+  }
+}
+
+// DECLADIS of person `declarant`, found forward from the family record;
+// LISTA16 is left on that record (or past the family when there is none,
+// and then the person counts as without disability).
+std::string person_disability(Session& s, int family, int declarant) {
+  table::Area& a = s.areas->area(kAreaLista);
+  a.go(s.MREGISLIS);
+  while (!a.eof() && whole_field(a, "RENTANUM") == family) {
+    if (whole_field(a, "DECLANUM") == declarant) return a.text("DECLADIS");
+    a.skip(1);
+  }
+  return " ";
+}
+
+bool in_pass(const table::Area& a, const SectionRun& run) {
+  return !a.eof() && whole_field(a, "RENTANUM") == run.family && whole_field(a, "DECLANUM") == run.declarant;
+}
+
+bool in_section(const table::Area& a, const SectionRun& run) {
+  return in_pass(a, run) && a.text("APARTADO") == run.apartado;
+}
+
+bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+Element read_element(const table::Area& a, const Decimal& share) {
+  Element e;
+  e.texto = a.text("TEXTO");
+  for (int i = 1; i <= Element::kAmounts; ++i) {
+    e.v[static_cast<std::size_t>(i)] = round(a.get(amount_field(i)).as_number() * share, 2);
+  }
+  return e;
+}
+
+// One pass over the elements of run.family and run.declarant. The records
+// with a blank section code (wealth items, bank account, invoice lines)
+// sort first and are passed over.
+bool read_pass(Session& s, int area, SectionRun run) {
+  table::Area& a = s.areas->area(area);
+  if (!a.seek(family_prefix(run.family) + static_cast<char>('0' + run.declarant))) return false;
+  while (in_pass(a, run) && blank(a.text("APARTADO"))) {
+    if (!a.skip(1)) return false;
+  }
+  while (in_pass(a, run)) {
+    run.apartado = a.text("APARTADO");
+    if (!F_ACUMRENT(s, area, run)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool F_ACUMRENT(Session& s, int area, const SectionRun& run) {
+  table::Area& a = s.areas->area(area);
+  std::vector<Element> elements;
+  while (in_section(a, run)) {
+    elements.push_back(read_element(a, run.share));
+    if (!a.skip(1)) return false;
+  }
+  accumulate_section(s, run, elements);
+  return true;
+}
+
+bool F_ZANCALRE(Session& s, std::string_view codes, int area) {
+  if (!valid_codes(codes)) return false;
+  start(s, codes.size());
+  const int family = static_cast<int>(s.MNUMERO.as_number().to_long());
+  const bool couple = s.MMENUDECLA.starts_with("0");
+  bool read = true;
+  for (std::size_t k = 1; k <= codes.size(); ++k) {
+    const int person = codes[k - 1] - '0';
+    const SectionRun pass{.family = family,
+                          .declarant = person,
+                          .position = static_cast<int>(k),
+                          .disability = person_disability(s, family, person),
+                          .apartado = {}};
+    if (couple && (person == kFirstDeclarant || person == kSpouse)) {
+      SectionRun common = pass;
+      common.declarant = kCommonDeclarant;
+      common.share = kCommonShare;
+      read = read && read_pass(s, area, common);
+    }
+    read = read && read_pass(s, area, pass);
+  }
+  finish_accumulation(s);
+  s.areas->select(kAreaLista);
+  return read;
+}
+
+}  // namespace tv

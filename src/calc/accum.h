@@ -1,0 +1,70 @@
+// Inside the accumulation of income elements: the elements of one section
+// run as F_ACUMRENT reads them, the section rules that add them into the
+// result arrays, and the steps that follow the reading loop.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/decimal/decimal.h"
+
+namespace tv {
+
+struct Session;
+
+// Work expenses of 2016: two expense amounts are capped (professional-body
+// fees, legal defence), and the allowance for other expenses of 2000.00
+// grows by at most 2000.00 for mobility.
+inline constexpr Decimal kFeesCap = 500;
+inline constexpr Decimal kDefenceCap = 300;
+inline constexpr Decimal kGeneralAllowance = 2000;
+inline constexpr Decimal kMobilityCap = 2000;
+
+// One pass over a person's elements, and the section being read in it.
+struct SectionRun {
+  int family = 0;
+  // The digit whose elements are read: the person's, or 0 for the couple's
+  // common elements.
+  int declarant = 0;
+  // 1, or 0.50 for the common elements read on behalf of one spouse.
+  Decimal share = 1;
+  // The person's place in the code string, 1-based: the index of the
+  // per-person arrays.
+  int position = 1;
+  // DECLADIS of the person the pass is for; blank without a record.
+  std::string disability = " ";
+  // APARTADO of the section being read.
+  std::string apartado;
+};
+
+// An element as the rules see it: its text, and every amount already
+// multiplied by the share of the pass and rounded to 2 decimals.
+struct Element {
+  static constexpr int kAmounts = 52;
+  std::string texto;
+  std::array<Decimal, kAmounts + 1> v{};  // v[i] is VALORi; v[0] unused
+
+  // The character at a 1-based position of TEXTO; blank past its end.
+  char at(int position) const;
+};
+
+// Reads the run of elements of `run` from the current record of `area` on,
+// adds them into the result arrays and leaves the table on the first record
+// after the run. False when the table could not be read.
+bool F_ACUMRENT(Session& s, int area, const SectionRun& run);
+
+// The rules of a section applied to its elements. A section without rules
+// changes nothing.
+void accumulate_section(Session& s, const SectionRun& run, std::span<const Element> elements);
+
+// The steps after the reading loop, in their order: work expenses, bases,
+// per-person limits, savings base, withholdings, obligation, class, pages.
+void finish_accumulation(Session& s);
+
+// The obligation to file from the cells, flags and totals the reading left:
+// MOBLDEC becomes "+" when the declarant is obliged; it is never lowered.
+void decide_obligation(Session& s);
+
+}  // namespace tv
