@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/device/device.h"
 
@@ -31,6 +32,28 @@ struct IncomeFileState {
   Printer bridge_printer;
   // The first field of the current line that did not fit, if any.
   std::optional<FieldMisfit> bridge_misfit;
+
+  // The page being written: its code, the sheets it needs (a page function
+  // may raise it on the first sheet), the sheet being written and the name
+  // of its page function.
+  std::string MPAGINA;
+  int MPAGCOMP = 1;
+  int MPAGACTU = 1;
+  std::string MPROCE;
+  // The bridge file being written, as its DOS path ("\AEAT\100\100012_1.REN").
+  std::string M_DISCO;
+
+  // The batch: declarations in it, how many were already written, "+" to
+  // erase the files of the previous batch, "+" for the Internet file, and
+  // the class of the current declaration.
+  int MCANTIDAD = 0;
+  int MCANTIDEC = 0;
+  std::string M_COPIA = " ";
+  std::string MINTERNET = "-";
+  std::string MCLASE = " ";
+  // Page functions that the files of this run needed and that are not built
+  // yet: those pages were left out, and the run names them at its end.
+  std::vector<std::string> bridge_missing_pages;
 };
 
 }  // namespace tv

@@ -1,0 +1,93 @@
+#include <array>
+#include <charconv>
+
+#include "incomefile/incomefile.h"
+#include "platform/text/text.h"
+
+namespace tv {
+
+namespace {
+
+// Every page function the file writer may ask for. The form pages fill
+// their rows as they are built; until then a page is left out of the file.
+constexpr std::array<IncomePage, 21> kIncomePages{{
+    {"IMPR1", nullptr},    {"IMPR2", nullptr},    {"IMPRRO3", nullptr},  {"IMPRRO4", nullptr},
+    {"IMPRRO5", nullptr},  {"IMPRRO6", nullptr},  {"IMPRRO7", nullptr},  {"IMPRRO8", nullptr},
+    {"IMPRRO9", nullptr},  {"IMPRRO10", nullptr}, {"IMPRRO11", nullptr}, {"IMPRRO12", nullptr},
+    {"IMPRRO13", nullptr}, {"IMPRRO14", nullptr}, {"IMPRRO15", nullptr}, {"IMPRRO16", nullptr},
+    {"IMPRRO17", nullptr}, {"IMPRRO18", nullptr}, {"IMPRRO19", nullptr}, {"IMPRRO20", nullptr},
+    {"IMPRD", nullptr},
+}};
+
+// The number of a page code ("3 " is 3, "20" is 20); 0 for "D ".
+int page_number(std::string_view code) {
+  std::string_view digits = code.substr(0, code.find(' '));
+  int n = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  return n;
+}
+
+// Page 20 is the community's own page: its form depends on the community.
+int community_tag(int community) {
+  if (community <= 3) return 22;
+  if (community <= 6) return 23;
+  if (community <= 8) return 24;
+  if (community <= 12) return 25;
+  return 26;
+}
+
+bool all_digits(std::string_view text) {
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return !text.empty();
+}
+
+}  // namespace
+
+std::span<const IncomePage> income_pages() { return kIncomePages; }
+
+IncomePageFunction find_income_page(std::string_view name) {
+  for (const IncomePage& page : kIncomePages)
+    if (page.name == name) return page.function;
+  return nullptr;
+}
+
+namespace bridge {
+
+std::string income_page_name(std::string_view code, char page_class) {
+  int n = page_number(code);
+  if (n == 0) return "IMPR" + alltrim(code);
+  if (n <= 2) return "IMPR" + std::to_string(n);
+  return std::string("IMPRR") + page_class + std::to_string(n);
+}
+
+int income_open_tag(std::string_view code, int community) {
+  int n = page_number(code);
+  if (n == 0) return 27;
+  if (n == 20) return community_tag(community);
+  return n == 1 ? 1 : n + 1;
+}
+
+// Pages 1 and 19 are two records each: their page functions close the
+// first and open the second, which this writer closes.
+int income_close_tag(std::string_view code) {
+  int n = page_number(code);
+  if (n == 0) return 27;
+  if (n == 20) return 0;
+  if (n == 1) return 2;
+  if (n == 19) return 21;
+  return n + 1;
+}
+
+std::string income_file_dos_path(int family, std::string_view declaration) {
+  return "\\AEAT\\100\\100" + padl(std::to_string(family), 3, '0') + "_" + std::string(declaration) + ".REN";
+}
+
+bool is_income_file_name(std::string_view name) {
+  return name.size() == 12 && name.starts_with("100") && all_digits(name.substr(3, 3)) && name[6] == '_' &&
+         all_digits(name.substr(7, 1)) && name.substr(8) == ".REN";
+}
+
+}  // namespace bridge
+
+}  // namespace tv
