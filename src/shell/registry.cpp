@@ -2,6 +2,7 @@
 // adds the row of its entry function, declared in its public header.
 #include <string_view>
 
+#include "income/income.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
 
@@ -16,6 +17,7 @@ struct EntryRow {
 
 constexpr EntryRow kEntries[] = {
     {"ZANTITUL", ZANTITUL},
+    {"ENTRAREN", ENTRAREN},
 };
 
 const EntryRow* find_entry(std::string_view name) {

@@ -1,0 +1,201 @@
+// The element engine: the section totals, the load of an element, its
+// field groups, the two-step deletion and the save under record locks.
+#include <string>
+
+#include "income/element.h"
+#include "platform/text/text.h"
+#include "shell/shell.h"
+
+namespace tv {
+
+namespace {
+
+table::Area& renta(Session& s) { return s.areas->area(kAreaRenta); }
+
+bool in_ambit(table::Area& a, const ElementCycle& c) {
+  if (a.eof()) return false;
+  const std::string key = padl(std::to_string(a.number("RENTANUM").to_long()), 3) +
+                          std::to_string(a.number("DECLANUM").to_long()) + a.text("APARTADO");
+  return key.starts_with(c.MAMBITO);
+}
+
+// MREGIS: the first element of the ambit in index order, or 0.
+void seek_ambit(Session& s, const ElementCycle& c) {
+  table::Area& a = renta(s);
+  a.seek(c.MAMBITO);
+  s.MREGIS = a.found() ? a.recno() : 0;
+}
+
+bool reading_pass(const Session& s, const ElementCycle& c) { return s.MPASA == "-" && c.MELIMINA == "-"; }
+
+// Ends the pending fields: read in the editing pass with Esc bound to
+// F_ESCAREN, otherwise only shown.
+void read_or_show(Session& s, const ElementCycle& c) {
+  if (!reading_pass(s, c)) {
+    s.engine.display();
+    return;
+  }
+  shell_bind(s, console::kEsc, F_ESCAREN);
+  s.engine.read();
+  s.con.unbind(console::kEsc);
+}
+
+void report(Session& s, const std::string& message) {
+  shell_beep(s);
+  shell_clear_prompt(s);
+  s.con.write(23, 4, message);
+  s.con.read_key();
+}
+
+// A new element appended with its family, declarant and number.
+bool append_element(Session& s, ElementCycle& c) {
+  table::Area& a = renta(s);
+  if (!ADDREC(s, 0)) return false;
+  ++c.MNUEVOELE;
+  const table::Status put =
+      a.replace({{"RENTANUM", s.MNUMERO}, {"DECLANUM", Value::number(s.MDECLAR.as_text().at(0) - '0')},
+                 {"ELEMENTO", Value::number(c.MNUEVOELE)}});
+  if (!put) {
+    report(s, put.message());
+    return false;
+  }
+  c.MREGISELE = a.recno();
+  c.MELEMENTO.set_number(c.MNUEVOELE);
+  if (s.MREGIS == 0) s.MREGIS = c.MREGISELE;
+  return true;
+}
+
+// The element's fields written under the record's lock; a text beginning
+// with a blank deletes the record.
+bool write_element(Session& s, ElementCycle& c, int offset, int n) {
+  table::Area& a = renta(s);
+  a.go(c.MREGISELE);
+  if (!RECLOCK(s, 0)) return false;
+  table::Status done = a.replace({{"APARTADO", Value::text(c.MAPARTADO)},
+                                  {"CLAVE", Value::text(c.MCLAVE)},
+                                  {"TEXTO", Value::text(c.MTEXTO)},
+                                  {"VALOR", Value::number(c.MVALOR, 15, 2)}});
+  for (int i = 1; done && i <= n; ++i) done = a.put(offset + i, c.A_ELEMENTO[i]);
+  if (done && !texto_holds_element(c.MTEXTO)) {
+    done = a.delete_record();
+    c.MREGISELE = 0;
+  }
+  a.unlock();
+  if (!done) report(s, done.message());
+  return done.ok();
+}
+
+// The family record after a save: the wealth return becomes unfinished,
+// unless there is none and the element carries no wealth item.
+void mark_wealth_unfinished(Session& s, const ElementCycle& c) {
+  table::Area& lista = s.areas->area(kAreaLista);
+  const std::uint32_t person = lista.recno();
+  s.areas->select(kAreaLista);
+  lista.go(s.MREGISLIS);
+  const bool no_wealth = lista.text("PATIMPRES").starts_with('0');
+  if (!(no_wealth && is_blank(c.MCLAVE)) && RECLOCK(s, 0)) {
+    lista.put("PATIMPRES", Value::text(std::string(state::kWealthUnfinished)));
+    lista.unlock();
+  }
+  lista.go(person);
+  s.areas->select(kAreaRenta);
+}
+
+bool save_element(Session& s, ElementCycle& c, int offset, int n) {
+  if (c.MREGISELE == 0) {
+    if (!texto_holds_element(c.MTEXTO)) return true;
+    if (!append_element(s, c)) return true;
+  }
+  if (!write_element(s, c, offset, n)) return true;
+  seek_ambit(s, c);
+  mark_wealth_unfinished(s, c);
+  if (setting_text(s, "MMEMDOS") == "-") s.areas->commit_all();
+  c.MGUARDA = "+";
+  return true;
+}
+
+}  // namespace
+
+std::string field_name(const FieldDecl& f) {
+  return std::string(f.kind == FieldDecl::Kind::Amount ? "A_ELEMENTO[" : "A_TEXTOELE[") + std::to_string(f.n) +
+         "]";
+}
+
+void show_amount(Session& s, int row, int col, const Decimal& d) {
+  s.con.write(row, col, entry::transform(Value::number(d, 15, 2), kAmountPicture, s.engine.date_format()));
+}
+
+bool F_SUMAS(Session& s, ElementCycle& c, int n) {
+  c.A_SUM.assign(n + 1, Decimal());
+  table::Area& a = renta(s);
+  for (; in_ambit(a, c); a.skip()) {
+    for (int i = 1; i <= n; ++i) c.A_SUM[i] += a.get(kAmountFieldOffset + i).as_number();
+    c.MNUEVOELE = std::max(c.MNUEVOELE, static_cast<int>(a.number("ELEMENTO").to_long()));
+  }
+  return true;
+}
+
+bool F_INICIELE(Session& s, ElementCycle& c, int offset, int n) {
+  table::Area& a = renta(s);
+  if (c.MREGISELE == 0) {
+    c.MELEMENTO.set_number(c.MNUEVOELE + 1);
+    a.go_bottom();
+    a.skip();
+  } else {
+    a.go(c.MREGISELE);
+  }
+  c.MCLAVE = padr(a.text("CLAVE"), 2);
+  c.MTEXTO = padr(a.text("TEXTO"), kTextoWidth);
+  c.MVALOR = a.number("VALOR");
+  c.MVALORANT = a.number("VALORANT");
+  c.A_ELEMENTO.assign(n + 1, Value::number(0, 15, 2));
+  c.A_ELEANTE.assign(n + 1, Decimal());
+  for (int i = 1; i <= n; ++i) {
+    c.set_amount(i, a.get(offset + i).as_number());
+    c.A_ELEANTE[i] = c.amount(i);
+  }
+  return true;
+}
+
+bool F_GRUPO(Session& s, ElementCycle& c) {
+  read_or_show(s, c);
+  return true;
+}
+
+bool F_ELIMINA(Session& s, ElementCycle& c) {
+  if (s.MPASA != "-" || !is_blank(c.subfield(1)) || c.MELIMINA != "-") return true;
+  for (std::size_t i = 2; i < c.A_TEXTOELE.size(); ++i) c.A_TEXTOELE[i].set_text(" ");
+  for (std::size_t i = 1; i < c.A_ELEMENTO.size(); ++i) c.set_amount(static_cast<int>(i), Decimal());
+  c.MELIMINA = "+";
+  s.con.restore(s.MPANTAENTR);
+  s.engine.clear_gets();
+  return true;
+}
+
+bool F_FINALELE(Session& s, ElementCycle& c, int offset, int n) {
+  read_or_show(s, c);
+  if (s.engine.last_key() == console::kEsc) {
+    if (c.MREGISELE == 0) c.MELEMENTO.set_number(0);
+    return true;
+  }
+  if (s.MPASA == "-") {
+    std::vector<std::string> parts;
+    for (std::size_t i = 1; i < c.A_TEXTOELE.size(); ++i) parts.push_back(c.subfield(static_cast<int>(i)));
+    c.MTEXTO = rebuild_texto(*c.section, parts);
+  }
+  if (c.MELIMINA == "+") {
+    c.MELIMINA = ".";
+    return false;
+  }
+  if (c.MELIMINA == ".") c.MELIMINA = "-";
+  F_CORRECTO(s, " +-");
+  const std::string answer = s.MOPCION.as_text();
+  if (answer == "+") return false;
+  if (answer == "-" || s.MPASA == "+") {
+    if (c.MREGISELE == 0) c.MELEMENTO.set_number(0);
+    return true;
+  }
+  return save_element(s, c, offset, n);
+}
+
+}  // namespace tv

@@ -1,0 +1,132 @@
+// The income menu of a family: the section chosen, its declarants, and the
+// element cycle of the section for each declarant.
+#include <string>
+
+#include "income/element.h"
+#include "income/income.h"
+#include "platform/text/text.h"
+#include "shell/shell.h"
+
+namespace tv {
+
+namespace {
+
+constexpr std::string_view kMenuCodes = "- A B1B2C E1E2E4E5E6F1F2F3F4E5G1G2G3G4I1I2I3I4M4M5ODDCDA";
+
+table::Area& family_record(Session& s) {
+  table::Area& lista = s.areas->area(kAreaLista);
+  lista.go(s.MREGISLIS);
+  return lista;
+}
+
+// ELEDECLAR of the family record set under its lock; the record current
+// before stays current.
+void set_income_state(Session& s, std::string_view value) {
+  const int kept = s.areas->selected();
+  table::Area& lista = s.areas->area(kAreaLista);
+  const std::uint32_t current = lista.recno();
+  s.areas->select(kAreaLista);
+  family_record(s);
+  if (RECLOCK(s, 0)) {
+    lista.put("ELEDECLAR", Value::text(std::string(value)));
+    lista.unlock();
+  }
+  lista.go(current);
+  s.areas->select(kept);
+}
+
+// The menu prompt; the code chosen, "-" to leave.
+std::string ask_section(Session& s) {
+  s.con.restore(s.MPANTAMENU);
+  shell_family_line(s);
+  F_PANTA(s, "0 ");
+  shell_beep(s);
+  s.engine.set_confirm(false);
+  shell_clear_prompt(s);
+  s.con.write(23, 4, "¿ OPCION ?    [  ]  [. ] Marcar Datos /[- ] Salir"_cp + s.MMENSAJE);
+  Value code = Value::text("  ");
+  shell_bind(s, '-', F_SETMENU);
+  s.engine.add(23, 19, code, "MOPCION", "!!", {},
+               [&s, &code] { return F_MENU(s, padr(code.as_text(), 2), kMenuCodes); });
+  s.engine.read();
+  s.con.unbind('-');
+  shell_restore_confirm(s);
+  return padr(code.as_text(), 2);
+}
+
+// Step 6: the section opened for the declarant chosen.
+void start_section(Session& s, ElementCycle& c) {
+  c.MAMBITO = ambit_key(static_cast<int>(s.MNUMERO.as_number().to_long()), s.MDECLAR.as_text().at(0),
+                        c.section->stored);
+  table::Area& a = s.areas->area(kAreaRenta);
+  a.seek(c.MAMBITO);
+  s.MREGIS = a.found() ? a.recno() : 0;
+  s.MPASA = " ";
+  c.A_SUM.clear();
+  c.MELEMENTO.set_number(0);
+  c.MNUEVOELE = 0;
+  c.MREGISELE = 0;
+  c.MGUARDA = "-";
+  c.MCLAVE = "  ";
+  c.MTEXTO = std::string(kTextoWidth, ' ');
+  c.MVALOR = Decimal();
+  c.MVALORANT = Decimal();
+}
+
+// Steps 7 and 8: the screen and the element prompt until the declarant
+// leaves the section.
+void element_cycle(Session& s, ElementCycle& c, ScreenFn screen) {
+  for (;;) {
+    s.areas->select(kAreaRenta);
+    screen(s, c);
+    F_ELEMENTO(s, c);
+    if (c.MELEMENTO.as_number() == Decimal(-1)) break;
+    s.con.restore(s.MPANTAENTR);
+    s.MPASA = c.MREGISELE == 0 ? "-" : "+";
+  }
+  if (c.MGUARDA == "+") set_income_state(s, state::kIncomeUnfinished);
+}
+
+// Steps 4 and 5: the section screen and its declarant loop.
+void enter_section(Session& s, const IncomeSection& section, ScreenFn screen) {
+  ElementCycle c;
+  c.section = &section;
+  c.MAPARTADO = section.stored;
+  c.MPROCE = section.screen;
+  s.con.restore(s.MPANTAMENU);
+  shell_family_line(s);
+  F_PANTA(s, c.MAPARTADO);
+  s.MPANTAENTR = s.con.save(2, 0, 24, 79);
+  for (;;) {
+    F_DECLARAN(s, c.MAPARTADO);
+    if (s.MDECLAR.as_text() == "-") break;
+    start_section(s, c);
+    element_cycle(s, c, screen);
+  }
+  s.MMENSAJE.clear();
+}
+
+}  // namespace
+
+void ENTRAREN(Session& s) {
+  if (family_record(s).text("ELEDECLAR") == state::kIncomeNotActivated)
+    set_income_state(s, state::kIncomeUnfinished);
+  for (;;) {
+    const std::string code = ask_section(s);
+    s.MMENSAJE.clear();
+    if (code == "- ") break;
+    const IncomeSection* section = section_by_menu(code);
+    const ScreenFn screen = section ? find_screen(section->screen) : nullptr;
+    if (!screen) {
+      s.MMENSAJE = " ¡ OPCION NO DISPONIBLE !"_cp;
+      continue;
+    }
+    s.MMENUVAL = section_declarants(*section, s.MMENUDECLA);
+    s.MMENSAJE = "/ [" + F_DECLA(s.MMENUVAL) + "] Declarantes";
+    enter_section(s, *section, screen);
+  }
+  s.MMENSAJE.clear();
+  s.areas->select(kAreaLista);
+}
+
+}  // namespace tv

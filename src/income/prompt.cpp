@@ -1,0 +1,116 @@
+// The element prompt of a section and the element list of its "." key.
+#include <string>
+
+#include "income/element.h"
+#include "platform/text/text.h"
+#include "shell/shell.h"
+
+namespace tv {
+
+namespace {
+
+constexpr int kNewElement = 999;
+constexpr int kLeave = -1;
+constexpr int kList = 0;
+constexpr int kListFirstRow = 15;
+constexpr int kListLines = 5;
+
+const std::string& no_element() { return "¡ NO EXISTE !"_cp; }
+
+bool in_ambit(const table::Area& a, const ElementCycle& c) {
+  if (a.eof()) return false;
+  const std::string key = padl(std::to_string(a.number("RENTANUM").to_long()), 3) +
+                          std::to_string(a.number("DECLANUM").to_long()) + a.text("APARTADO");
+  return key.starts_with(c.MAMBITO);
+}
+
+void ask_number(Session& s, ElementCycle& c, const std::string& message) {
+  s.engine.set_confirm(false);
+  for (int key : {'+', '-', '.'}) shell_bind(s, key, F_SETMENU);
+  shell_beep(s);
+  shell_clear_prompt(s);
+  s.con.write(23, 4, "¿ ELEMENTO ?      (.) Buscar /(-) Salir /(+) Alta "_cp + message);
+  c.MELEMENTO.set_number(0);
+  s.engine.add(23, 17, c.MELEMENTO, "MELEMENTO", "999", {}, [&c] {
+    const Decimal n = c.MELEMENTO.as_number();
+    return n > Decimal(0) && n < Decimal(999);
+  });
+  s.engine.read();
+  for (int key : {'+', '-', '.'}) s.con.unbind(key);
+  shell_restore_confirm(s);
+  if (c.list_open) {
+    F_CIERCUAD(s);
+    c.list_open = false;
+  }
+}
+
+// "¿ CONTINUAR ?" after a page of the list: false on "-".
+bool ask_continue(Session& s) {
+  Value answer = Value::text(" ");
+  s.con.write(21, 17, "¿ CONTINUAR ? [ ]  [-] Salir"_cp);
+  s.engine.add(21, 32, answer, "MOPCION", "#", {}, [&s, &answer] { return F_MENU(s, answer.as_text(), " -"); });
+  s.engine.read();
+  return answer.as_text() != "-";
+}
+
+}  // namespace
+
+bool F_ELEMENTO(Session& s, ElementCycle& c) {
+  std::string message;
+  for (;;) {
+    ask_number(s, c, message);
+    const long answer = c.MELEMENTO.as_number().to_long();
+    if (answer == kLeave) return true;
+    if (answer == kList) {
+      message.clear();
+      LOCAELEM(s, c, message);
+      continue;
+    }
+    if (answer == kNewElement) {
+      // A number above 998 could never be chosen again, and 1000 does not fit
+      // ELEMENTO.
+      if (c.MNUEVOELE >= kHighestElement) {
+        message = "¡ NO CABEN MAS ELEMENTOS EN EL APARTADO !"_cp;
+        continue;
+      }
+      c.MREGISELE = 0;
+      return true;
+    }
+    message = no_element();
+    if (s.MREGIS == 0) continue;
+    table::Area& a = s.areas->area(kAreaRenta);
+    for (a.go(s.MREGIS); in_ambit(a, c); a.skip())
+      if (a.number("ELEMENTO") == Decimal(static_cast<int>(answer))) {
+        c.MREGISELE = a.recno();
+        return true;
+      }
+  }
+}
+
+bool LOCAELEM(Session& s, ElementCycle& c, std::string& message) {
+  if (s.MREGIS == 0) {
+    message = "¡ NO TIENE ! "_cp;
+    return true;
+  }
+  for (int key : {'+', '-', '.'}) s.con.unbind(key);
+  F_ABRECUAD(s, 11, 13, 22, 79, " LOCALIZACION DE ELEMENTOS ");
+  c.list_open = true;
+  s.con.write(14, 14, "Núm. Descripcion"_cp);
+  table::Area& a = s.areas->area(kAreaRenta);
+  int row = kListFirstRow;
+  int last_row = kListFirstRow - 1;
+  for (a.go(s.MREGIS); in_ambit(a, c); a.skip()) {
+    s.con.write(row, 15, entry::transform(a.get("ELEMENTO"), "999", s.engine.date_format()));
+    s.con.write(row, 19, left(a.text("TEXTO"), 60));
+    last_row = row++;
+    if (row == kListFirstRow + kListLines) {
+      if (!ask_continue(s)) break;
+      row = kListFirstRow;
+    }
+  }
+  if (last_row < 19) s.con.clear_box(last_row + 1, 14, 19, 78);
+  s.con.clear_box(21, 14, 21, 78);
+  return true;
+}
+
+}  // namespace tv

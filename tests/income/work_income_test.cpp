@@ -1,0 +1,136 @@
+// The work-income screen through the income menu on a fresh data folder:
+// elements created, revised and deleted, Esc in the middle of a new one,
+// the summary totals after each step, the records on disk and the family's
+// state codes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "income_fixture.h"
+#include "platform/text/text.h"
+
+namespace tv::test {
+namespace {
+
+// Menu option "A ", declarant 1.
+constexpr std::string_view kOpenA = "A{Enter}1";
+// Element prompt, declarant prompt and menu left with "-".
+constexpr std::string_view kLeaveAll = "---";
+
+std::string script(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view p : parts) out += p;
+  return out;
+}
+
+// A new element: description, withholding (amount 2), money income
+// (amount 4), the second and third groups left, then expense amounts 10
+// and 12, confirmed.
+std::string new_element(std::string_view payer, std::string_view withholding, std::string_view money,
+                        std::string_view amount10, std::string_view amount12) {
+  return script({"+", payer, "{Enter}{Enter}{Enter}", withholding, "{Enter}", money, "{Enter}", "{PgDn}{PgDn}",
+                 amount10, "{Enter}{Enter}", amount12, "{Enter}{Enter}", " "});
+}
+
+class WorkIncome : public IncomeFamily {};
+
+TEST_F(WorkIncome, TwoElementsEnteredThenOneRevisedAndTheOtherDeleted) {
+  // Two new elements; the script ends at the element prompt over the summary.
+  EXPECT_FALSE(run(script({kOpenA, new_element("EMPRESA UNO", "1500", "20000", "300", "400"),
+                           new_element("EMPRESA DOS", "100", "5000", "", "400")})));
+  EXPECT_TRUE(text_at(con(), 5, 12, "RESUMEN DE TODOS"));
+  EXPECT_TRUE(text_at(con(), 8, 51, "   1,600.00"));   // amount 2
+  EXPECT_TRUE(text_at(con(), 8, 67, "  25,000.00"));   // amount 4
+  EXPECT_TRUE(text_at(con(), 15, 67, "  25,000.00"));  // income
+  EXPECT_TRUE(text_at(con(), 16, 55, "     300.00"));  // amount 10
+  EXPECT_TRUE(text_at(con(), 18, 55, "     500.00"));  // 400 + 400, capped
+  EXPECT_TRUE(text_at(con(), 20, 67, "     800.00"));  // 300 + 500
+  EXPECT_TRUE(text_at(con(), 21, 67, "  24,200.00"));
+  EXPECT_TRUE(text_at(con(), 23, 4, "¿ ELEMENTO ?"));
+
+  std::vector<StoredElement> stored = elements();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].declarant, 1);
+  EXPECT_EQ(stored[0].apartado, "A ");
+  EXPECT_EQ(stored[0].elemento, 1);
+  EXPECT_EQ(stored[0].texto, padr("EMPRESA UNO", 70));
+  EXPECT_EQ(stored[0].amounts[2], Decimal(1500));
+  EXPECT_EQ(stored[0].amounts[4], Decimal(20000));
+  EXPECT_EQ(stored[0].amounts[10], Decimal(300));
+  EXPECT_EQ(stored[0].amounts[12], Decimal(400));
+  EXPECT_EQ(stored[1].elemento, 2);
+  EXPECT_EQ(stored[1].texto, padr("EMPRESA DOS", 70));
+  EXPECT_EQ(stored[1].amounts[4], Decimal(5000));
+  // Entering the menu starts the income return; there is no wealth return
+  // and the elements carry no wealth item.
+  EXPECT_EQ(family_field("ELEDECLAR"), " ");
+  EXPECT_EQ(family_field("PATIMPRES"), "0 ");
+
+  // Element 1 shown, "+" to revise, money income raised to 25,000.00.
+  EXPECT_FALSE(run(script({kOpenA, "1{Enter}", "+", "{Enter}{Enter}{Enter}{Enter}25000{Enter}", "{PgDn}{PgDn}{PgDn}",
+                           " "})));
+  EXPECT_TRUE(text_at(con(), 8, 67, "  30,000.00"));
+  EXPECT_TRUE(text_at(con(), 21, 67, "  29,200.00"));
+  stored = elements();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].amounts[4], Decimal(25000));
+  EXPECT_EQ(stored[0].amounts[2], Decimal(1500));
+
+  // Element 2: its description blanked empties it; the emptied element is
+  // shown and " " deletes it.
+  EXPECT_FALSE(run(script({kOpenA, "2{Enter}", "+",
+                           "{Del}{Del}{Del}{Del}{Del}{Del}{Del}{Del}{Del}{Del}{Del}{Enter}",
+                           " "})));
+  EXPECT_TRUE(text_at(con(), 8, 51, "   1,500.00"));
+  EXPECT_TRUE(text_at(con(), 8, 67, "  25,000.00"));
+  EXPECT_TRUE(text_at(con(), 18, 55, "     400.00"));
+  EXPECT_TRUE(text_at(con(), 21, 67, "  24,300.00"));
+  stored = elements();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].elemento, 1);
+}
+
+TEST_F(WorkIncome, EscInANewElementLeavesNoRecordAndTheStateAsItWas) {
+  ASSERT_TRUE(run(script({kOpenA, new_element("EMPRESA UNO", "1500", "20000", "", ""), kLeaveAll})));
+  {
+    table::WorkAreas other(dir.path(), kToday);
+    table::Area& a = other.area(1);
+    ASSERT_OK(a.use_shared("LISTA16"));
+    ASSERT_OK(a.lock_record());
+    ASSERT_OK(a.put("ELEDECLAR", txt("I")));
+    a.unlock();
+  }
+  ASSERT_TRUE(run(script({kOpenA, "+", "EMPRESA TRES{Enter}{Enter}{Enter}77{Enter}{Esc}", kLeaveAll})));
+  ASSERT_EQ(elements().size(), 1u);
+  EXPECT_EQ(family_field("ELEDECLAR"), "I");  // nothing saved: left as it was
+
+  ASSERT_TRUE(run(script({kOpenA, new_element("EMPRESA DOS", "", "100", "", ""), kLeaveAll})));
+  EXPECT_EQ(elements().size(), 2u);
+  EXPECT_EQ(family_field("ELEDECLAR"), " ");  // a save makes it unfinished again
+}
+
+TEST_F(WorkIncome, FieldRulesOfTheScreen) {
+  // Sub-field 5 "1"; amount 1 100.00 and amount 5 typed over as 999.00,
+  // then amount 18 left; amounts 7 and 8 give the reduction; 500.01 in
+  // amount 12 refused, 500.00 taken.
+  ASSERT_TRUE(run(script({kOpenA, "+", "  PAGADOR{Enter}1{Enter}{Enter}{Enter}",
+                          "{Enter}100{Enter}{Enter}{Enter}999{Enter}", "{Enter}{Enter}{Enter}1000{Enter}12{Enter}",
+                          "{Enter}{Enter}500.01{Enter}500{Enter}{Enter}", " ", kLeaveAll})));
+  std::vector<StoredElement> stored = elements();
+  ASSERT_EQ(stored.size(), 1u);
+  const StoredElement& e = stored[0];
+  // Description left-justified at 1-30, kind 31, free text 32-51, 52
+  // carried, the move of residence at 53.
+  EXPECT_EQ(e.texto, padr(padr("PAGADOR", 30) + " " + space(20) + " " + "1", 70));
+  EXPECT_EQ(e.amounts[15], Decimal(1));
+  EXPECT_EQ(e.amounts[1], Decimal(100));
+  EXPECT_EQ(e.amounts[5], Decimal(100));  // 100 + 0 - 0, replacing the 999.00 typed
+  EXPECT_EQ(e.amounts[7], Decimal(1000));
+  EXPECT_EQ(e.amounts[8], Decimal(12));
+  EXPECT_EQ(e.amounts[9], Decimal(120));
+  EXPECT_EQ(e.amounts[12], Decimal(500));
+  EXPECT_EQ(e.amounts[13], Decimal(0));
+}
+
+}  // namespace
+}  // namespace tv::test
