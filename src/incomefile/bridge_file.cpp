@@ -67,7 +67,9 @@ bool erase_previous_files(Session& s, table::Area& list) {
   return st ? true : refuse(s, st.message());
 }
 
-bool open_list(Session& s) {
+}  // namespace
+
+bool begin_income_batch(Session& s) {
   std::error_code ec;
   fs::create_directories(files::drive_root_path(s.data_dir, kBridgeFolder), ec);
   if (ec) return refuse(s, "NO SE PUEDE CREAR LA CARPETA \\AEAT\\100\\: " + ec.message());
@@ -81,6 +83,8 @@ bool open_list(Session& s) {
   if (!st) return refuse(s, st.message());
   return s.M_COPIA == "+" ? erase_previous_files(s, list) : true;
 }
+
+namespace {
 
 bool add_to_list(Session& s) {
   table::Area& list = s.areas->area(kListArea);
@@ -164,7 +168,8 @@ bool write_file(Session& s, const PageLookup& lookup) {
 }
 
 bool write_declaration(Session& s, const PageLookup& lookup) {
-  if (s.MCANTIDEC == 0 && !open_list(s)) return false;
+  bool list_open = s.areas->area(kListArea).used();
+  if (s.MCANTIDEC == 0 && !list_open && !begin_income_batch(s)) return false;
   s.areas->select(kFamilyArea);
   if (s.MCLASE == "S") s.MCLASE = "O";
   s.MMENUCONT = std::string(kIncomePageList);

@@ -1,10 +1,12 @@
 // The income-tax return file: what the rest of TALVEROS sees of it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "incomefile/fields.h"
 
@@ -53,16 +55,54 @@ using PageLookup = std::function<IncomePageFunction(std::string_view)>;
 
 // F_FICHEREN with the page functions that `lookup` gives.
 bool write_income_file(Session& s, const PageLookup& lookup);
+// Creates the folder \AEAT\100\ and the list INTERREN when missing and
+// opens the list exclusively in area 10, erasing the files it names and
+// emptying it when M_COPIA is "+". False with the message on row 23.
+bool begin_income_batch(Session& s);
 // Closes the list of the batch (area 10) if it is open; a run that stops
 // halfway calls it so that no list is left open.
 void end_income_batch(Session& s);
 
+// One income print run over LISTA16 (work area 5): the family-number
+// limits, what the count found, the quantity to prepare, the family records
+// this run marked "I" in number order (so that every mark it set is cleared
+// again, whatever the limits became) and the returns whose file was
+// refused (never marked as printed).
+struct PrintBatch {
+  int lower = 0;
+  int upper = 999;
+  int count = 0;
+  int quantity = 0;
+  std::vector<std::uint32_t> marked;
+  std::vector<std::uint32_t> refused;
+};
+
+// Counts the pending returns of the finished families within the limits
+// that nobody holds ("R"), marking each such family "I" under its record
+// lock; the marks of an earlier count of the batch are cleared first.
+int count_income_batch(Session& s, PrintBatch& batch);
+// The preparation pass: the first `quantity` pending returns of the marked
+// families, in number order, recomputed and written through IMPRCONT, in
+// the bridge-file output mode. False, with the message on row 23 and the
+// list closed, when the batch could not start.
+bool prepare_income_batch(Session& s, PrintBatch& batch);
+// The marking pass over the same returns: RENIMPRES "+" and the return's
+// class (MMEMHACI "+"), "+ " (otherwise) or "- " when `printed` is false;
+// a refused return keeps its mark. Then every mark of the run is cleared.
+void mark_income_batch(Session& s, PrintBatch& batch, bool printed);
+// Clears position 1 of CARACTER on every family the run marked.
+void release_income_batch(Session& s, PrintBatch& batch);
+
 }  // namespace bridge
+
+// One declaration of the print run, its globals set (MDECLAR "0" for the
+// family's joint return): recomputed and its bridge file written. False when the file was refused.
+bool IMPRCONT(Session& s);
 
 // The bridge file of the declaration MNUMERO / MDECLAR just computed, in
 // \AEAT\100\ (created when missing), and its row in the batch list
 // INTERREN. The batch is MCANTIDAD calls counted by MCANTIDEC from 0: the
-// first opens the list (emptied after the previous batch's files are erased
+// first opens the list unless begin_income_batch already did (emptied after the previous batch's files are erased
 // when M_COPIA is "+"), the last closes it. A page whose function is not
 // built yet is left out and noted in bridge_missing_pages. False, with a
 // message on row 23 and no file left behind, when a field did not fit its

@@ -54,6 +54,11 @@ struct IncomeFileState {
   // Page functions that the files of this run needed and that are not built
   // yet: those pages were left out, and the run names them at its end.
   std::vector<std::string> bridge_missing_pages;
+
+  // The print run's declaration as row 23 names it ("12/0.- NAME"), and
+  // whether the family's return is suspended ("+", "-"; blank for others).
+  std::string MNOMBREVIS;
+  std::string MSUSPENDE = " ";
 };
 
 }  // namespace tv

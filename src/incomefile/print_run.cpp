@@ -1,0 +1,226 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "calc/calc.h"
+#include "incomefile/incomefile.h"
+#include "platform/table/table.h"
+#include "platform/text/text.h"
+#include "shell/records.h"
+#include "shell/shell.h"
+
+namespace tv::bridge {
+
+namespace {
+
+// A family of LISTA16: its own record and its persons' records.
+struct FamilyRecords {
+  int number = 0;
+  std::uint32_t family = 0;
+  std::vector<std::uint32_t> persons;
+};
+
+table::Area& lista(Session& s) { return s.areas->area(kAreaLista); }
+
+int whole_of(const table::Area& a, std::string_view field) { return static_cast<int>(a.number(field).to_long()); }
+
+// Every family within the limits, in number order.
+std::vector<FamilyRecords> families_between(Session& s, int lower, int upper) {
+  std::vector<FamilyRecords> out;
+  table::Area& a = lista(s);
+  for (table::Status st = a.go_top(); st && !a.eof(); st = a.skip()) {
+    int number = whole_of(a, "RENTANUM");
+    if (number < lower || number > upper) continue;
+    if (out.empty() || out.back().number != number) out.push_back({number, 0, {}});
+    if (whole_of(a, "DECLANUM") == kFamilyRecord)
+      out.back().family = a.recno();
+    else
+      out.back().persons.push_back(a.recno());
+  }
+  std::erase_if(out, [](const FamilyRecords& f) { return f.family == 0; });
+  return out;
+}
+
+bool is_pending(const table::Area& a) {
+  std::string tip = alltrim(a.text("TIPDECLAR"));
+  return !a.text("RENIMPRES").starts_with(state::kPrintedMark) && (tip == "O" || tip == "S");
+}
+
+// The records of the family's pending returns: the family record of a
+// joint return, else each person's record.
+std::vector<std::uint32_t> pending_returns(Session& s, const FamilyRecords& f) {
+  table::Area& a = lista(s);
+  a.go(f.family);
+  std::string kind = a.text("ELEDECLAR");
+  if (kind == state::kIncomeJoint) return is_pending(a) ? std::vector<std::uint32_t>{f.family} : std::vector<std::uint32_t>{};
+  if (kind != state::kIncomeIndividual && kind != state::kIncomeSeparate) return {};
+  std::vector<std::uint32_t> out;
+  for (std::uint32_t person : f.persons) {
+    a.go(person);
+    if (is_pending(a)) out.push_back(person);
+  }
+  return out;
+}
+
+// Position 1 of CARACTER on the current record, under its lock; the record
+// is read again once the lock is granted, so the test sees another user's
+// reservation made meanwhile.
+bool set_batch_mark(Session& s, std::uint32_t recno, char mark, bool unless_reserved) {
+  table::Area& a = lista(s);
+  s.areas->select(kAreaLista);
+  if (!a.go(recno) || !RECLOCK(s, 0)) return false;
+  std::string caracter = padr(a.text("CARACTER"), 2);
+  if (unless_reserved && caracter.front() == state::kReserved.front()) return false;
+  caracter.front() = mark;
+  return a.put("CARACTER", Value::text(caracter)).ok();
+}
+
+std::vector<FamilyRecords> marked_families(Session& s, const PrintBatch& batch) {
+  std::vector<FamilyRecords> out;
+  for (const FamilyRecords& f : families_between(s, 0, 999))
+    if (std::find(batch.marked.begin(), batch.marked.end(), f.family) != batch.marked.end()) out.push_back(f);
+  return out;
+}
+
+// The family's declarant codes: "012" with a spouse, else "1", then the
+// children who file.
+std::string family_codes(Session& s, const FamilyRecords& f) {
+  table::Area& a = lista(s);
+  std::string children;
+  bool spouse = false;
+  for (std::uint32_t person : f.persons) {
+    a.go(person);
+    int n = whole_of(a, "DECLANUM");
+    if (n == kSpouse) spouse = true;
+    if (n > kSpouse) children += std::to_string(n);
+  }
+  return (spouse ? "012" : "1") + children;
+}
+
+void set_family(Session& s, const FamilyRecords& f) {
+  s.MMENUDECLA = family_codes(s, f);
+  s.MMENUVAL = s.MMENUDECLA.starts_with('0') ? s.MMENUDECLA.substr(1) : s.MMENUDECLA;
+  table::Area& a = lista(s);
+  a.go(f.family);
+  s.MNUMERO.set_number(f.number);
+  s.MREGISLIS = f.family;
+  s.MDECLAEXT = a.text("DECLAEXT");
+}
+
+void set_return(Session& s, std::uint32_t recno) {
+  table::Area& a = lista(s);
+  a.go(recno);
+  bool joint = recno == s.MREGISLIS;
+  s.MDECLAR.set_text(joint ? "0" : std::to_string(whole_of(a, "DECLANUM")));
+  s.MMENUVIS = joint ? s.MMENUDECLA : s.MDECLAR.as_text();
+  s.MNOMBREVIS = padl(std::to_string(s.MNUMERO.as_number().to_long()), 3) + "/" + s.MDECLAR.as_text() + ".- " +
+                 a.text("DECLANOM");
+  s.MCLASE = a.text("TIPDECLAR");
+}
+
+// The returns of the batch in the order both passes take them, up to the
+// quantity.
+std::vector<std::pair<FamilyRecords, std::vector<std::uint32_t>>> batch_returns(Session& s, const PrintBatch& batch) {
+  std::vector<std::pair<FamilyRecords, std::vector<std::uint32_t>>> out;
+  int taken = 0;
+  for (const FamilyRecords& f : marked_families(s, batch)) {
+    if (taken >= batch.quantity) break;
+    std::vector<std::uint32_t> returns = pending_returns(s, f);
+    if (static_cast<int>(returns.size()) > batch.quantity - taken) returns.resize(batch.quantity - taken);
+    taken += static_cast<int>(returns.size());
+    out.emplace_back(f, returns);
+  }
+  return out;
+}
+
+bool open_batch(Session& s) {
+  s.MCANTIDEC = 0;
+  s.MOPCION.set_text("6");
+  s.MINTERNET = "+";
+  s.bridge_missing_pages.clear();
+  return begin_income_batch(s);
+}
+
+}  // namespace
+
+void release_income_batch(Session& s, PrintBatch& batch) {
+  for (std::uint32_t recno : batch.marked) set_batch_mark(s, recno, ' ', false);
+  batch.marked.clear();
+  s.areas->select(kAreaLista);
+}
+
+int count_income_batch(Session& s, PrintBatch& batch) {
+  release_income_batch(s, batch);
+  batch.count = 0;
+  for (const FamilyRecords& f : families_between(s, batch.lower, batch.upper)) {
+    lista(s).go(f.family);
+    if (lista(s).text("CARACTER").starts_with(state::kReserved.front())) continue;
+    int pending = static_cast<int>(pending_returns(s, f).size());
+    if (pending == 0 || !set_batch_mark(s, f.family, state::kIncomeBatchMark, true)) continue;
+    batch.marked.push_back(f.family);
+    batch.count += pending;
+  }
+  s.areas->select(kAreaLista);
+  return batch.count;
+}
+
+bool prepare_income_batch(Session& s, PrintBatch& batch) {
+  s.MCANTIDAD = batch.quantity;
+  batch.refused.clear();
+  if (!open_batch(s)) return false;
+  for (auto& [family, returns] : batch_returns(s, batch)) {
+    set_family(s, family);
+    for (std::uint32_t recno : returns) {
+      set_return(s, recno);
+      if (!IMPRCONT(s)) batch.refused.push_back(recno);
+      ++s.MCANTIDEC;
+    }
+  }
+  end_income_batch(s);
+  s.areas->select(kAreaLista);
+  return true;
+}
+
+void mark_income_batch(Session& s, PrintBatch& batch, bool printed) {
+  std::string done = printed ? "+ " : std::string(state::kPrintPending);
+  for (auto& [family, returns] : batch_returns(s, batch)) {
+    for (std::uint32_t recno : returns) {
+      if (std::find(batch.refused.begin(), batch.refused.end(), recno) != batch.refused.end()) continue;
+      table::Area& a = lista(s);
+      s.areas->select(kAreaLista);
+      if (!a.go(recno) || !RECLOCK(s, 0)) continue;
+      std::string mark = done;
+      if (printed && setting_on(s, "MMEMHACI")) mark = "+" + padr(a.text("TIPDECLAR"), 1);
+      a.put("RENIMPRES", Value::text(mark));
+    }
+  }
+  release_income_batch(s, batch);
+}
+
+}  // namespace tv::bridge
+
+namespace tv {
+
+bool IMPRCONT(Session& s) {
+  s.MSUSPENDE = " ";
+  shell_clear_prompt(s);
+  s.con.write(23, 4, "CALCULANDO : " + s.MNOMBREVIS);
+  s.MOBLDEC = "-";
+  s.MCLADEC = "O";
+  bool joint = s.MDECLAR.as_text() == "0";
+  std::string codes = joint ? s.MMENUVAL : s.MDECLAR.as_text();
+  if (!F_ZANCALRE(s, codes, kAreaRenta)) {
+    shell_clear_prompt(s);
+    s.con.write(23, 4, "NO SE PUDO CALCULAR " + s.MNOMBREVIS);
+    return false;
+  }
+  if (!joint && (codes == "1" || codes == "2")) {
+    table::Area& a = s.areas->area(kAreaLista);
+    a.go(s.MREGISLIS);
+    s.MSUSPENDE = a.text("SUSPENDE") == state::kYes ? "+" : "-";
+  }
+  if (s.A_LIQUI[89] + s.A_LIQUI[90] > Decimal(0)) s.A_PAGINA[15] = 1;
+  return F_FICHEREN(s);
+}
+
+}  // namespace tv

@@ -1,0 +1,175 @@
+// The passes of the income print run on fixture families: the count and
+// its marks, the preparation of the first returns up to the quantity, and
+// the marking of the same returns.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "incomefile/incomefile.h"
+#include "platform/table/table.h"
+#include "shell/records_fixture.h"
+#include "shell/shell.h"
+#include "support/tempdir.h"
+
+namespace tv::test {
+namespace {
+
+std::string read_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A data directory RENTA16 under a folder that stands for the drive root.
+class PrintRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(data());
+    ship_into(data());
+    user = std::make_unique<User>(data());
+    ASSERT_TRUE(shell_configure(s()));
+    ASSERT_TRUE(shell_prepare_files(s()));
+  }
+
+  Session& s() { return user->s; }
+  fs::path data() const { return dir.path() / "RENTA16"; }
+  fs::path bridge(std::string_view name) const { return dir.path() / "AEAT" / "100" / name; }
+
+  void joint(int family, std::string renimpres = "  ", std::string caracter = "  ") {
+    add_person(s(), family, 0, "FAMILIA " + std::to_string(family),
+               {{"ELEDECLAR", txt("C")}, {"TIPDECLAR", txt("O")}, {"RENIMPRES", txt(renimpres)},
+                {"CARACTER", txt(caracter)}});
+    add_person(s(), family, 1, "DECLARANTE " + std::to_string(family), {{"TIPDECLAR", txt("O")}});
+  }
+  // A family filing one return per person: "I" for one person, "S" for a
+  // separate couple.
+  void each(int family, std::string kind, int persons, std::string tip = "O") {
+    add_person(s(), family, 0, "FAMILIA " + std::to_string(family), {{"ELEDECLAR", txt(kind)}});
+    for (int p = 1; p <= persons; ++p)
+      add_person(s(), family, p, "PERSONA " + std::to_string(p),
+                 {{"TIPDECLAR", txt(tip)}, {"RENIMPRES", txt("  ")}});
+  }
+
+  std::string field(int family, int declanum, std::string_view name) {
+    table::Area& a = s().areas->area(kAreaLista);
+    a.locate([&](const table::Area& r) {
+      return r.number("RENTANUM") == Decimal(family) && r.number("DECLANUM") == Decimal(declanum);
+    });
+    EXPECT_TRUE(a.found()) << family << "/" << declanum;
+    return a.text(name);
+  }
+
+  bridge::PrintBatch batch(int lower, int upper) {
+    bridge::PrintBatch b;
+    b.lower = lower;
+    b.upper = upper;
+    return b;
+  }
+
+  test::TempDir dir;
+  std::unique_ptr<User> user;
+};
+
+TEST_F(PrintRun, AJointFamilyGivesOneFileAndIsMarkedPrinted) {
+  joint(11);
+  joint(12);
+  joint(13);
+  bridge::PrintBatch b = batch(12, 12);
+  EXPECT_EQ(bridge::count_income_batch(s(), b), 1);
+  EXPECT_EQ(field(12, 0, "CARACTER"), "I ");
+  EXPECT_EQ(field(11, 0, "CARACTER"), "  ");
+  b.quantity = b.count;
+  ASSERT_TRUE(bridge::prepare_income_batch(s(), b));
+  std::string expected = read_bytes(fs::path(TALVEROS_TEST_DATA) / "expected" / "100012_0.REN");
+  EXPECT_EQ(read_bytes(bridge("100012_0.REN")), expected);
+  EXPECT_FALSE(fs::exists(bridge("100011_0.REN")));
+  bridge::mark_income_batch(s(), b, true);
+  EXPECT_EQ(field(12, 0, "RENIMPRES"), "+ ");
+  EXPECT_EQ(field(12, 0, "CARACTER"), "  ");
+  EXPECT_EQ(field(11, 0, "RENIMPRES"), "  ");
+}
+
+TEST_F(PrintRun, ASeparateCoupleGivesAFileEach) {
+  each(20, "S", 2);
+  bridge::PrintBatch b = batch(0, 999);
+  EXPECT_EQ(bridge::count_income_batch(s(), b), 2);
+  b.quantity = 2;
+  ASSERT_TRUE(bridge::prepare_income_batch(s(), b));
+  EXPECT_TRUE(fs::exists(bridge("100020_1.REN")));
+  EXPECT_TRUE(fs::exists(bridge("100020_2.REN")));
+}
+
+// Five pending returns; the reserved family, the printed ones and a family
+// whose return is not finished stay out.
+TEST_F(PrintRun, AQuantityBelowTheCountTakesTheFirstReturns) {
+  each(31, "I", 1);
+  each(32, "S", 2);
+  joint(33);
+  each(34, "I", 1, "S");
+  joint(35, "  ", "R ");
+  joint(36, "+O");
+  joint(37, "+ ");
+  each(38, " ", 1);
+  bridge::PrintBatch b = batch(0, 999);
+  ASSERT_EQ(bridge::count_income_batch(s(), b), 5);
+  EXPECT_EQ(field(35, 0, "CARACTER"), "R ");
+  b.quantity = 3;
+  ASSERT_TRUE(bridge::prepare_income_batch(s(), b));
+  for (std::string name : {"100031_1.REN", "100032_1.REN", "100032_2.REN"}) EXPECT_TRUE(fs::exists(bridge(name)));
+  EXPECT_FALSE(fs::exists(bridge("100033_0.REN")));
+  bridge::mark_income_batch(s(), b, true);
+  EXPECT_EQ(field(31, 1, "RENIMPRES"), "+ ");
+  EXPECT_EQ(field(32, 2, "RENIMPRES"), "+ ");
+  EXPECT_EQ(field(33, 0, "RENIMPRES"), "  ");
+  EXPECT_EQ(field(34, 1, "RENIMPRES"), "  ");
+  for (int family : {31, 32, 33, 34, 36}) EXPECT_EQ(field(family, 0, "CARACTER"), "  ") << family;
+  EXPECT_EQ(field(35, 0, "CARACTER"), "R ");
+}
+
+TEST_F(PrintRun, MarkingWritesEachReturnsOwnClassOrPending) {
+  each(41, "I", 1, "O");
+  each(42, "I", 1, "S");
+  s().mem.set("MMEMHACI", Value::text("+"));
+  bridge::PrintBatch b = batch(0, 999);
+  b.quantity = bridge::count_income_batch(s(), b);
+  bridge::mark_income_batch(s(), b, true);
+  EXPECT_EQ(field(41, 1, "RENIMPRES"), "+O");
+  EXPECT_EQ(field(42, 1, "RENIMPRES"), "+S");
+
+  each(43, "I", 1);
+  b = batch(0, 999);
+  b.quantity = bridge::count_income_batch(s(), b);
+  EXPECT_EQ(b.quantity, 1);
+  bridge::mark_income_batch(s(), b, false);
+  EXPECT_EQ(field(43, 1, "RENIMPRES"), "- ");
+  EXPECT_EQ(field(43, 0, "CARACTER"), "  ");
+}
+
+TEST_F(PrintRun, ARecountClearsTheMarksOfTheEarlierOne) {
+  each(51, "I", 1);
+  each(52, "I", 1);
+  bridge::PrintBatch b = batch(0, 999);
+  EXPECT_EQ(bridge::count_income_batch(s(), b), 2);
+  b.lower = b.upper = 51;
+  EXPECT_EQ(bridge::count_income_batch(s(), b), 1);
+  EXPECT_EQ(field(51, 0, "CARACTER"), "I ");
+  EXPECT_EQ(field(52, 0, "CARACTER"), "  ");
+  bridge::release_income_batch(s(), b);
+  EXPECT_EQ(field(51, 0, "CARACTER"), "  ");
+}
+
+TEST_F(PrintRun, ABatchThatCannotStartLeavesNoFile) {
+  each(61, "I", 1);
+  std::ofstream(dir.path() / "AEAT") << "not a folder";
+  bridge::PrintBatch b = batch(0, 999);
+  b.quantity = bridge::count_income_batch(s(), b);
+  EXPECT_FALSE(bridge::prepare_income_batch(s(), b));
+  bridge::release_income_batch(s(), b);
+  EXPECT_EQ(field(61, 0, "CARACTER"), "  ");
+}
+
+}  // namespace
+}  // namespace tv::test
