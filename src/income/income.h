@@ -16,4 +16,13 @@ void ENTRAREN(Session& s);
 // row 3, the next 17 on rows 5 to 21; row 23 cleared. Returns true.
 bool F_PANTA(Session& s, std::string_view key);
 
+// The regional-deduction lines of the declarant's community (MCOMUNIDAD,
+// or MCONYUCOM for the spouse) from block "ca" over the screen of section
+// "DA", saved again as MPANTAENTR. Returns true.
+bool F_PANTACOM(Session& s);
+// The "." key of the income menu: the accumulation of every declarant of
+// the family, then "->" beside each menu line whose section holds data.
+// The menu prompt stays open. Returns true.
+bool F_MOSTRARE(Session& s);
+
 }  // namespace tv

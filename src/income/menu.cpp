@@ -46,10 +46,12 @@ std::string ask_section(Session& s) {
   s.con.write(23, 4, "¿ OPCION ?    [  ]  [. ] Marcar Datos /[- ] Salir"_cp + s.MMENSAJE);
   Value code = Value::text("  ");
   shell_bind(s, '-', F_SETMENU);
+  shell_bind(s, '.', F_MOSTRARE);
   s.engine.add(23, 19, code, "MOPCION", "!!", {},
                [&s, &code] { return F_MENU(s, padr(code.as_text(), 2), kMenuCodes); });
   s.engine.read();
   s.con.unbind('-');
+  s.con.unbind('.');
   shell_restore_confirm(s);
   return padr(code.as_text(), 2);
 }
@@ -100,6 +102,7 @@ void enter_section(Session& s, const IncomeSection& section, ScreenFn screen) {
   for (;;) {
     F_DECLARAN(s, c.MAPARTADO);
     if (s.MDECLAR.as_text() == "-") break;
+    if (c.MAPARTADO == "DA") F_PANTACOM(s);
     start_section(s, c);
     element_cycle(s, c, screen);
   }

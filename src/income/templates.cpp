@@ -13,6 +13,39 @@ namespace {
 constexpr int kTemplateLines = 17;
 constexpr int kFirstTemplateRow = 5;
 
+// Where a community's regional-deduction lines begin in block "ca", and
+// how many it has. Communities of their own tax regime have none.
+struct RegionalLines {
+  int community, offset, lines;
+};
+constexpr RegionalLines kRegionalLines[] = {
+    {1, 0, 16},   {2, 16, 16},  {3, 32, 16},   {4, 48, 12},   {5, 60, 16},
+    {6, 76, 10},  {7, 86, 14},  {8, 100, 16},  {9, 116, 12},  {10, 128, 13},
+    {11, 141, 14}, {12, 155, 12}, {13, 167, 10}, {16, 177, 8}, {17, 185, 16},
+};
+
+const RegionalLines* regional_lines(int community) {
+  for (const RegionalLines& r : kRegionalLines)
+    if (r.community == community) return &r;
+  return nullptr;
+}
+
+constexpr int kFirstRegionalRow = 6;
+
+// The lines of one community from row 6 on; the row after the last.
+int draw_regional_lines(Session& s, const RegionalLines& r) {
+  table::Area& texto = s.areas->current();
+  texto.seek("ca");
+  if (!texto.found()) return kFirstRegionalRow;
+  texto.skip(r.offset);
+  int row = kFirstRegionalRow;
+  for (int i = 0; i < r.lines && !texto.eof(); ++i, texto.skip(), ++row) {
+    const std::string line = texto.text("TEXTO");
+    s.con.write(row, 1, i == 0 ? left(line, 45) : line);
+  }
+  return row;
+}
+
 }  // namespace
 
 bool F_PANTA(Session& s, std::string_view key) {
@@ -27,6 +60,23 @@ bool F_PANTA(Session& s, std::string_view key) {
       s.con.write(kFirstTemplateRow + i, 1, texto.text("TEXTO"));
   }
   s.con.clear_box(23, 1, 23, 78);
+  s.areas->select(kept);
+  return true;
+}
+
+bool F_PANTACOM(Session& s) {
+  const int community = s.MDECLAR.as_text() == "2" ? s.MCONYUCOM : s.MCOMUNIDAD;
+  const int kept = s.areas->selected();
+  s.areas->select(kAreaTexto);
+  const RegionalLines* r = regional_lines(community);
+  if (!r) {
+    s.con.clear_box(7, 0, 17, 79);
+  } else {
+    const int after = draw_regional_lines(s, *r);
+    const int last_cleared = r->lines < 11 ? 17 : 21;
+    if (after <= last_cleared) s.con.clear_box(after, 0, last_cleared, 79);
+  }
+  s.MPANTAENTR = s.con.save(2, 0, 24, 79);
   s.areas->select(kept);
   return true;
 }

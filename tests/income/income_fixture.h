@@ -43,6 +43,12 @@ class IncomeFamily : public ::testing::Test {
   // ENTRAREN on family 12 with `script`; false (with the screen) when the
   // program waits for a key the script lacks.
   ::testing::AssertionResult run(std::string_view script) {
+    Session& s = open(script);
+    return runs_to_end(con(), [&] { ENTRAREN(s); });
+  }
+
+  // A user with family 12 open, as the family menu leaves it.
+  Session& open(std::string_view script = "") {
     user = std::make_unique<User>(dir.path(), script);
     Session& s = user->s;
     EXPECT_TRUE(shell_configure(s));
@@ -54,7 +60,7 @@ class IncomeFamily : public ::testing::Test {
     s.MNOMBRE.set_text(padr("GARCIA PEREZ, ANA", 35));
     s.MMENUDECLA = "1";
     s.MPANTAMENU = s.con.save_screen();
-    return runs_to_end(con(), [&] { ENTRAREN(s); });
+    return s;
   }
   console::HeadlessConsole& con() { return *user->console; }
 

@@ -132,5 +132,61 @@ TEST_F(WorkIncome, FieldRulesOfTheScreen) {
   EXPECT_EQ(e.amounts[13], Decimal(0));
 }
 
+TEST_F(WorkIncome, TheMenusDotMarksTheSectionsHoldingData) {
+  ASSERT_TRUE(run(script({kOpenA, new_element("EMPRESA UNO", "1500", "20000", "", ""), kLeaveAll})));
+  // "." at the menu prompt; the prompt stays open for the next key.
+  EXPECT_FALSE(run("."));
+  EXPECT_TRUE(text_at(con(), 8, 1, "->[A ]"));
+  for (int row = 9; row <= 20; ++row) EXPECT_TRUE(text_at(con(), row, 1, "  [")) << "row " << row;
+  for (int row = 8; row <= 20; ++row) EXPECT_TRUE(text_at(con(), row, 38, "  [")) << "row " << row;
+  EXPECT_TRUE(text_at(con(), 23, 4, "¿ OPCION ?"));
+}
+
+TEST_F(WorkIncome, NoNewElementAfterNumber998) {
+  {
+    Session& s = open();
+    add_record(s, kAreaRenta,
+               {{"RENTANUM", num(12)}, {"DECLANUM", num(1)}, {"APARTADO", txt("A ")}, {"ELEMENTO", num(998)},
+                {"TEXTO", txt("EMPRESA ALTA")}});
+  }
+  EXPECT_FALSE(run(script({kOpenA, "+"})));
+  EXPECT_TRUE(text_at(con(), 23, 4, "¿ ELEMENTO ?"));
+  EXPECT_TRUE(text_at(con(), 23, 22, "(.) Buscar /(-) Salir /(+) Alta ¡ NO CABEN MAS ELEMENTOS"));
+  EXPECT_EQ(elements().size(), 1u);
+  // The element itself can still be revised.
+  EXPECT_FALSE(run(script({kOpenA, "998"})));
+  EXPECT_TRUE(text_at(con(), 8, 3, "EMPRESA ALTA"));
+  EXPECT_TRUE(text_at(con(), 23, 4, "¿ CORRECTO ?"));
+}
+
+TEST_F(WorkIncome, ElementListFiveAtATime) {
+  std::string keys(kOpenA);
+  for (const char* payer : {"UNO", "DOS", "TRES", "CUATRO", "CINCO", "SEIS"})
+    keys += new_element(payer, "", "100", "", "");
+  ASSERT_TRUE(run(keys + std::string(kLeaveAll)));
+  // The first five, "¿ CONTINUAR ?", then the sixth alone.
+  EXPECT_FALSE(run(script({kOpenA, "."})));
+  EXPECT_TRUE(text_at(con(), 14, 14, "Núm. Descripcion"));
+  EXPECT_TRUE(text_at(con(), 15, 15, "  1 UNO"));
+  EXPECT_TRUE(text_at(con(), 19, 15, "  5 CINCO"));
+  EXPECT_TRUE(text_at(con(), 21, 17, "¿ CONTINUAR ? [ ]  [-] Salir"));
+  EXPECT_FALSE(run(script({kOpenA, ". "})));
+  EXPECT_TRUE(text_at(con(), 15, 15, "  6 SEIS"));
+  for (int row = 16; row <= 19; ++row) EXPECT_TRUE(text_at(con(), row, 14, std::string(60, ' ')));
+  EXPECT_TRUE(text_at(con(), 23, 4, "¿ ELEMENTO ?"));
+  // "-" stops the list with the first five shown.
+  EXPECT_FALSE(run(script({kOpenA, ".-"})));
+  EXPECT_TRUE(text_at(con(), 19, 15, "  5 CINCO"));
+  EXPECT_TRUE(text_at(con(), 21, 14, std::string(60, ' ')));
+}
+
+TEST_F(WorkIncome, EmptySectionAnswersForTheListAndForANumber) {
+  EXPECT_FALSE(run(script({kOpenA, "."})));
+  EXPECT_TRUE(text_at(con(), 5, 12, "NINGUNO"));
+  EXPECT_TRUE(text_at(con(), 23, 22, "(.) Buscar /(-) Salir /(+) Alta ¡ NO TIENE ! "));
+  EXPECT_FALSE(run(script({kOpenA, "7{Enter}"})));
+  EXPECT_TRUE(text_at(con(), 23, 22, "(.) Buscar /(-) Salir /(+) Alta ¡ NO EXISTE !"));
+}
+
 }  // namespace
 }  // namespace tv::test
