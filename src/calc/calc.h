@@ -30,6 +30,39 @@ struct Session;
 // anything but "1".."8", and false when a table cannot be read.
 bool F_ZANCALRE(Session& s, std::string_view codes, int area);
 
+// ---- Liquidation -----------------------------------------------------------
+
+// Right after F_ZANCALRE on the same codes: the taxable bases, the personal
+// and family minimums, the quotas (F_CUOTAGEN), the deductions, the
+// carry-forward balances applied and the result of the return in [220].
+// `with_deductions` "SI" applies the base reductions just accumulated; "NO"
+// those closing stored (REDULIM, REDULIQ). Reads MNUMERO, MREGISLIS,
+// MMENUDECLA, MDECLAR (the person of a one-person computation), MPOS and
+// MMAX (above it: the joint return), MCLADEC, MRENPERFIN, and the values
+// closing stored on the record of the return and on the children's own
+// records. The community it applies is left in result_community; the
+// family's MCOMUNIDAD is left as it was. Leaves work area 5 selected on the
+// record of the return: the declarant's own, or the family record jointly.
+void F_CALCUDED(Session& s, std::string_view codes, int area, std::string_view with_deductions = "NO");
+
+// Closing's first pass on one return, after F_ZANCALRE of that return: locks
+// the current record of work area 5 (RECLOCK, waiting as long as it takes)
+// and stores the class, the print state "- ", the obligation and the bases,
+// reductions and withholdings that a later liquidation reads back
+// (TIPDECLAR, RENIMPRES, OBLDEC, BASEREN, GANAGEN, BASEGEN, ANUHIJOS,
+// REDULIM, REDULIQ, GANAESP, BASEESP, RETENCION, PENSIEXE). False, with the
+// message shown, when the record cannot be locked or written.
+bool store_first_pass(Session& s);
+
+// Closing's first pass over the current family (MNUMERO, MREGISLIS,
+// MMENUDECLA): each return of MMENUVAL (MMENUDECLA without its leading "0")
+// accumulated from the element table in `area` and stored, then the joint
+// return on the family record when the family has one (a spouse with a
+// return, or children and no spouse), obliged when any of its persons is.
+// Leaves MMENUVAL and MMAX set, MOBLDEC "-" and MCLADEC "O". False when a
+// return could not be stored.
+bool store_first_pass_of_family(Session& s, int area);
+
 // ---- calc-dump, the developer command of tools/calc-dump ------------------
 //
 //   calc-dump DIR FAMILY CODES [--joint]

@@ -32,6 +32,13 @@ struct CalcState {
   // Community code of the current family and of the spouse.
   int MCOMUNIDAD = 0;
   int MCONYUCOM = 0;
+  // The community whose scale, minimums and deductions the last liquidation
+  // applied (the spouse's for the spouse's own return): the pages and the
+  // return files of that computation read this one, not MCOMUNIDAD.
+  int result_community = 0;
+  // The callers' loop over the declarant codes (MMAX the length of MMENUVAL):
+  // MPOS above MMAX is the joint return of the family.
+  int MPOS = 0, MMAX = 0;
   // Average rates in percent of the last computation.
   Decimal MTIPMEDA, MTIPMEDB, MTIPMEDC;
 

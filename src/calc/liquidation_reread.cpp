@@ -1,0 +1,209 @@
+// Step 3 of the liquidation: the sections it needs element by element are
+// read again, person by person, with the shares of the accumulation (the
+// couple's common elements at 0.50 for each spouse), each amount times its
+// share rounded to cents before it is added.
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "calc/decimal_literal.h"
+#include "calc/liquidation.h"
+#include "shell/records.h"
+#include "shell/session.h"
+
+namespace tv::liquidation {
+
+namespace {
+
+using namespace calc_literals;
+
+enum class Into { Cell, Balance, DeductionBase, Complementary };
+
+// `count` consecutive amounts from VALOR<first_amount> into `count`
+// consecutive slots from `first` of one array.
+struct Sum {
+  Into into;
+  int first;
+  int count;
+  int first_amount;
+};
+
+constexpr Sum kWork[] = {
+    {Into::Cell, 1, 1, 4},   {Into::Cell, 2, 1, 5},  {Into::Cell, 3, 1, 6},  {Into::Cell, 167, 1, 18},
+    {Into::Cell, 166, 1, 17}, {Into::Cell, 4, 1, 9},  {Into::Cell, 5, 1, 10}, {Into::Cell, 5, 1, 11},
+    {Into::Cell, 6, 1, 12},  {Into::Cell, 7, 1, 13},
+};
+constexpr Sum kMovableCapital[] = {{Into::Cell, 168, 1, 25}};
+constexpr Sum kSpecialRegime[] = {{Into::Cell, 112, 1, 2}};
+constexpr Sum kCompensatoryPensions[] = {{Into::Cell, 32, 1, 1}, {Into::Cell, 32, 1, 2}};
+constexpr Sum kAdjustKind1[] = {{Into::Cell, 155, 1, 1}, {Into::Cell, 159, 1, 2}};
+constexpr Sum kAdjustKind23[] = {{Into::Cell, 214, 1, 1}, {Into::Cell, 215, 1, 2}};
+constexpr Sum kAdjustKind4[] = {{Into::Cell, 210, 1, 1}, {Into::Cell, 211, 1, 2}, {Into::Cell, 218, 1, 3}};
+constexpr Sum kAdjustKind5[] = {{Into::Cell, 212, 1, 1}, {Into::Cell, 213, 1, 2}, {Into::Cell, 219, 1, 3}};
+constexpr Sum kAdjustKind6[] = {{Into::Cell, 216, 1, 1}, {Into::Cell, 217, 1, 2}};
+// Activity deductions pending from earlier years: balances 1 to 45 are V3
+// to V47, then V1, V2 and V48 to V52.
+constexpr Sum kActivityBalances[] = {
+    {Into::Cell, 158, 1, 50},   {Into::Cell, 158, 1, 51},  {Into::Balance, 1, 45, 3},
+    {Into::Balance, 46, 1, 1},  {Into::Balance, 47, 1, 2}, {Into::Balance, 48, 5, 48},
+};
+// Other balances: 53 to 59 are V1, V2, V4, V3, V5, V6, V7 (V3 and V4 change places).
+constexpr Sum kOtherBalances[] = {
+    {Into::Balance, 53, 2, 1}, {Into::Balance, 55, 1, 4}, {Into::Balance, 56, 1, 3}, {Into::Balance, 57, 3, 5}};
+constexpr Sum kRegionalBases[] = {{Into::DeductionBase, 17, 26, 1}};
+constexpr Sum kDeductionBases[] = {{Into::DeductionBase, 1, 6, 1}, {Into::DeductionBase, 8, 6, 8}};
+constexpr Sum kComplementary[] = {{Into::Complementary, 1, 30, 1}};
+
+// A section's sums; `kinds` (the kind at TEXTO 31) empty for every element.
+struct SectionSums {
+  std::string_view section;
+  std::string_view kinds;
+  std::span<const Sum> sums;
+};
+
+constexpr SectionSums kSections[] = {
+    {"A ", "", kWork},
+    {"C1", "", kMovableCapital},
+    {"E4", "", kSpecialRegime},
+    {"J2", "", kCompensatoryPensions},
+    {"J4", "1", kAdjustKind1},
+    {"J4", "23", kAdjustKind23},
+    {"J4", "4", kAdjustKind4},
+    {"J4", "5", kAdjustKind5},
+    {"J4", "6", kAdjustKind6},
+    {"M4", "", kActivityBalances},
+    {"M5", "", kOtherBalances},
+    {"DA", "", kRegionalBases},
+    {"OD", "", kDeductionBases},
+    {"DC", "", kComplementary},
+};
+
+constexpr int kKindPosition = 31;  // of TEXTO
+
+Decimal& slot(Session& s, Into into, int i) {
+  switch (into) {
+    case Into::Cell: return s.A_LIQUI[i];
+    case Into::Balance: return s.A_DED_SDO[i];
+    case Into::DeductionBase: return s.A_OD_BASE[i];
+    case Into::Complementary: break;
+  }
+  return s.A_DC[i];
+}
+
+// The current element of a pass, with the share of the pass. Each amount
+// is read from the record once, times the share rounded to cents.
+class Element {
+ public:
+  Element(const table::Area& area, const Decimal& share) : area_(area), share_(share), text_(area.text("TEXTO")) {}
+
+  Decimal amount(int n) const {
+    const std::size_t i = static_cast<std::size_t>(n);
+    if (!read_[i]) {
+      const Decimal stored = area_.get(amount_field(n)).as_number();
+      amounts_[i] = round(share_ == 1 ? stored : stored * share_, 2);
+      read_[i] = true;
+    }
+    return amounts_[i];
+  }
+  char text_at(int position) const {
+    return position <= static_cast<int>(text_.size()) ? text_[static_cast<std::size_t>(position - 1)] : ' ';
+  }
+
+ private:
+  const table::Area& area_;
+  Decimal share_;
+  std::string text_;
+  mutable std::array<Decimal, kAmounts + 1> amounts_{};
+  mutable std::bitset<kAmounts + 1> read_;
+};
+
+void add_sums(Session& s, const Element& e, std::span<const Sum> sums) {
+  for (const Sum& sum : sums)
+    for (int i = 0; i < sum.count; ++i) slot(s, sum.into, sum.first + i) += e.amount(sum.first_amount + i);
+}
+
+bool read_again(std::string_view section) {
+  for (const SectionSums& rule : kSections)
+    if (rule.section == section) return true;
+  return false;
+}
+
+void add_section_sums(Session& s, const Element& e, std::string_view section) {
+  for (const SectionSums& rule : kSections) {
+    if (rule.section != section) continue;
+    if (!rule.kinds.empty() && rule.kinds.find(e.text_at(kKindPosition)) == std::string_view::npos) continue;
+    add_sums(s, e, rule.sums);
+  }
+}
+
+// The rate marks of the donation deductions: a code, compared as stored.
+void note_rate_marks(Session& s, const table::Area& a) {
+  if (a.get(amount_field(27)).as_number() == 40) s.A_OD_BASE[14] = 40;
+  if (a.get(amount_field(28)).as_number() == 35) s.A_OD_BASE[15] = 35;
+}
+
+// The mobility and the disability increase of the work allowance follow the
+// net income of the last work element that qualifies in the pass.
+struct WorkPass {
+  char disability = ' ';  // the person's DECLADIS
+  Decimal mobility, disabled;
+
+  void element(const Element& e) {
+    const Decimal net = e.amount(4) + e.amount(5) + e.amount(6) + e.amount(18) + e.amount(17) - e.amount(9) -
+                        e.amount(10) - e.amount(11) - e.amount(12) - e.amount(13);
+    if (e.amount(15) > 0) mobility = net;
+    if (e.text_at(kKindPosition) == ' ' && disability != ' ') disabled = net;
+  }
+
+  void finish(Session& s) const {
+    s.A_LIQUI[156] += max(mobility, 0);
+    s.A_LIQUI[47] += max(disabled, 0);
+    if (disabled <= 0) return;
+    if (disability == '2' || disability == '3') s.M_ASISMAX = max(s.M_ASISMAX, 7750.00_dec);
+    if (disability == '1') s.M_ASISMAX = max(s.M_ASISMAX, 3500.00_dec);
+  }
+};
+
+bool qualifying_disability(char code) { return code == '1' || code == '2' || code == '3'; }
+
+// One pass: the elements of `digit` in the family, in key order.
+void read_pass(Session& s, const Liquidation& l, char digit, const Decimal& share, char disability) {
+  table::Area& a = s.areas->area(l.area);
+  const long family = s.MNUMERO.as_number().to_long();
+  if (!a.seek(family_prefix(static_cast<int>(family)) + digit) || !a.found()) return;
+  WorkPass work{qualifying_disability(disability) ? disability : ' ', {}, {}};
+  while (!a.eof() && a.number("RENTANUM").to_long() == family && a.number("DECLANUM").to_long() == digit - '0') {
+    const std::string section = a.text("APARTADO");
+    if (read_again(section)) {
+      const Element e(a, share);
+      add_section_sums(s, e, section);
+      if (section == "A ") work.element(e);
+      if (section == "OD") note_rate_marks(s, a);
+    }
+    if (!a.skip(1)) break;
+  }
+  work.finish(s);
+}
+
+char person_disability(Session& s, char digit) {
+  if (!go_family_record(s) || !go_person_record(s, digit)) return ' ';
+  const std::string code = s.areas->area(kAreaLista).text("DECLADIS");
+  return code.empty() ? ' ' : code.front();
+}
+
+}  // namespace
+
+void reread_sections(Session& s, const Liquidation& l) {
+  const bool couple = !s.MMENUDECLA.empty() && s.MMENUDECLA.front() == '0';
+  for (char digit : l.codes) {
+    const char disability = person_disability(s, digit);
+    if (couple && (digit == '1' || digit == '2')) read_pass(s, l, '0', 0.50_dec, disability);
+    read_pass(s, l, digit, 1, disability);
+  }
+}
+
+}  // namespace tv::liquidation
