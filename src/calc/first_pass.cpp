@@ -1,0 +1,107 @@
+// Closing's first pass on one return: what the accumulation of that return
+// left, stored on its LISTA16 record, where the second computation, the
+// views, the return files and the listings read it back.
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "calc/calc.h"
+#include "calc/liquidation.h"
+#include "platform/text/text.h"
+#include "shell/records.h"
+#include "shell/records_ui.h"
+#include "shell/session.h"
+
+namespace tv {
+
+namespace {
+
+// An amount field of the stored results, with the cells it is the sum of
+// (a negative cell number is subtracted).
+struct StoredAmount {
+  std::string_view field;
+  int cells[4];
+};
+
+constexpr StoredAmount kStoredAmounts[] = {
+    {"BASEREN", {25}},          {"GANAGEN", {91, 92, -94}},      {"BASEGEN", {28}},
+    {"ANUHIJOS", {24}},         {"REDULIM", {165, 30, 148, 31}}, {"REDULIQ", {149}},
+    {"GANAESP", {93, -95}},     {"BASEESP", {37}},               {"RETENCION", {87}},
+    {"PENSIEXE", {126}},
+};
+
+Decimal sum_of(const Session& s, const StoredAmount& a) {
+  Decimal sum;
+  for (int cell : a.cells) {
+    if (cell > 0) sum += s.A_LIQUI[cell];
+    if (cell < 0) sum -= s.A_LIQUI[-cell];
+  }
+  return sum;
+}
+
+table::Status store(Session& s) {
+  table::Area& a = s.areas->current();
+  for (const auto& [field, text] : {std::pair<std::string_view, std::string>{"TIPDECLAR", s.MCLADEC},
+                                    {"RENIMPRES", std::string(state::kPrintPending)},
+                                    {"OBLDEC", s.MOBLDEC}}) {
+    if (table::Status st = a.put(field, Value::text(text)); !st) return st;
+  }
+  for (const StoredAmount& amount : kStoredAmounts) {
+    if (table::Status st = a.put(amount.field, Value::number(sum_of(s, amount), 15, 2)); !st) return st;
+  }
+  return {};
+}
+
+// What every caller sets before a computation: not obliged, ordinary.
+void start_computation(Session& s) {
+  s.MOBLDEC = std::string(state::kNo);
+  s.MCLADEC = std::string(state::kOrdinary);
+}
+
+// A spouse with a return, or children listed and no spouse.
+bool has_joint_return(Session& s) {
+  if (!liquidation::go_family_record(s)) return false;
+  const table::Area& a = s.areas->current();
+  const std::string spouse = a.text("CONYUCLA");
+  int children = 0;
+  for (int n = 1; n <= 6; ++n)
+    if (!is_blank(a.get(child_slot_field(n, ChildSlot::CLA)).as_text())) ++children;
+  return spouse == state::kWithReturn || (children > 0 && spouse == state::kEmpty);
+}
+
+}  // namespace
+
+bool store_first_pass_of_family(Session& s, int area) {
+  const std::string& list = s.MMENUDECLA;
+  s.MMENUVAL = !list.empty() && list.front() == '0' ? list.substr(1) : list;
+  s.MMAX = static_cast<int>(s.MMENUVAL.size());
+  bool stored = true, obliged = false;
+  for (s.MPOS = 1; s.MPOS <= s.MMAX; ++s.MPOS) {
+    s.MDECLAR = Value::text(s.MMENUVAL.substr(static_cast<std::size_t>(s.MPOS - 1), 1));
+    start_computation(s);
+    const char person = s.MDECLAR.as_text().front();
+    stored = F_ZANCALRE(s, s.MDECLAR.as_text(), area) && liquidation::go_family_record(s) &&
+             liquidation::go_person_record(s, person) && store_first_pass(s) && stored;
+    obliged = obliged || s.MOBLDEC == state::kYes;
+  }
+  if (has_joint_return(s)) {
+    start_computation(s);
+    // The joint return is obliged when any of its persons is.
+    if (obliged) s.MOBLDEC = state::kYes;
+    stored = F_ZANCALRE(s, s.MMENUVAL, area) && liquidation::go_family_record(s) && store_first_pass(s) && stored;
+  }
+  start_computation(s);
+  return stored;
+}
+
+bool store_first_pass(Session& s) {
+  if (!s.areas->select(kAreaLista) || !RECLOCK(s, 0)) return false;
+  if (table::Status st = store(s); !st) {
+    records_ui::show_and_wait(s, "¡ ERROR: "_cp + st.message() + " !");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tv

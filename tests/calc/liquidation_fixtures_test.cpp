@@ -1,0 +1,271 @@
+// Whole declarations through the real protocol: closing's first pass stores
+// its values for every return of the family, then each computation of the
+// fixture runs the accumulation and the liquidation with "SI" as the result
+// viewer does (or "NO" as closing does), and its results are checked.
+//
+// A fixture is a text file under fixtures/liquidation/, one item a line,
+// separated by "|"; "#" starts a comment line, where the derivation of every
+// figure is written next to the records it comes from:
+//
+//   LISTA16|FIELD=VALUE|...     a record (D fields as YYYYMMDD)
+//   RENTA16|FIELD=VALUE|...     an element
+//   stored|DECLANUM|FIELD|VALUE what the first pass must have stored (text
+//                               without its trailing blanks)
+//   compute|CODES[|joint][|NO]  a computation of CODES, alone or jointly;
+//                               with NO, the stored reductions, as closing
+//   expect|NAME|VALUE           after it: A_LIQUI[n], A_PAGINA[n],
+//                               A_DED_APL[n], A_OD_BASE[n], MTIPMEDA,
+//                               MTIPMEDB, MTIPMEDC, MCOMUNIDAD,
+//                               result_community
+//   complete|A_LIQUI            after it: every cell not expected is 0
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calc/accum_fixture.h"
+#include "calc/calc.h"
+#include "platform/text/text.h"
+#include "shell/records.h"
+#include "shell/session.h"
+
+namespace tv {
+namespace {
+
+const std::filesystem::path kFixtures = std::filesystem::path(TALVEROS_TEST_DATA) / "fixtures" / "liquidation";
+
+std::vector<std::string> split(const std::string& line) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(line);
+  while (std::getline(in, part, '|')) parts.push_back(part);
+  return parts;
+}
+
+struct Check {
+  std::string name, value;
+  int line;
+};
+
+struct Computation {
+  std::string codes;
+  bool joint = false;
+  std::string mode = "SI";
+  std::vector<Check> checks;
+  bool complete = false;
+};
+
+struct Record {
+  std::string table;
+  std::vector<test::FieldText> fields;
+};
+
+struct StoredCheck {
+  int declarant;
+  std::string field, value;
+  int line;
+};
+
+struct Fixture {
+  std::vector<Record> records;
+  std::vector<StoredCheck> stored;
+  std::vector<Computation> computations;
+};
+
+Record parse_record(const std::vector<std::string>& parts) {
+  Record r{parts[0], {}};
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    const std::size_t eq = parts[i].find('=');
+    if (eq == std::string::npos) throw std::runtime_error("a field is NAME=VALUE: " + parts[i]);
+    r.fields.emplace_back(parts[i].substr(0, eq), parts[i].substr(eq + 1));
+  }
+  return r;
+}
+
+Fixture parse(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  Fixture f;
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string> p = split(line);
+    if (p[0] == "LISTA16" || p[0] == "RENTA16") {
+      f.records.push_back(parse_record(p));
+    } else if (p[0] == "stored" && p.size() == 4) {
+      f.stored.push_back({std::stoi(p[1]), p[2], p[3], number});
+    } else if (p[0] == "compute" && p.size() >= 2) {
+      Computation c;
+      c.codes = p[1];
+      for (std::size_t i = 2; i < p.size(); ++i) {
+        if (p[i] == "joint") c.joint = true;
+        if (p[i] == "NO") c.mode = "NO";
+      }
+      f.computations.push_back(c);
+    } else if (p[0] == "expect" && p.size() == 3 && !f.computations.empty()) {
+      f.computations.back().checks.push_back({p[1], p[2], number});
+    } else if (p[0] == "complete" && !f.computations.empty()) {
+      f.computations.back().complete = true;
+    } else {
+      throw std::runtime_error(file.filename().string() + ":" + std::to_string(number) + ": not understood");
+    }
+  }
+  return f;
+}
+
+bool is_date_field(const table::Area& a, const std::string& name) {
+  const int pos = a.field_pos(name);
+  return pos != 0 && a.schema().fields[static_cast<std::size_t>(pos - 1)].type == 'D';
+}
+
+// The accumulation's fixture writes C and N fields; the dates of a record
+// are written here, once it is in the table.
+void add_record(test::DataDir& dir, const Record& r) {
+  table::WorkAreas areas(dir.path());
+  table::Area& a = areas.area(1);
+  if (!a.use_exclusive(r.table + ".DBF")) throw std::runtime_error("cannot open " + r.table);
+  std::vector<test::FieldText> plain, dates;
+  for (const auto& field : r.fields) (is_date_field(a, field.first) ? dates : plain).push_back(field);
+  a.close();
+  dir.add(r.table, plain);
+  if (dates.empty()) return;
+  if (!a.use_exclusive(r.table + ".DBF") || !a.go_bottom()) throw std::runtime_error("cannot reopen " + r.table);
+  for (const auto& [name, text] : dates) {
+    const std::optional<Date> d = from_dbf_date(text);
+    if (!d || !a.put(name, Value::date(*d))) throw std::runtime_error("bad date " + name + "=" + text);
+  }
+}
+
+int family_of(const Fixture& f) {
+  for (const auto& [name, value] : f.records.at(0).fields)
+    if (name == "RENTANUM") return std::stoi(value);
+  throw std::runtime_error("the first record names no family");
+}
+
+// What the result viewer sets before a computation: the person's place in
+// MMENUVAL, or past its end for the joint return.
+void compute(Session& s, const Computation& c) {
+  const std::size_t at = s.MMENUVAL.find(c.codes.front());
+  s.MPOS = c.joint ? s.MMAX + 1 : static_cast<int>(at) + 1;
+  s.MDECLAR = Value::text(c.joint ? "0" : c.codes.substr(0, 1));
+  s.MOBLDEC = "-";
+  s.MCLADEC = "O";
+  ASSERT_TRUE(F_ZANCALRE(s, c.codes, kAreaRenta));
+  F_CALCUDED(s, c.codes, kAreaRenta, c.mode);
+}
+
+std::optional<Decimal> value_of(const Session& s, const std::string& name) {
+  const std::size_t open = name.find('[');
+  if (open != std::string::npos) {
+    const std::string array = name.substr(0, open);
+    const std::size_t i = std::stoul(name.substr(open + 1));
+    if (array == "A_LIQUI") return s.A_LIQUI[i];
+    if (array == "A_PAGINA") return s.A_PAGINA[i];
+    if (array == "A_DED_APL") return s.A_DED_APL[i];
+    if (array == "A_OD_BASE") return s.A_OD_BASE[i];
+    return std::nullopt;
+  }
+  const std::map<std::string, Decimal> scalars = {{"MTIPMEDA", s.MTIPMEDA},
+                                                  {"MTIPMEDB", s.MTIPMEDB},
+                                                  {"MTIPMEDC", s.MTIPMEDC},
+                                                  {"MCOMUNIDAD", Decimal(s.MCOMUNIDAD)},
+                                                  {"result_community", Decimal(s.result_community)}};
+  const auto it = scalars.find(name);
+  return it == scalars.end() ? std::nullopt : std::optional<Decimal>(it->second);
+}
+
+void check_computation(const Session& s, const Computation& c) {
+  std::vector<bool> checked(221, false);
+  for (const Check& check : c.checks) {
+    SCOPED_TRACE("line " + std::to_string(check.line) + ": " + check.name);
+    const std::optional<Decimal> got = value_of(s, check.name);
+    ASSERT_TRUE(got.has_value()) << "unknown name";
+    EXPECT_EQ(got->to_string(), Decimal(check.value).to_string());
+    if (check.name.starts_with("A_LIQUI[")) checked[std::stoul(check.name.substr(8))] = true;
+  }
+  if (!c.complete) return;
+  for (std::size_t i = 1; i <= 220; ++i) {
+    if (checked[i]) continue;
+    EXPECT_TRUE(s.A_LIQUI[i].is_zero()) << "A_LIQUI[" << i << "] " << s.A_LIQUI[i].to_string();
+  }
+}
+
+void check_stored(Session& s, const StoredCheck& c) {
+  SCOPED_TRACE("line " + std::to_string(c.line) + ": " + c.field);
+  table::Area& a = s.areas->area(kAreaLista);
+  ASSERT_TRUE(a.go(s.MREGISLIS));
+  while (!a.eof() && a.number("DECLANUM").to_long() != c.declarant) ASSERT_TRUE(a.skip(1));
+  ASSERT_FALSE(a.eof()) << "no record of declarant " << c.declarant;
+  const Value v = a.get(c.field);
+  if (v.is_number()) {
+    EXPECT_EQ(v.as_number().to_string(), Decimal(c.value).to_string());
+  } else {
+    EXPECT_EQ(rtrim(v.as_text()), c.value);
+  }
+}
+
+class LiquidationFixture : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(LiquidationFixture, ComputesWhatTheDerivationSays) {
+  const Fixture f = parse(kFixtures / (GetParam() + ".txt"));
+  test::DataDir dir;
+  for (const Record& r : f.records) add_record(dir, r);
+  Session s;
+  ASSERT_EQ(calc_dump_open(s, dir.path(), family_of(f)), "");
+  const int family_community = s.MCOMUNIDAD;
+  s.MRENPERINI = *Date::from_ymd(2015, 12, 31);
+  s.MRENPERFIN = *Date::from_ymd(2016, 12, 31);
+  ASSERT_TRUE(store_first_pass_of_family(s, kAreaRenta));
+  for (const StoredCheck& c : f.stored) check_stored(s, c);
+  for (const Computation& c : f.computations) {
+    SCOPED_TRACE("compute " + c.codes + (c.joint ? " jointly" : ""));
+    compute(s, c);
+    check_computation(s, c);
+    EXPECT_EQ(s.MCOMUNIDAD, family_community) << "the family keeps its community";
+    // Left on the record of the return, for closing to write.
+    EXPECT_EQ(s.areas->selected(), kAreaLista);
+    EXPECT_EQ(s.areas->current().number("DECLANUM"), c.joint ? Decimal(0) : Decimal(c.codes.front() - '0'));
+  }
+}
+
+// Without elements only the personal minimums remain, and the result is
+// what closing stored as withheld, returned: the liquidation reads the
+// stored values back rather than what the accumulation found.
+Decimal cell_without_elements(std::size_t i) {
+  if (i == 40 || i == 43) return 5550;
+  if (i == 87) return Decimal(std::string_view("123.45"));
+  if (i == 88 || i == 220) return Decimal(std::string_view("-123.45"));
+  return 0;
+}
+
+TEST(Liquidation, ADeclarantWithNoElementsGetsBackWhatClosingStored) {
+  test::DataDir dir;
+  dir.family(5, {{"COMUNIDAD", "7"}});
+  dir.person(5, 1, {{"COMUNIDAD", "7"}, {"RETENCION", "123.45"}});
+  Session s;
+  ASSERT_EQ(calc_dump_open(s, dir.path(), 5), "");
+  s.MDECLAR = Value::text("1");
+  s.MPOS = s.MMAX = 1;
+  ASSERT_TRUE(F_ZANCALRE(s, "1", kAreaRenta));
+  F_CALCUDED(s, "1", kAreaRenta, "NO");
+  for (std::size_t i = 1; i <= 220; ++i)
+    EXPECT_EQ(s.A_LIQUI[i].to_string(), cell_without_elements(i).to_string()) << "cell " << i;
+  // Pages 1 and 10 to 16.
+  for (std::size_t p = 1; p <= 20; ++p) EXPECT_EQ(s.A_PAGINA[p], Decimal(p == 1 || (p >= 10 && p <= 16))) << p;
+}
+
+INSTANTIATE_TEST_SUITE_P(Declarations, LiquidationFixture,
+                         ::testing::Values("single_employee_12", "pensioner_1950", "couple_two_children",
+                                           "child_support_annuity", "exempt_income", "housing_and_donations",
+                                           "community_8", "loss_compensated", "base_85", "pension_plan"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace tv
