@@ -14,6 +14,11 @@ namespace tv {
 
 struct Session;
 
+// The cover of the family MNUMERO, or of a new one when it is 999: screen 1
+// (period, first declarant, address, spouse) and its save. A new family
+// abandoned before its number is given leaves MNUMERO 0 and no record.
+void ENTRACAR(Session& s);
+
 // ---------------------------------------------------------------------------
 // NIF check letter
 // ---------------------------------------------------------------------------
