@@ -95,6 +95,10 @@ void release_income_batch(Session& s, PrintBatch& batch);
 
 }  // namespace bridge
 
+// Menu 2: the income print run, reserved to one user by the task lock of
+// RENTEXTO record 12. Returns at "-" of its option prompt.
+void ENTRAIMP(Session& s);
+
 // One declaration of the print run, its globals set (MDECLAR "0" for the
 // family's joint return): recomputed and its bridge file written. False when the file was refused.
 bool IMPRCONT(Session& s);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "income/income.h"
+#include "incomefile/incomefile.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
 
@@ -18,6 +19,7 @@ struct EntryRow {
 constexpr EntryRow kEntries[] = {
     {"ZANTITUL", ZANTITUL},
     {"ENTRAREN", ENTRAREN},
+    {"ENTRAIMP", ENTRAIMP},
 };
 
 const EntryRow* find_entry(std::string_view name) {

@@ -13,6 +13,7 @@
 #include "platform/table/table.h"
 #include "shell/records_fixture.h"
 #include "shell/shell.h"
+#include "support/screen.h"
 #include "support/tempdir.h"
 
 namespace tv::test {
@@ -169,6 +170,61 @@ TEST_F(PrintRun, ABatchThatCannotStartLeavesNoFile) {
   EXPECT_FALSE(bridge::prepare_income_batch(s(), b));
   bridge::release_income_batch(s(), b);
   EXPECT_EQ(field(61, 0, "CARACTER"), "  ");
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Menu 2 through the headless console.
+class PrintMenu : public PrintRun {
+ protected:
+  bool run(std::string_view script) {
+    user->console->type(script);
+    s().MPANTAMENU = s().con.save_screen();
+    try {
+      ENTRAIMP(s());
+      return true;
+    } catch (const console::ScriptError&) {
+      return false;
+    }
+  }
+};
+
+TEST_F(PrintMenu, LimitsTwelveToTwelvePrepareAndMarkTheJointFamily) {
+  joint(11);
+  joint(12);
+  // Option 6, limits 12 and 12, the count kept, no erasing, prepare, mark,
+  // the note of the pages not built yet, and out.
+  EXPECT_TRUE(run("612{Enter}12{Enter}{Enter}{Enter} +x-"));
+  EXPECT_TRUE(fs::exists(bridge("100012_0.REN")));
+  EXPECT_FALSE(fs::exists(bridge("100011_0.REN")));
+  EXPECT_EQ(field(12, 0, "RENIMPRES"), "+ ");
+  EXPECT_EQ(field(12, 0, "CARACTER"), "  ");
+  EXPECT_EQ(field(11, 0, "RENIMPRES"), "  ");
+}
+
+TEST_F(PrintMenu, QuantityZeroReturnsWithoutMarking) {
+  joint(12);
+  EXPECT_TRUE(run("6{Enter}{Enter}0{Enter}{Enter} -"));
+  EXPECT_FALSE(fs::exists(bridge("100012_0.REN")));
+  EXPECT_EQ(field(12, 0, "RENIMPRES"), "  ");
+  EXPECT_EQ(field(12, 0, "CARACTER"), "  ");
+}
+
+TEST_F(PrintMenu, ASecondUserIsToldAnotherRunIsOn) {
+  joint(12);
+  User other(data());
+  ASSERT_TRUE(shell_configure(other.s));
+  ASSERT_TRUE(shell_prepare_files(other.s));
+  table::Area& texto = other.s.areas->area(kAreaTexto);
+  ASSERT_OK(texto.go(kIncomePrintLock));
+  ASSERT_OK(texto.lock_record());
+  EXPECT_FALSE(run("6"));
+  EXPECT_TRUE(text_at(s().con, 23, 4, "¡ HAY OTRO USUARIO IMPRIMIENDO RENTAS CONTINUAS ! "));
+  EXPECT_EQ(field(12, 0, "CARACTER"), "  ");
 }
 
 }  // namespace
