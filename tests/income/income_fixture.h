@@ -21,12 +21,29 @@ namespace tv::test {
 
 // An element as the test reads it back from RENTA16.
 struct StoredElement {
+  int family = 0;
   int declarant = 0;
   std::string apartado;
   int elemento = 0;
   std::string texto;
   std::vector<Decimal> amounts;  // entry i is VALORi, i = 1..18
 };
+
+// Family `family` open in a user's session, as the family menu leaves it.
+inline void open_family(Session& s, int family) {
+  EXPECT_TRUE(shell_configure(s));
+  EXPECT_TRUE(shell_prepare_files(s));
+  table::Area& lista = s.areas->area(kAreaLista);
+  lista.locate([family](const table::Area& r) {
+    return r.number("RENTANUM") == Decimal(family) && r.number("DECLANUM").is_zero();
+  });
+  EXPECT_TRUE(lista.found());
+  s.MREGISLIS = lista.recno();
+  s.MNUMERO.set_number(family);
+  s.MNOMBRE.set_text(lista.text("DECLANOM"));
+  s.MMENUDECLA = "1";
+  s.MPANTAMENU = s.con.save_screen();
+}
 
 class IncomeFamily : public ::testing::Test {
  protected:
@@ -40,28 +57,20 @@ class IncomeFamily : public ::testing::Test {
     setup.s.areas->close_all();
   }
 
-  // ENTRAREN on family 12 with `script`; false (with the screen) when the
+  // ENTRAREN on a family (12 unless said) with `script`; false (with the screen) when the
   // program waits for a key the script lacks.
-  ::testing::AssertionResult run(std::string_view script) {
-    Session& s = open(script);
+  ::testing::AssertionResult run(std::string_view script, int family = 12) {
+    Session& s = open(script, family);
     return runs_to_end(con(), [&] { ENTRAREN(s); });
   }
 
-  // A user with family 12 open, as the family menu leaves it.
-  Session& open(std::string_view script = "") {
+  // A user with a family open, as the family menu leaves it.
+  Session& open(std::string_view script = "", int family = 12) {
     user = std::make_unique<User>(dir.path(), script);
-    Session& s = user->s;
-    EXPECT_TRUE(shell_configure(s));
-    EXPECT_TRUE(shell_prepare_files(s));
-    table::Area& lista = s.areas->area(kAreaLista);
-    lista.go_top();
-    s.MREGISLIS = lista.recno();
-    s.MNUMERO.set_number(12);
-    s.MNOMBRE.set_text(padr("GARCIA PEREZ, ANA", 35));
-    s.MMENUDECLA = "1";
-    s.MPANTAMENU = s.con.save_screen();
-    return s;
+    open_family(user->s, family);
+    return user->s;
   }
+
   console::HeadlessConsole& con() { return *user->console; }
 
   // The live elements of RENTA16, in physical order, read as another user.
@@ -71,7 +80,7 @@ class IncomeFamily : public ::testing::Test {
     EXPECT_TRUE(a.use_shared("RENTA16").ok());
     std::vector<StoredElement> out;
     for (a.go_top(); !a.eof(); a.skip()) {
-      StoredElement e{static_cast<int>(a.number("DECLANUM").to_long()), a.text("APARTADO"),
+      StoredElement e{static_cast<int>(a.number("RENTANUM").to_long()), static_cast<int>(a.number("DECLANUM").to_long()), a.text("APARTADO"),
                       static_cast<int>(a.number("ELEMENTO").to_long()), a.text("TEXTO"), {Decimal()}};
       for (int i = 1; i <= 18; ++i) e.amounts.push_back(a.get(10 + i).as_number());
       out.push_back(e);
