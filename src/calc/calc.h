@@ -79,8 +79,10 @@ int calc_dump(std::span<const std::string> args, std::ostream& out, std::ostream
 // Its steps. Open: the resident tables of `dir` opened as start-up opens
 // them (missing indexes created), the family found and its globals set as
 // the family prompt sets them; the error, or empty. Compute: the globals the
-// result viewer sets, then the computation; false when the elements cannot
-// be read. Print: the lines above, from the session's results.
+// result viewer sets (MMENUVAL, MMAX, MPOS, MDECLAR, MOBLDEC "-", MCLADEC
+// "O"), then F_ZANCALRE and F_CALCUDED with the base reductions just
+// accumulated; false when the elements cannot be read. Print: the lines
+// above, from the session's results.
 std::string calc_dump_open(Session& s, const std::filesystem::path& dir, int family);
 bool calc_dump_compute(Session& s, std::string_view codes, bool joint);
 void calc_dump_print(const Session& s, std::ostream& out);

@@ -86,10 +86,14 @@ std::string calc_dump_open(Session& s, const std::filesystem::path& dir, int fam
 
 bool calc_dump_compute(Session& s, std::string_view codes, bool joint) {
   s.MMENUVAL = s.MMENUDECLA.starts_with("0") ? s.MMENUDECLA.substr(1) : s.MMENUDECLA;
+  s.MMAX = static_cast<int>(s.MMENUVAL.size());
+  s.MPOS = joint ? s.MMAX + 1 : s.MMAX;
   s.MDECLAR.set_text(joint ? "0" : std::string(codes.substr(0, 1)));
   s.MOBLDEC = "-";
   s.MCLADEC = "O";
-  return F_ZANCALRE(s, codes, kAreaRenta);
+  if (!F_ZANCALRE(s, codes, kAreaRenta)) return false;
+  F_CALCUDED(s, codes, kAreaRenta, "SI");
+  return true;
 }
 
 void calc_dump_print(const Session& s, std::ostream& out) {

@@ -109,8 +109,8 @@ TEST(DumpCommand, NamesWhatItCannotOpen) {
   EXPECT_NE(err.find("RENTEXTO"), std::string::npos) << err;
 }
 
-// The whole command on a fixture: it computes and prints, starting with the
-// work income every computation of the employee holds.
+// The whole command on a fixture: it computes (accumulation and
+// liquidation) and prints, starting with the work income.
 TEST(DumpCommand, PrintsAComputation) {
   test::DataDir dir;
   dir.load(kFixtures / "single_employee" / "tables.txt");
@@ -122,6 +122,20 @@ TEST(DumpCommand, PrintsAComputation) {
   // The indexes the directory lacked were created, as at start-up.
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "RENTA16.NDX"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "LISTA16.NDX"));
+}
+
+// --joint is the couple's joint return for the liquidation too: only there
+// does the couple get the joint-return reduction of 3400.00 in [42].
+TEST(DumpCommand, JointReturnOfTheCouple) {
+  test::DataDir dir;
+  dir.load(kFixtures / "couple_common" / "tables.txt");
+  std::string joint, separate, err;
+  ASSERT_EQ(run({dir.path().string(), "2", "12", "--joint"}, joint, err), 0) << err;
+  ASSERT_EQ(run({dir.path().string(), "2", "1"}, separate, err), 0) << err;
+  EXPECT_NE(joint.find("\nA_LIQUI[42] 3400.00\n"), std::string::npos) << joint;
+  EXPECT_EQ(separate.find("A_LIQUI[42] "), std::string::npos) << separate;
+  EXPECT_NE(joint.find("\nA_LIQUI[101] 4800.30\n"), std::string::npos);
+  EXPECT_NE(separate.find("\nA_LIQUI[101] 2400.15\n"), std::string::npos);
 }
 
 }  // namespace
