@@ -100,7 +100,7 @@ std::string close_tag(int n) { return "</T100" + two_digits(n) + "000>"; }
 bool write_sheet(Session& s, IncomePageFunction page) {
   std::string_view code = s.MPAGINA;
   bool first_only_blank = s.MPAGACTU == 1 || code == "19";
-  if (!write_raw(s, "<T100") || !write_raw(s, two_digits(income_open_tag(code, s.MCOMUNIDAD)) + "000>") ||
+  if (!write_raw(s, "<T100") || !write_raw(s, two_digits(income_open_tag(code, s.result_community)) + "000>") ||
       !F_IMPR(s, text(first_only_blank ? " " : "C", 1)))
     return false;
   bool written = page(s);

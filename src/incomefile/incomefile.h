@@ -83,8 +83,8 @@ struct PrintBatch {
 int count_income_batch(Session& s, PrintBatch& batch);
 // The preparation pass: the first `quantity` pending returns of the marked
 // families, in number order, recomputed and written through IMPRCONT, in
-// the bridge-file output mode. False, with the message on row 23 and the
-// list closed, when the batch could not start.
+// the bridge-file output mode. A refused return's message waits for a key.
+// False, with the message on row 23, when the batch could not start.
 bool prepare_income_batch(Session& s, PrintBatch& batch);
 // The marking pass over the same returns: RENIMPRES "+" and the return's
 // class (MMEMHACI "+"), "+ " (otherwise) or "- " when `printed` is false;
@@ -99,8 +99,8 @@ void release_income_batch(Session& s, PrintBatch& batch);
 // RENTEXTO record 12. Returns at "-" of its option prompt.
 void ENTRAIMP(Session& s);
 
-// One declaration of the print run, its globals set (MDECLAR "0" for the
-// family's joint return): recomputed and its bridge file written. False when the file was refused.
+// One declaration of the print run, its globals set (MPOS above MMAX for
+// the family's joint return): recomputed and its bridge file written. False when the file was refused.
 bool IMPRCONT(Session& s);
 
 // The bridge file of the declaration MNUMERO / MDECLAR just computed, in

@@ -113,6 +113,8 @@ void set_return(Session& s, std::uint32_t recno) {
   bool joint = recno == s.MREGISLIS;
   s.MDECLAR.set_text(joint ? "0" : std::to_string(whole_of(a, "DECLANUM")));
   s.MMENUVIS = joint ? s.MMENUDECLA : s.MDECLAR.as_text();
+  s.MMAX = static_cast<int>(s.MMENUVAL.size());
+  s.MPOS = joint ? s.MMAX + 1 : static_cast<int>(s.MMENUVAL.find(s.MDECLAR.as_text().front())) + 1;
   s.MNOMBREVIS = padl(std::to_string(s.MNUMERO.as_number().to_long()), 3) + "/" + s.MDECLAR.as_text() + ".- " +
                  a.text("DECLANOM");
   s.MCLASE = a.text("TIPDECLAR");
@@ -131,6 +133,13 @@ std::vector<std::pair<FamilyRecords, std::vector<std::uint32_t>>> batch_returns(
     out.emplace_back(f, returns);
   }
   return out;
+}
+
+// The reason stays on row 23 until the operator has read it.
+void refuse_return(Session& s, PrintBatch& batch, std::uint32_t recno) {
+  batch.refused.push_back(recno);
+  shell_beep(s);
+  s.con.read_key();
 }
 
 bool open_batch(Session& s) {
@@ -172,7 +181,7 @@ bool prepare_income_batch(Session& s, PrintBatch& batch) {
     set_family(s, family);
     for (std::uint32_t recno : returns) {
       set_return(s, recno);
-      if (!IMPRCONT(s)) batch.refused.push_back(recno);
+      if (!IMPRCONT(s)) refuse_return(s, batch, recno);
       ++s.MCANTIDEC;
     }
   }
@@ -207,13 +216,14 @@ bool IMPRCONT(Session& s) {
   s.con.write(23, 4, "CALCULANDO : " + s.MNOMBREVIS);
   s.MOBLDEC = "-";
   s.MCLADEC = "O";
-  bool joint = s.MDECLAR.as_text() == "0";
+  bool joint = s.MPOS > s.MMAX;
   std::string codes = joint ? s.MMENUVAL : s.MDECLAR.as_text();
   if (!F_ZANCALRE(s, codes, kAreaRenta)) {
     shell_clear_prompt(s);
     s.con.write(23, 4, "NO SE PUDO CALCULAR " + s.MNOMBREVIS);
     return false;
   }
+  F_CALCUDED(s, codes, kAreaRenta, "SI");
   if (!joint && (codes == "1" || codes == "2")) {
     table::Area& a = s.areas->area(kAreaLista);
     a.go(s.MREGISLIS);

@@ -124,7 +124,7 @@ class Framing : public BridgeFile, public ::testing::WithParamInterface<FramingC
 TEST_P(Framing, PagesInOrderWithTheirSheets) {
   const FramingCase& c = GetParam();
   for (int page : c.flagged) s.A_PAGINA[page] = 1;
-  s.MCOMUNIDAD = c.community;
+  s.result_community = c.community;
   PageLookup lookup = pages({{"IMPR1", page_one},
                              {"IMPR2", sheet_digit},
                              {"IMPRRO5", three_sheets},

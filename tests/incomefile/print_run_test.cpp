@@ -229,3 +229,30 @@ TEST_F(PrintMenu, ASecondUserIsToldAnotherRunIsOn) {
 
 }  // namespace
 }  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+TEST_F(PrintMenu, NoPreparationAndNoMarkingLeaveTheReturnsPending) {
+  joint(12);
+  each(13, "I", 1);
+  EXPECT_TRUE(run("6{Enter}{Enter}{Enter}{Enter}--x-"));
+  EXPECT_FALSE(fs::exists(bridge("100012_0.REN")));
+  EXPECT_FALSE(fs::exists(bridge("100013_1.REN")));
+  EXPECT_EQ(field(12, 0, "RENIMPRES"), "- ");
+  EXPECT_EQ(field(13, 1, "RENIMPRES"), "- ");
+  EXPECT_EQ(field(13, 0, "CARACTER"), "  ");
+}
+
+TEST_F(PrintMenu, LimitsTheWrongWayRoundAreAskedAgain) {
+  joint(12);
+  EXPECT_FALSE(run(""));
+  EXPECT_TRUE(text_at(s().con, 5, 17, "[1] Cuadernillos C.H.H. \"Castellana\"          Desactivada"));
+  EXPECT_TRUE(text_at(s().con, 15, 17, "[6] Preparar Declaraciones para Internet"));
+  EXPECT_TRUE(text_at(s().con, 23, 4, "¿ OPCION ?    [ ]  [-] Salir"));
+  EXPECT_FALSE(run("620{Enter}10{Enter}"));
+  EXPECT_TRUE(text_at(s().con, 12, 10, "¡ LIMITES NO VALIDOS !"));
+}
+
+}  // namespace
+}  // namespace tv::test
