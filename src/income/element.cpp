@@ -1,6 +1,8 @@
 // The element engine: the section totals, the load of an element, its
 // field groups, the two-step deletion and the save under record locks.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "income/element.h"
 #include "platform/text/text.h"
@@ -11,20 +13,6 @@ namespace tv {
 namespace {
 
 table::Area& renta(Session& s) { return s.areas->area(kAreaRenta); }
-
-bool in_ambit(table::Area& a, const ElementCycle& c) {
-  if (a.eof()) return false;
-  const std::string key = padl(std::to_string(a.number("RENTANUM").to_long()), 3) +
-                          std::to_string(a.number("DECLANUM").to_long()) + a.text("APARTADO");
-  return key.starts_with(c.MAMBITO);
-}
-
-// MREGIS: the first element of the ambit in index order, or 0.
-void seek_ambit(Session& s, const ElementCycle& c) {
-  table::Area& a = renta(s);
-  a.seek(c.MAMBITO);
-  s.MREGIS = a.found() ? a.recno() : 0;
-}
 
 bool reading_pass(const Session& s, const ElementCycle& c) { return s.MPASA == "-" && c.MELIMINA == "-"; }
 
@@ -115,6 +103,19 @@ bool save_element(Session& s, ElementCycle& c, int offset, int n) {
 }
 
 }  // namespace
+
+bool in_ambit(const table::Area& a, const ElementCycle& c) {
+  if (a.eof()) return false;
+  const std::string key = padl(std::to_string(a.number("RENTANUM").to_long()), 3) +
+                          std::to_string(a.number("DECLANUM").to_long()) + a.text("APARTADO");
+  return key.starts_with(c.MAMBITO);
+}
+
+void seek_ambit(Session& s, const ElementCycle& c) {
+  table::Area& a = renta(s);
+  a.seek(c.MAMBITO);
+  s.MREGIS = a.found() ? a.recno() : 0;
+}
 
 std::string field_name(const FieldDecl& f) {
   return std::string(f.kind == FieldDecl::Kind::Amount ? "A_ELEMENTO[" : "A_TEXTOELE[") + std::to_string(f.n) +

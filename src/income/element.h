@@ -51,6 +51,11 @@ inline constexpr int kHighestElement = 998;
 // Picture of every amount of the section screens.
 inline constexpr std::string_view kAmountPicture = "9999,999.99";
 
+// Whether the current record of `a` is an element of the cycle's ambit.
+bool in_ambit(const table::Area& a, const ElementCycle& c);
+// MREGIS: the first element of the ambit in index order, or 0.
+void seek_ambit(Session& s, const ElementCycle& c);
+
 bool F_SUMAS(Session& s, ElementCycle& c, int n);
 bool F_INICIELE(Session& s, ElementCycle& c, int offset, int n);
 bool F_GRUPO(Session& s, ElementCycle& c);

@@ -60,9 +60,7 @@ std::string ask_section(Session& s) {
 void start_section(Session& s, ElementCycle& c) {
   c.MAMBITO = ambit_key(static_cast<int>(s.MNUMERO.as_number().to_long()), s.MDECLAR.as_text().at(0),
                         c.section->stored);
-  table::Area& a = s.areas->area(kAreaRenta);
-  a.seek(c.MAMBITO);
-  s.MREGIS = a.found() ? a.recno() : 0;
+  seek_ambit(s, c);
   s.MPASA = " ";
   c.A_SUM.clear();
   c.MELEMENTO.set_number(0);

@@ -17,13 +17,6 @@ constexpr int kListLines = 5;
 
 const std::string& no_element() { return "¡ NO EXISTE !"_cp; }
 
-bool in_ambit(const table::Area& a, const ElementCycle& c) {
-  if (a.eof()) return false;
-  const std::string key = padl(std::to_string(a.number("RENTANUM").to_long()), 3) +
-                          std::to_string(a.number("DECLANUM").to_long()) + a.text("APARTADO");
-  return key.starts_with(c.MAMBITO);
-}
-
 void ask_number(Session& s, ElementCycle& c, const std::string& message) {
   s.engine.set_confirm(false);
   for (int key : {'+', '-', '.'}) shell_bind(s, key, F_SETMENU);

@@ -109,6 +109,22 @@ TEST_F(WorkIncome, EscInANewElementLeavesNoRecordAndTheStateAsItWas) {
   EXPECT_EQ(family_field("ELEDECLAR"), " ");  // a save makes it unfinished again
 }
 
+TEST_F(WorkIncome, ASaveMakesAFinishedWealthReturnUnfinished) {
+  {
+    table::WorkAreas other(dir.path(), kToday);
+    table::Area& a = other.area(1);
+    ASSERT_OK(a.use_shared("LISTA16"));
+    ASSERT_OK(a.lock_record());
+    ASSERT_OK(a.put("PATIMPRES", txt("- ")));
+    a.unlock();
+  }
+  // Entering and leaving without a save changes nothing of the wealth return.
+  ASSERT_TRUE(run(script({kOpenA, kLeaveAll})));
+  EXPECT_EQ(family_field("PATIMPRES"), "- ");
+  ASSERT_TRUE(run(script({kOpenA, new_element("EMPRESA UNO", "", "100", "", ""), kLeaveAll})));
+  EXPECT_EQ(family_field("PATIMPRES"), "  ");
+}
+
 TEST_F(WorkIncome, FieldRulesOfTheScreen) {
   // Sub-field 5 "1"; amount 1 100.00 and amount 5 typed over as 999.00,
   // then amount 18 left; amounts 7 and 8 give the reduction; 500.01 in
