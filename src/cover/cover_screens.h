@@ -3,12 +3,15 @@
 // states being rebuilt by the save.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "cover/cover.h"
 #include "platform/date/date.h"
-#include "platform/value/value.h"
+#include "platform/table/table.h"
 #include "platform/text/text.h"
+#include "platform/value/value.h"
 
 namespace tv {
 
@@ -65,6 +68,36 @@ void cover_load_family(Session& s, Cover& c);
 bool cover_new_number(Session& s);
 // The save of screen 1: family record, declarant's and spouse's records.
 bool cover_save_screen1(Session& s, Cover& c);
+// Screen 2 with its save.
+void DATOS11(Session& s, Cover& c);
+
+// The cover's fields: the help of F_WHEN in `mode` on entry, the keys that
+// help armed disarmed and `check` on leaving.
+void cover_field(Session& s, int row, int col, Value& var, std::string name, std::string picture, int mode,
+                 std::string help, std::function<bool()> check = {});
+// A community field with its table while it is entered.
+void cover_community(Session& s, int row, int col, Value& var, std::string name);
+// One group's read (only shown in the display pass), PgDn and PgUp blocked
+// while `key` is blank; the windows its fields opened are closed after it.
+void cover_read_group(Session& s, const Value* key);
+bool cover_filled(const Value& v);
+bool cover_code_in(Session& s, const Value& v, std::string_view codes);
+const std::string& cover_disability_help();
+const std::string& cover_ceuta_help();
+const std::string& cover_nif_help();
+
+// Person records of the family: the record of `declanum` searched forward
+// from the current record (the family record again when there is none);
+// found, recalled or appended and locked (a new one resets the states);
+// the states reset by a return waiting to be printed; the states written
+// on the family record.
+bool cover_find_person(Session& s, int declanum);
+bool cover_person_record(Session& s, Cover& c, int declanum);
+void cover_reset_states(Cover& c, const table::Area& a, bool income);
+void cover_save_states(Session& s, Cover& c);
+// Person p's cells into the block at `base`, its country into `country`.
+void cover_put_block(table::Area& a, int base, int country, const CoverPersons& p, int person);
+
 // The cover text: screen 1 or 2 of the "1 " block, title on row 3.
 void cover_draw_text(Session& s, int screen);
 

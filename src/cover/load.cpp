@@ -11,9 +11,12 @@ namespace tv {
 namespace {
 
 void take(Value& var, const Value& field) {
-  if (var.is_text()) var.set_text(padr(field.as_text(), static_cast<int>(var.as_text().size())));
-  else if (var.is_number()) var.set_number(field.as_number());
-  else var = field;
+  if (var.is_text())
+    var.set_text(padr(field.as_text(), static_cast<int>(var.as_text().size())));
+  else if (var.is_number())
+    var.set_number(field.as_number());
+  else
+    var = field;
 }
 
 // A code outside the ones the screen offers (older data) reads as blank.

@@ -33,8 +33,9 @@ bool empty_or_death_in_year(const Value& d) {
 void ask(Session& s, int row, std::string_view label, Value& cell, std::string name, std::string picture,
          std::string help, std::function<bool()> valid) {
   s.con.write(row, kLabelColumn, label);
-  F_GET(s, row, kFieldColumn, cell, std::move(name), std::move(picture),
-        [&s, help] { return F_WEADIC(s, help); }, std::move(valid));
+  F_GET(
+      s, row, kFieldColumn, cell, std::move(name), std::move(picture), [&s, help] { return F_WEADIC(s, help); },
+      std::move(valid));
 }
 
 std::string cell_name(std::string_view array, int index) {

@@ -15,18 +15,6 @@ table::Area& lista(Session& s) { return s.areas->area(kAreaLista); }
 
 bool starts_with_dash(const std::string& v) { return !v.empty() && v[0] == '-'; }
 
-// Person p's cells into the block at `base` with its country in `country`.
-void put_block(table::Area& a, int base, int country, const CoverPersons& p, int person) {
-  a.put(base + static_cast<int>(PersonBlock::SEX), p.A_SEXO[person]);
-  a.put(base + static_cast<int>(PersonBlock::NAC), p.A_NACI[person]);
-  a.put(base + static_cast<int>(PersonBlock::CAM), p.A_CAMB[person]);
-  a.put(base + static_cast<int>(PersonBlock::FL1), p.A_PRIM[person]);
-  a.put(base + static_cast<int>(PersonBlock::FL2), p.A_RECT[person]);
-  a.put(base + static_cast<int>(PersonBlock::FL3), p.A_CERT[person]);
-  a.put(base + static_cast<int>(PersonBlock::FL4), p.A_BORR[person]);
-  a.put(country, p.A_PAIS[person]);
-}
-
 // The own and partner fields of a record: `own` in the DECLA fields and
 // block 109, `partner` in the CONYU fields and block 117.
 struct Person {
@@ -35,12 +23,19 @@ struct Person {
 };
 
 void put_couple(table::Area& a, const CoverPersons& p, const Person& own, const Person& partner) {
-  a.replace({{"DECLADNI", *own.dni}, {"DECLANOM", *own.nom}, {"DECLAANO", *own.ano}, {"DECLADIS", *own.dis},
-             {"DECLACEU", *own.ceu}, {"CONYUCLA", *partner.cla}, {"CONYUDNI", *partner.dni},
-             {"CONYUNOM", *partner.nom}, {"CONYUANO", *partner.ano}, {"CONYUDIS", *partner.dis},
+  a.replace({{"DECLADNI", *own.dni},
+             {"DECLANOM", *own.nom},
+             {"DECLAANO", *own.ano},
+             {"DECLADIS", *own.dis},
+             {"DECLACEU", *own.ceu},
+             {"CONYUCLA", *partner.cla},
+             {"CONYUDNI", *partner.dni},
+             {"CONYUNOM", *partner.nom},
+             {"CONYUANO", *partner.ano},
+             {"CONYUDIS", *partner.dis},
              {"CONYUCEU", *partner.ceu}});
-  put_block(a, kOwnPersonBlock, country_field(1), p, own.number);
-  put_block(a, kPartnerPersonBlock, country_field(2), p, partner.number);
+  cover_put_block(a, kOwnPersonBlock, country_field(1), p, own.number);
+  cover_put_block(a, kPartnerPersonBlock, country_field(2), p, partner.number);
 }
 
 void save_family(Session& s, Cover& c) {
@@ -48,16 +43,33 @@ void save_family(Session& s, Cover& c) {
   a.go(s.MREGISLIS);
   RECLOCK(s, 0);
   const long days = c.MPERIODO.as_date().julian() - c.MINICIO.julian() + 1;
-  a.replace({{"DELEG", c.MDELEG}, {"ADMIN", c.MADMIN}, {"CODIGADM", c.MCODIGADM}, {"COMUNIDAD", c.MCOMUNFAM},
-             {"DIAS", Value::number(days, 3, 0)}, {"PERIODO", c.MPERIODO}, {"REGIMMAT", c.MREGIMMAT},
-             {"CODIGVIA", c.MCODIGVIA}, {"NOMBRVIA", Value::text(c.MNOMBRVIA.as_text() + c.MCAMBIVIA.as_text())},
-             {"NUMERVIA", c.MNUMERVIA}, {"ESCALVIA", c.MESCALVIA}, {"PISOVIA", c.MPISOVIA},
-             {"PUERTVIA", c.MPUERTVIA}, {"TELEFONO", c.MTELEFONO}, {"CODIGPOS", c.MCODIGPOS}, {"MUNIC", c.MMUNIC},
-             {"PROVI", c.MPROVI}, {"DECLACLA", c.MDECLACLA}, {"DECLADNI", c.MDECLADNI}, {"DECLANOM", c.MDECLANOM},
-             {"DECLAANO", c.MDECLAANO}, {"DECLADIS", c.MDECLADIS}, {"DECLAEXT", c.MDECLAEXT},
-             {"DECLAASI", c.MDECLAASI}, {"DECLACEU", c.MDECLACEU}});
-  put_block(a, kOwnPersonBlock, country_field(1), c.p, 1);
-  put_block(a, kPartnerPersonBlock, country_field(2), c.p, 2);
+  a.replace({{"DELEG", c.MDELEG},
+             {"ADMIN", c.MADMIN},
+             {"CODIGADM", c.MCODIGADM},
+             {"COMUNIDAD", c.MCOMUNFAM},
+             {"DIAS", Value::number(days, 3, 0)},
+             {"PERIODO", c.MPERIODO},
+             {"REGIMMAT", c.MREGIMMAT},
+             {"CODIGVIA", c.MCODIGVIA},
+             {"NOMBRVIA", Value::text(c.MNOMBRVIA.as_text() + c.MCAMBIVIA.as_text())},
+             {"NUMERVIA", c.MNUMERVIA},
+             {"ESCALVIA", c.MESCALVIA},
+             {"PISOVIA", c.MPISOVIA},
+             {"PUERTVIA", c.MPUERTVIA},
+             {"TELEFONO", c.MTELEFONO},
+             {"CODIGPOS", c.MCODIGPOS},
+             {"MUNIC", c.MMUNIC},
+             {"PROVI", c.MPROVI},
+             {"DECLACLA", c.MDECLACLA},
+             {"DECLADNI", c.MDECLADNI},
+             {"DECLANOM", c.MDECLANOM},
+             {"DECLAANO", c.MDECLAANO},
+             {"DECLADIS", c.MDECLADIS},
+             {"DECLAEXT", c.MDECLAEXT},
+             {"DECLAASI", c.MDECLAASI},
+             {"DECLACEU", c.MDECLACEU}});
+  cover_put_block(a, kOwnPersonBlock, country_field(1), c.p, 1);
+  cover_put_block(a, kPartnerPersonBlock, country_field(2), c.p, 2);
   if (c.MELEDECLAR == "C" && starts_with_dash(a.text("RENIMPRES"))) c.MELEDECLAR = " ";
   s.MNOMBRE = Value::text(padr(c.MDECLANOM.as_text(), 35));
   s.MCOMUNIDAD = static_cast<int>(c.MCOMUNFAM.as_number().to_long());
@@ -74,9 +86,52 @@ void clear_spouse(Session& s, Cover& c) {
   c.p.clear(2);
 }
 
+bool save_declarant(Session& s, Cover& c) {
+  s.MMENUDECLA = "1";
+  if (!cover_person_record(s, c, kFirstDeclarant)) return false;
+  table::Area& a = lista(s);
+  put_couple(a, c.p, {&c.MDECLACLA, &c.MDECLADNI, &c.MDECLANOM, &c.MDECLAANO, &c.MDECLADIS, &c.MDECLACEU, 1},
+             {&c.MCONYUCLA, &c.MCONYUDNI, &c.MCONYUNOM, &c.MCONYUANO, &c.MCONYUDIS, &c.MCONYUCEU, 2});
+  a.put("COMUNIDAD", c.MCOMUNFAM);
+  cover_reset_states(c, a, c.MELEDECLAR == "I" || c.MELEDECLAR == "S");
+  return true;
+}
+
+bool save_spouse(Session& s, Cover& c) {
+  table::Area& a = lista(s);
+  if (c.MCONYUCLA.as_text() != "+") {
+    if (cover_find_person(s, kSpouse)) {
+      RECLOCK(s, 0);
+      a.delete_record();
+    }
+    return true;
+  }
+  s.MMENUDECLA = "012";
+  if (!cover_person_record(s, c, kSpouse)) return false;
+  put_couple(a, c.p, {&c.MCONYUCLA, &c.MCONYUDNI, &c.MCONYUNOM, &c.MCONYUANO, &c.MCONYUDIS, &c.MCONYUCEU, 2},
+             {&c.MDECLACLA, &c.MDECLADNI, &c.MDECLANOM, &c.MDECLAANO, &c.MDECLADIS, &c.MDECLACEU, 1});
+  a.put("COMUNIDAD", c.MCOMUNCON);
+  cover_reset_states(c, a, c.MELEDECLAR == "S");
+  return true;
+}
+
+}  // namespace
+
+// Person p's cells into the block at `base` with its country in `country`.
+void cover_put_block(table::Area& a, int base, int country, const CoverPersons& p, int person) {
+  a.put(base + static_cast<int>(PersonBlock::SEX), p.A_SEXO[person]);
+  a.put(base + static_cast<int>(PersonBlock::NAC), p.A_NACI[person]);
+  a.put(base + static_cast<int>(PersonBlock::CAM), p.A_CAMB[person]);
+  a.put(base + static_cast<int>(PersonBlock::FL1), p.A_PRIM[person]);
+  a.put(base + static_cast<int>(PersonBlock::FL2), p.A_RECT[person]);
+  a.put(base + static_cast<int>(PersonBlock::FL3), p.A_CERT[person]);
+  a.put(base + static_cast<int>(PersonBlock::FL4), p.A_BORR[person]);
+  a.put(country, p.A_PAIS[person]);
+}
+
 // From the current record, the record of person `number` of the family;
 // the family record again when there is none.
-bool find_person(Session& s, int number) {
+bool cover_find_person(Session& s, int number) {
   table::Area& a = lista(s);
   const Decimal family = s.MNUMERO.as_number();
   for (a.skip(); !a.eof() && a.number("RENTANUM") == family; a.skip()) {
@@ -88,9 +143,9 @@ bool find_person(Session& s, int number) {
 
 // The person's record found, recalled or appended, and locked. A new record
 // means the family's returns must be finished again.
-bool person_record(Session& s, Cover& c, int number) {
+bool cover_person_record(Session& s, Cover& c, int number) {
   table::Area& a = lista(s);
-  if (!find_person(s, number)) {
+  if (!cover_find_person(s, number)) {
     if (!ADDREC(s, 0)) return false;
     a.replace({{"RENTANUM", s.MNUMERO}, {"DECLANUM", Value::number(number, 1, 0)}});
     c.MELEDECLAR = " ";
@@ -102,41 +157,12 @@ bool person_record(Session& s, Cover& c, int number) {
   return true;
 }
 
-void reset_states(Cover& c, const table::Area& a, bool income_codes_apply) {
+void cover_reset_states(Cover& c, const table::Area& a, bool income_codes_apply) {
   if (income_codes_apply && starts_with_dash(a.text("RENIMPRES"))) c.MELEDECLAR = " ";
   if (starts_with_dash(a.text("PATIMPRES"))) c.MPATIMPRES = " ";
 }
 
-bool save_declarant(Session& s, Cover& c) {
-  s.MMENUDECLA = "1";
-  if (!person_record(s, c, kFirstDeclarant)) return false;
-  table::Area& a = lista(s);
-  put_couple(a, c.p, {&c.MDECLACLA, &c.MDECLADNI, &c.MDECLANOM, &c.MDECLAANO, &c.MDECLADIS, &c.MDECLACEU, 1},
-             {&c.MCONYUCLA, &c.MCONYUDNI, &c.MCONYUNOM, &c.MCONYUANO, &c.MCONYUDIS, &c.MCONYUCEU, 2});
-  a.put("COMUNIDAD", c.MCOMUNFAM);
-  reset_states(c, a, c.MELEDECLAR == "I" || c.MELEDECLAR == "S");
-  return true;
-}
-
-bool save_spouse(Session& s, Cover& c) {
-  table::Area& a = lista(s);
-  if (c.MCONYUCLA.as_text() != "+") {
-    if (find_person(s, kSpouse)) {
-      RECLOCK(s, 0);
-      a.delete_record();
-    }
-    return true;
-  }
-  s.MMENUDECLA = "012";
-  if (!person_record(s, c, kSpouse)) return false;
-  put_couple(a, c.p, {&c.MCONYUCLA, &c.MCONYUDNI, &c.MCONYUNOM, &c.MCONYUANO, &c.MCONYUDIS, &c.MCONYUCEU, 2},
-             {&c.MDECLACLA, &c.MDECLADNI, &c.MDECLANOM, &c.MDECLAANO, &c.MDECLADIS, &c.MDECLACEU, 1});
-  a.put("COMUNIDAD", c.MCOMUNCON);
-  reset_states(c, a, c.MELEDECLAR == "S");
-  return true;
-}
-
-void save_states(Session& s, Cover& c) {
+void cover_save_states(Session& s, Cover& c) {
   table::Area& a = lista(s);
   a.go(s.MREGISLIS);
   RECLOCK(s, 0);
@@ -144,17 +170,19 @@ void save_states(Session& s, Cover& c) {
   if (starts_with_dash(a.text("PATIMPRES"))) a.put("PATIMPRES", Value::text(c.MPATIMPRES + " "));
 }
 
-}  // namespace
-
 bool cover_save_screen1(Session& s, Cover& c) {
   s.areas->select(kAreaLista);
   save_family(s, c);
   if (c.MCONYUCLA.as_text() == " ") clear_spouse(s, c);
   table::Area& a = lista(s);
-  a.replace({{"CONYUCLA", c.MCONYUCLA}, {"CONYUDNI", c.MCONYUDNI}, {"CONYUNOM", c.MCONYUNOM},
-             {"CONYUANO", c.MCONYUANO}, {"CONYUDIS", c.MCONYUDIS}, {"CONYUCEU", c.MCONYUCEU}});
+  a.replace({{"CONYUCLA", c.MCONYUCLA},
+             {"CONYUDNI", c.MCONYUDNI},
+             {"CONYUNOM", c.MCONYUNOM},
+             {"CONYUANO", c.MCONYUANO},
+             {"CONYUDIS", c.MCONYUDIS},
+             {"CONYUCEU", c.MCONYUCEU}});
   if (!save_declarant(s, c) || !save_spouse(s, c)) return false;
-  save_states(s, c);
+  cover_save_states(s, c);
   if (setting_text(s, "MMEMDOS") == "-") s.areas->commit_all();
   return true;
 }

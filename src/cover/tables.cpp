@@ -26,7 +26,9 @@ constexpr std::array<Community, 19> kCommunities = {{
     {6, "6 CANTABRIA"},
     {7, "7 CASTILLA-LA MANCHA"},
     {8, "8 CASTILLA-LEON"},
-    {9, "9 CATALU\xa5" "A"},  // \xa5 is Ñ in CP850
+    {9,
+     "9 CATALU\xa5"
+     "A"},  // \xa5 is Ñ in CP850
     {10, "10 EXTREMADURA"},
     {11, "11 GALICIA"},
     {12, "12 MADRID"},

@@ -37,7 +37,7 @@ TEST(NifCheck, RewritesOrPassesTheFieldText) {
       {"0012345678", " 12345678Z", false},  // leading zeros are not kept
       {"23        ", "       23T", false},
       {"        23T", "        23T", true},  // an 11-character text keeps its width
-      {"X1234567L ", "X1234567L ", true},   // a foreigner's number as typed
+      {"X1234567L ", "X1234567L ", true},    // a foreigner's number as typed
       {"NO TIENE  ", "NO TIENE  ", true},
       {"          ", "          ", true},
       {"0000000000", "0000000000", true},   // the number 0 is no identity
@@ -63,10 +63,12 @@ TEST(NifField, ShowsTheLetterAndStaysUntilEnterAgain) {
     checks.push_back(F_NIF(*s, nif));
     return checks.back();
   });
-  F_GET(*s, 11, 18, next, "MDECLANOM", "!!!!!", [&] {
-    value_on_leaving = nif.as_text();
-    return true;
-  }, {});
+  F_GET(*s, 11, 18, next, "MDECLANOM", "!!!!!",
+        [&] {
+          value_on_leaving = nif.as_text();
+          return true;
+        },
+        {});
   test::keys(*s).type("12345678{Enter}{Enter}{Enter}");
   EXPECT_TRUE(test::runs_to_end(s->con, [&] { s->engine.read(); }));
   EXPECT_EQ(checks, (std::vector<bool>{false, true}));

@@ -45,14 +45,17 @@ TEST_F(Personal, WindowRowsFollowTheKindOfPerson) {
     const char* labels[6];  // rows 12 to 17, empty where nothing is asked
   };
   const Case cases[] = {
-      {2, "CON",
+      {2,
+       "CON",
        {"Sexo . . . . . . . . . . . .", "Fecha de nacimiento  . . . .", "Código País de residencia. .",
         "Cambio de domicilio  . . . .", "", ""}},
-      {3, "0",
+      {3,
+       "0",
        {"Sexo . . . . . . . . . . . .", "Fecha de nacimiento  . . . .", "Fecha de adopción  . . . . .",
         "Fecha de fallecimiento . . .", "Código País de residencia. .", "Cambio de domicilio  . . . ."}},
-      {9, "1", {"", "Fecha de nacimiento  . . . .", "Fecha de adopción  . . . . .", "Fecha de fallecimiento . . .",
-                "", ""}},
+      {9,
+       "1",
+       {"", "Fecha de nacimiento  . . . .", "Fecha de adopción  . . . . .", "Fecha de fallecimiento . . .", "", ""}},
       {10, "5", {"", "Fecha de nacimiento  . . . .", "", "Fecha de fallecimiento . . .", "", ""}},
   };
   for (const Case& c : cases) {

@@ -29,12 +29,18 @@ class Existing : public CoverData {
   void add(const Couple& c) {
     const bool spouse = c.spouse_print != nullptr;
     add_person(s(), kFamily, 0, "GARCIA LOPEZ ANA",
-               {{"ELEDECLAR", txt(c.eledeclar)}, {"RENIMPRES", txt(c.family_print)},
-                {"PATIMPRES", txt(c.family_wealth)}, {"PERIODO", Value::date(*Date::from_ymd(2016, 12, 31))},
-                {"DECLADNI", txt(" 12345678Z")}, {"COMUNIDAD", num(12)},
-                {"DECLASEX", txt("2")}, {"DECLANAC", Value::date(*Date::from_ymd(1970, 4, 3))},
-                {"CONYUCLA", txt(spouse ? "+" : " ")}, {"CONYUDNI", txt(spouse ? " 11111111H" : "")},
-                {"CONYUNOM", txt(spouse ? "RUIZ SOL LUIS" : "")}, {"CONYUSEX", txt(spouse ? "1" : " ")},
+               {{"ELEDECLAR", txt(c.eledeclar)},
+                {"RENIMPRES", txt(c.family_print)},
+                {"PATIMPRES", txt(c.family_wealth)},
+                {"PERIODO", Value::date(*Date::from_ymd(2016, 12, 31))},
+                {"DECLADNI", txt(" 12345678Z")},
+                {"COMUNIDAD", num(12)},
+                {"DECLASEX", txt("2")},
+                {"DECLANAC", Value::date(*Date::from_ymd(1970, 4, 3))},
+                {"CONYUCLA", txt(spouse ? "+" : " ")},
+                {"CONYUDNI", txt(spouse ? " 11111111H" : "")},
+                {"CONYUNOM", txt(spouse ? "RUIZ SOL LUIS" : "")},
+                {"CONYUSEX", txt(spouse ? "1" : " ")},
                 {"CONYUNAC", Value::date(spouse ? *Date::from_ymd(1968, 8, 15) : Date())}});
     if (c.declarant_print)
       add_person(s(), kFamily, 1, "GARCIA LOPEZ ANA",
@@ -47,7 +53,7 @@ class Existing : public CoverData {
     const bool spouse = record(kFamily, 0)["CONYUCLA"].as_text() == "+";
     std::string script = "+{Enter}.{Enter}{Enter}{Enter}{Enter}." + spouse_keys;
     if (spouse_keys == "." && spouse) script += "{Enter}{Enter}{Enter}{Enter}";
-    open(script + " ");
+    open(script + "  ");  // screen 1 accepted, screen 2 accepted as shown
   }
   void open(const std::string& script) {
     user = make_user(script);
@@ -65,16 +71,16 @@ TEST_F(Existing, CoverSaveResetsTheStatesOfReturnsWaitingToBePrinted) {
     const char* patimpres;
   };
   const Case cases[] = {
-      {{"C", "- ", "+ ", nullptr, "0 ", "  "}, " ", "0 "},   // joint return still to print
-      {{"C", "+ ", "+ ", nullptr, "0 ", "  "}, "C", "0 "},   // joint return printed
-      {{"I", "+ ", "- ", nullptr, "0 ", "  "}, " ", "0 "},   // declarant's return to print
-      {{"I", "- ", "+ ", nullptr, "0 ", "  "}, "I", "0 "},   // printed; the family's own mark does not count
-      {{"S", "+ ", "+ ", "- ", "0 ", "  "}, " ", "0 "},      // spouse's return to print
+      {{"C", "- ", "+ ", nullptr, "0 ", "  "}, " ", "0 "},  // joint return still to print
+      {{"C", "+ ", "+ ", nullptr, "0 ", "  "}, "C", "0 "},  // joint return printed
+      {{"I", "+ ", "- ", nullptr, "0 ", "  "}, " ", "0 "},  // declarant's return to print
+      {{"I", "- ", "+ ", nullptr, "0 ", "  "}, "I", "0 "},  // printed; the family's own mark does not count
+      {{"S", "+ ", "+ ", "- ", "0 ", "  "}, " ", "0 "},     // spouse's return to print
       {{"S", "+ ", "+ ", "+ ", "0 ", "  "}, "S", "0 "},
-      {{"I", "+ ", "+ ", "- ", "0 ", "  "}, "I", "0 "},      // "I" looks only at the declarant
+      {{"I", "+ ", "+ ", "- ", "0 ", "  "}, "I", "0 "},        // "I" looks only at the declarant
       {{"0", "- ", nullptr, nullptr, "0 ", "  "}, " ", "0 "},  // a person record had to be created
       {{"I", "3 ", nullptr, nullptr, "0 ", "  "}, "I", "0 "},  // archived: the state is not written
-      {{"I", "+ ", "+ ", nullptr, "- ", "- "}, "I", "  "},   // the declarant's wealth return to print
+      {{"I", "+ ", "+ ", nullptr, "- ", "- "}, "I", "  "},     // the declarant's wealth return to print
       {{"I", "+ ", "+ ", nullptr, "- ", "+X"}, "I", "- "},
       {{"I", "+ ", nullptr, nullptr, "- ", "  "}, " ", "  "},  // created: wealth unfinished too
   };
@@ -84,7 +90,8 @@ TEST_F(Existing, CoverSaveResetsTheStatesOfReturnsWaitingToBePrinted) {
     save(".");
     const Record family = record(kFamily, 0);
     EXPECT_EQ(family["ELEDECLAR"].as_text(), c.eledeclar)
-        << c.family.eledeclar << "/" << c.family.family_print << "/" << (c.family.declarant_print ? c.family.declarant_print : "new");
+        << c.family.eledeclar << "/" << c.family.family_print << "/"
+        << (c.family.declarant_print ? c.family.declarant_print : "new");
     EXPECT_EQ(family["PATIMPRES"].as_text(), c.patimpres) << c.family.family_wealth << "/" << c.family.declarant_wealth;
   }
 }

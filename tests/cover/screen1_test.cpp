@@ -38,7 +38,7 @@ class NewFamily : public CoverData {
 };
 
 TEST_F(NewFamily, CoupleIsStoredInBothPersonRecordsWithTheBlocksSwapped) {
-  create(std::string(kCouple) + " +");
+  create(std::string(kCouple) + " + ");
   EXPECT_EQ(s().MNUMERO.as_number(), Decimal(1));
   EXPECT_EQ(s().MMENUDECLA, "012");
 
@@ -101,7 +101,7 @@ TEST_F(NewFamily, CoupleIsStoredInBothPersonRecordsWithTheBlocksSwapped) {
 }
 
 TEST_F(NewFamily, ComingBackShowsEveryValueAsTyped) {
-  create(std::string(kCouple) + " +");
+  create(std::string(kCouple) + " + ");
   const std::uint32_t family = s().MREGISLIS;
   user = make_user("-");
   s().MNUMERO.set_number(1);

@@ -26,11 +26,13 @@ TEST(Communities, WindowListsEveryCodeAndStaysOpen) {
   auto s = test::headless_session();
   EXPECT_TRUE(F_COMUNI(*s, 0));
   EXPECT_EQ(s->A_VENTANA.size(), 1u);
-  const char* rows[] = {"1 ANDALUCIA", "2 ARAGON", "3 ASTURIAS", "4 ILLES BALEARS", "5 CANARIAS", "6 CANTABRIA",
+  const char* rows[] = {"1 ANDALUCIA",          "2 ARAGON",        "3 ASTURIAS",
+                        "4 ILLES BALEARS",      "5 CANARIAS",      "6 CANTABRIA",
                         "7 CASTILLA-LA MANCHA", "8 CASTILLA-LEON", "9 CATALUÑA"};
   for (int i = 0; i < 9; ++i) EXPECT_TRUE(text_at(s->con, 5 + i, 3, rows[i]));
-  const char* tens[] = {"10 EXTREMADURA",  "11 GALICIA",         "12 MADRID",          "13 REGION DE MURCIA",
-                        "16 LA RIOJA",     "17 COMUNIDAD VALENCIANA", "18 CIUDAD DE CEUTA", "19 CIUDAD DE MELILLA"};
+  const char* tens[] = {"10 EXTREMADURA",      "11 GALICIA",          "12 MADRID",
+                        "13 REGION DE MURCIA", "16 LA RIOJA",         "17 COMUNIDAD VALENCIANA",
+                        "18 CIUDAD DE CEUTA",  "19 CIUDAD DE MELILLA"};
   for (int i = 0; i < 8; ++i) EXPECT_TRUE(text_at(s->con, 14 + i, 2, tens[i]));
   // Row 22 is the top line of the lower band, cleared for code 20.
   EXPECT_TRUE(text_at(s->con, 22, 0, "║ 20 NO RESIDENTE(OBL.PERS) ║"));
