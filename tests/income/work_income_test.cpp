@@ -109,6 +109,17 @@ TEST_F(WorkIncome, EscInANewElementLeavesNoRecordAndTheStateAsItWas) {
   EXPECT_EQ(family_field("ELEDECLAR"), " ");  // a save makes it unfinished again
 }
 
+TEST_F(WorkIncome, TheSummaryCapsLegalDefenceAt500) {
+  ASSERT_TRUE(run(script({kOpenA, new_element("UNO", "", "1000", "", "400"), new_element("DOS", "", "1000", "", "400"),
+                          kLeaveAll})));
+  // Element 1 lowered to 300.00: the true total is 700.00, still shown as 500.00.
+  EXPECT_FALSE(run(script({kOpenA, "1{Enter}+{PgDn}{PgDn}{PgDn}{Enter}{Enter}300{Enter}{Enter} "})));
+  EXPECT_TRUE(text_at(con(), 18, 55, "     500.00"));
+  EXPECT_TRUE(text_at(con(), 20, 67, "     500.00"));
+  EXPECT_TRUE(text_at(con(), 21, 67, "   1,500.00"));
+  EXPECT_EQ(elements().at(0).amounts[12], Decimal(300));
+}
+
 TEST_F(WorkIncome, ASaveMakesAFinishedWealthReturnUnfinished) {
   {
     table::WorkAreas other(dir.path(), kToday);
