@@ -1,0 +1,123 @@
+// The income print run over a full office: 998 finished joint families, a
+// couple with ten elements each, counted, recomputed, their bridge files
+// written and marked. The marking leaves the returns pending ("- ") so that
+// every iteration prepares the whole office again.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "incomefile/incomefile.h"
+#include "shell/shell.h"
+#include "shell/shipped.h"
+
+namespace {
+
+using namespace tv;
+using namespace tv::table;
+
+constexpr int kFamilies = 998;
+const std::filesystem::path kTables = std::filesystem::path(__FILE__).parent_path() / ".." / "data" / "tables";
+constexpr const char* kSections[] = {"A ", "A ", "B ", "C1", "C1", "DA", "DC", "J1", "M4", "OD"};
+
+void die(const Status& s) {
+  if (s) return;
+  std::fprintf(stderr, "%s\n", s.message().c_str());
+  std::abort();
+}
+
+std::vector<Field> shipped_fields(const char* table) {
+  std::ifstream in(kTables / (std::string(table) + ".txt"));
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::vector<Field> fields;
+  std::string error;
+  if (!shipped::parse_fields(text.str(), fields, error)) std::abort();
+  return fields;
+}
+
+void add_elements(Area& a, int family, int declarant) {
+  int e = 0;
+  for (const char* section : kSections) {
+    die(a.append_blank());
+    die(a.put("RENTANUM", Value::number(family)));
+    die(a.put("DECLANUM", Value::number(declarant)));
+    die(a.put("APARTADO", Value::text(section)));
+    die(a.put("ELEMENTO", Value::number(++e)));
+    die(a.put("TEXTO", Value::text("ELEMENTO")));
+    for (int n = 1; n <= 20; ++n) die(a.put(amount_field(n), Value::number(Decimal(10 * n + e))));
+  }
+}
+
+void add_person(Area& a, int family, int declarant) {
+  die(a.append_blank());
+  die(a.put("RENTANUM", Value::number(family)));
+  die(a.put("DECLANUM", Value::number(declarant)));
+  die(a.put("DECLANOM", Value::text("PERSONA")));
+  die(a.put("CONYUCLA", Value::text("+")));
+  die(a.put("COMUNIDAD", Value::number(12)));
+  die(a.put("DECLANAC", Value::date(*Date::from_ymd(1970, 1, 1))));
+  die(a.put("ELEDECLAR", Value::text(declarant == 0 ? "C" : " ")));
+  die(a.put("TIPDECLAR", Value::text("O")));
+  die(a.put("RENIMPRES", Value::text("  ")));
+  die(a.put("CARACTER", Value::text("  ")));
+}
+
+// The office in RENTA16 under a scratch folder that stands for the drive.
+class Office {
+ public:
+  static Office& get() {
+    static Office office;
+    return office;
+  }
+  std::filesystem::path data() const { return root_ / "RENTA16"; }
+  ~Office() { std::filesystem::remove_all(root_); }
+
+ private:
+  Office() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "talveros-print-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) std::abort();
+    root_ = tmpl;
+    std::filesystem::create_directories(data());
+    die(create_table(data(), "RENTA16", shipped_fields("RENTA16")));
+    die(create_table(data(), "LISTA16", shipped_fields("LISTA16")));
+    WorkAreas areas(data());
+    Area& lista = areas.area(1);
+    Area& renta = areas.area(2);
+    die(lista.use_exclusive("LISTA16"));
+    die(renta.use_exclusive("RENTA16"));
+    for (int family = 1; family <= kFamilies; ++family) {
+      for (int declarant = 0; declarant <= 2; ++declarant) add_person(lista, family, declarant);
+      add_elements(renta, family, 1);
+      add_elements(renta, family, 2);
+    }
+    die(lista.create_index("LISTA16.NDX", "RENTANUM"));
+    die(renta.create_index("RENTA16.NDX", "str(RENTANUM,3)+str(DECLANUM,1)+APARTADO"));
+  }
+  std::filesystem::path root_;
+};
+
+void BM_PrintRunOfTheWholeOffice(benchmark::State& state) {
+  Session s;
+  use_data_dir(s, Office::get().data());
+  die(s.areas->area(kAreaRenta).use_shared("RENTA16"));
+  die(s.areas->area(kAreaRenta).set_index({"RENTA16.NDX"}));
+  die(s.areas->area(kAreaLista).use_shared("LISTA16"));
+  die(s.areas->area(kAreaLista).set_index({"LISTA16.NDX"}));
+  s.MRENPERFIN = *Date::from_ymd(2016, 12, 31);
+  for (auto _ : state) {
+    bridge::PrintBatch batch;
+    batch.quantity = bridge::count_income_batch(s, batch);
+    if (batch.quantity != kFamilies || !bridge::prepare_income_batch(s, batch)) std::abort();
+    bridge::mark_income_batch(s, batch, false);
+  }
+}
+BENCHMARK(BM_PrintRunOfTheWholeOffice)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
