@@ -78,11 +78,13 @@ bool store_first_pass_of_family(Session& s, int area);
 int calc_dump(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 // Its steps. Open: the resident tables of `dir` opened as start-up opens
 // them (missing indexes created), the family found and its globals set as
-// the family prompt sets them; the error, or empty. Compute: the globals the
-// result viewer sets (MMENUVAL, MMAX, MPOS, MDECLAR, MOBLDEC "-", MCLADEC
-// "O"), then F_ZANCALRE and F_CALCUDED with the base reductions just
-// accumulated; false when the elements cannot be read. Print: the lines
-// above, from the session's results.
+// the family prompt sets them; the error, or empty. Compute: closing's first
+// pass stored for every return of the family (store_first_pass_of_family),
+// then the globals the result viewer sets (MMENUVAL, MMAX, MPOS, MDECLAR,
+// MOBLDEC "-", MCLADEC "O"), then F_ZANCALRE and F_CALCUDED with the base
+// reductions just accumulated; false when the elements cannot be read or
+// the first pass cannot be stored. Print: the lines above, from the
+// session's results.
 std::string calc_dump_open(Session& s, const std::filesystem::path& dir, int family);
 bool calc_dump_compute(Session& s, std::string_view codes, bool joint);
 void calc_dump_print(const Session& s, std::ostream& out);

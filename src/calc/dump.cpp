@@ -1,6 +1,8 @@
 // calc-dump: the computation of one declaration as plain "NAME VALUE" lines,
-// for developers and tests. It opens a data directory as start-up opens it
-// and computes as the result viewer does, and writes nothing to any table.
+// for developers and tests. It opens a data directory as start-up opens it,
+// stores closing's first pass for every return of the family (the values
+// the liquidation reads back) and computes as the result viewer does; it
+// writes nothing else to any table.
 #include <charconv>
 #include <ostream>
 #include <string>
@@ -85,6 +87,7 @@ std::string calc_dump_open(Session& s, const std::filesystem::path& dir, int fam
 }
 
 bool calc_dump_compute(Session& s, std::string_view codes, bool joint) {
+  if (!store_first_pass_of_family(s, kAreaRenta)) return false;
   s.MMENUVAL = s.MMENUDECLA.starts_with("0") ? s.MMENUDECLA.substr(1) : s.MMENUDECLA;
   s.MMAX = static_cast<int>(s.MMENUVAL.size());
   s.MPOS = joint ? s.MMAX + 1 : s.MMAX;

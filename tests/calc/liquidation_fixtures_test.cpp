@@ -261,6 +261,21 @@ TEST(Liquidation, ADeclarantWithNoElementsGetsBackWhatClosingStored) {
   for (std::size_t p = 1; p <= 20; ++p) EXPECT_EQ(s.A_PAGINA[p], Decimal(p == 1 || (p >= 10 && p <= 16))) << p;
 }
 
+// calc-dump runs the same protocol: without closing's first pass the
+// liquidation would read back no annuities (ANUHIJOS 0) and tax them with
+// the rest of the base.
+TEST(CalcDump, StoresClosingsFirstPassBeforeItComputes) {
+  const Fixture f = parse(kFixtures / "child_support_annuity.txt");
+  test::DataDir dir;
+  for (const Record& r : f.records) add_record(dir, r);
+  const std::vector<std::string> args = {dir.path().string(), "40", "1"};
+  std::ostringstream out, err;
+  ASSERT_EQ(calc_dump(args, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("\nA_LIQUI[24] 6000.00\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\nA_LIQUI[51] 570.00\n"), std::string::npos);
+  EXPECT_NE(out.str().find("\nA_LIQUI[220] -287.20\n"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Declarations, LiquidationFixture,
                          ::testing::Values("single_employee_12", "pensioner_1950", "couple_two_children",
                                            "child_support_annuity", "exempt_income", "housing_and_donations",
