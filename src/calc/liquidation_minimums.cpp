@@ -215,7 +215,9 @@ void relative(FamilyStep& f, const Descendant& r) {
 }
 
 // The list oldest first; each rank takes the share of the first descendant
-// (in slot order) born in that rank's year, so twins share one share.
+// (in slot order) born in that rank's year, so twins share one share. A
+// descendant without a birth date, who counts only when disabled, ranks
+// last.
 void birth_order(FamilyStep& f) {
   std::vector<Ranked> ranked = f.order;
   std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
