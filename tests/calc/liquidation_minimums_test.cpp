@@ -158,6 +158,19 @@ TEST(FamilyMinimums, TwinsTakeTheShareOfTheFirstBornThatYear) {
   expect_cells(t, {{41, "2550.00"}, {176, "2550.00"}});
 }
 
+TEST(FamilyMinimums, AnUndatedDisabledChildRanksLast) {
+  // Declarant 1 alone: the undated child (slot 1) claimed by both counts
+  // 0.50, the child born 2005 claimed by the declarant 1. Ranks: 2400.00 x 1,
+  // then 2700.00 x 0.50; the disability 3000.00 x 0.50.
+  Session s;
+  Liquidation l = computation(false, 7);
+  Descendant undated = child(2000, '0');
+  undated.person = {Date(), '1'};
+  l.family.children = {undated, child(2005, '1')};
+  minimums(s, l);
+  expect_cells(s, {{41, "3750.00"}, {45, "1500.00"}});
+}
+
 struct ChildCase {
   const char* what;
   bool joint;
