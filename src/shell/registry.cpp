@@ -2,6 +2,7 @@
 // adds the row of its entry function, declared in its public header.
 #include <string_view>
 
+#include "cover/cover.h"
 #include "income/income.h"
 #include "incomefile/incomefile.h"
 #include "platform/text/text.h"
@@ -18,6 +19,7 @@ struct EntryRow {
 
 constexpr EntryRow kEntries[] = {
     {"ZANTITUL", ZANTITUL},
+    {"ENTRACAR", ENTRACAR},
     {"ENTRAREN", ENTRAREN},
     {"ENTRAIMP", ENTRAIMP},
 };

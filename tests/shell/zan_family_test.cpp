@@ -138,7 +138,7 @@ TEST_F(FamilyLoop, AnOptionNoGuardRefusesCallsItsEntry) {
   };
   // Family 14 has its wealth return to finish; family 15 has both finished.
   const Case cases[] = {{"x114{Enter}4", "4"}, {"x115{Enter}5", "2"}, {"x115{Enter}6", "2"}, {"x112{Enter}7", "2"},
-                        {"x112{Enter}8", "2"}, {"x112{Enter}1", "1"}, {"x112{Enter}3", "3"}};
+                        {"x112{Enter}8", "2"}, {"x112{Enter}3", "3"}};
   for (const Case& c : cases) {
     ASSERT_FALSE(run(c.keys)) << c.keys;
     EXPECT_TRUE(text_at(con(), 23, 4, " ¡ OPCION NO DISPONIBLE !")) << c.keys;
@@ -158,11 +158,9 @@ TEST_F(FamilyLoop, MinusReleasesTheFamilyAndAsksForAnotherThenMinusLeaves) {
   EXPECT_TRUE(text_at(con(), 23, 4, "¿ OPCION ?    [ ]  [-] Salir    "));
 }
 
-TEST_F(FamilyLoop, ANewFamilyWithoutItsCoverScreenGoesBackToTheFamilyPrompt) {
-  ASSERT_FALSE(run("x1+"));
-  EXPECT_TRUE(text_at(con(), 23, 4, " ¡ OPCION NO DISPONIBLE !"));
-  ASSERT_FALSE(run("x1+ "));
-  EXPECT_TRUE(text_at(con(), 23, 4, "¿ FAMILIA ?    0  (.) Buscar / (-) Salir / (+) Alta "));
+TEST_F(FamilyLoop, ANewFamilyAbandonedOnItsCoverGoesBackToTheFamilyPrompt) {
+  ASSERT_FALSE(run("x1+{Esc}"));
+  EXPECT_TRUE(text_at(con(), 23, 4, "¿ FAMILIA ?    0  (.) Buscar / (-) Salir / (+) Alta ")) << screen_dump(con());
   EXPECT_EQ(user->s.MNUMERO.as_number(), Decimal(0));
 }
 
