@@ -44,6 +44,11 @@ U256 mul(U128 a, U128 b) {
 
 // Quotient and remainder of n / d; the quotient must fit 128 bits.
 U128 divmod(U256 n, U128 d, U128& rem) {
+  if (n.hi == 0) {
+    // The usual case (amounts times rates): the native division is enough.
+    rem = n.lo % d;
+    return n.lo / d;
+  }
   if (n.hi >= d) overflow();
   U128 r = n.hi, q = 0;
   for (int i = 127; i >= 0; --i) {
