@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "calc/calc.h"
+#include "calc/decimal_literal.h"
 #include "calc/quotient.h"
 #include "shell/session.h"
 
@@ -12,24 +13,7 @@ namespace tv {
 
 namespace {
 
-// 12450.00_dec: a decimal literal read exactly, at compile time.
-consteval Decimal operator""_dec(const char* text) {
-  Decimal::Raw units = 0;
-  int places = -1;
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (*p == '.' && places < 0) {
-      places = 0;
-    } else if (*p >= '0' && *p <= '9') {
-      units = units * 10 + (*p - '0');
-      if (places >= 0) ++places;
-    } else {
-      throw std::invalid_argument("not a plain decimal literal");
-    }
-  }
-  if (places > Decimal::kScale) throw std::invalid_argument("too many decimals");
-  for (int i = places < 0 ? 0 : places; i < Decimal::kScale; ++i) units *= 10;
-  return Decimal::from_raw(units);
-}
+using namespace calc_literals;
 
 // One bracket of a progressive scale. It runs from just above `lower` up to
 // and including the next bracket's lower bound.
