@@ -2,7 +2,6 @@
 // base, the savings scale, and F_CUOTAGEN, which applies them in order.
 
 #include <span>
-#include <stdexcept>
 
 #include "calc/calc.h"
 #include "calc/decimal_literal.h"

@@ -102,9 +102,15 @@ bool read_all(const fs::path& p, std::string& out, std::string* error) {
   return true;
 }
 
-bool write_atomically(const fs::path& p, std::string_view bytes, std::string* error) {
-  fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
-  fs::path tmp = dir / temp_name_for(p);
+namespace {
+
+// Writes `bytes` to a new temporary file beside `target`, synced, and puts it
+// into place with `place` (a rename or a move that never replaces). The
+// temporary file never stays behind.
+template <typename Place>
+bool write_beside(const fs::path& target, std::string_view bytes, std::string* error, Place place) {
+  fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  fs::path tmp = dir / temp_name_for(target);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kCreateMode);
   if (fd < 0) {
     set_error(error, "cannot create " + tmp.string(), errno);
@@ -113,11 +119,24 @@ bool write_atomically(const fs::path& p, std::string_view bytes, std::string* er
   bool ok = write_fd_all(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   int err = errno;
   ::close(fd);
-  if (ok && ::rename(tmp.c_str(), p.c_str()) == 0) return true;
-  if (ok) err = errno;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    set_error(error, "cannot write " + target.string(), err);
+    return false;
+  }
+  if (place(tmp)) return true;
   ::unlink(tmp.c_str());
-  set_error(error, "cannot write " + p.string(), err);
   return false;
+}
+
+}  // namespace
+
+bool write_atomically(const fs::path& p, std::string_view bytes, std::string* error) {
+  return write_beside(p, bytes, error, [&](const fs::path& tmp) {
+    if (::rename(tmp.c_str(), p.c_str()) == 0) return true;
+    set_error(error, "cannot write " + p.string(), errno);
+    return false;
+  });
 }
 
 bool copy(const fs::path& from, const fs::path& to, bool replace, std::string* error) {
@@ -128,25 +147,7 @@ bool copy(const fs::path& from, const fs::path& to, bool replace, std::string* e
   std::string bytes;
   if (!read_all(from, bytes, error)) return false;
   if (replace) return write_atomically(to, bytes, error);
-  // Without replacing: write the temporary file, then link it into place.
-  fs::path dir = to.has_parent_path() ? to.parent_path() : fs::path(".");
-  fs::path tmp = dir / temp_name_for(to);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kCreateMode);
-  if (fd < 0) {
-    set_error(error, "cannot create " + tmp.string(), errno);
-    return false;
-  }
-  bool ok = write_fd_all(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  int err = errno;
-  ::close(fd);
-  if (ok) {
-    ok = move_noreplace(tmp, to, error);
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
-  }
-  ::unlink(tmp.c_str());
-  set_error(error, "cannot write " + to.string(), err);
-  return false;
+  return write_beside(to, bytes, error, [&](const fs::path& tmp) { return move_noreplace(tmp, to, error); });
 }
 
 bool move_noreplace(const fs::path& from, const fs::path& to, std::string* error) {
