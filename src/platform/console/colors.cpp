@@ -36,15 +36,15 @@ std::optional<Attr> parse_color(std::string_view text) {
   return Attr{*fg, *bg};
 }
 
-void Console::set_color(std::string_view spec) {
-  if (spec.empty()) {
+void Console::set_color(std::string_view colors) {
+  if (colors.empty()) {
     colors_ = kDefaultColors;
     return;
   }
-  for (int role = 0; role < kRoles && !spec.empty(); ++role) {
-    const auto comma = spec.find(',');
-    const std::string_view part = spec.substr(0, comma);
-    spec = comma == std::string_view::npos ? std::string_view() : spec.substr(comma + 1);
+  for (int role = 0; role < kRoles && !colors.empty(); ++role) {
+    const auto comma = colors.find(',');
+    const std::string_view part = colors.substr(0, comma);
+    colors = comma == std::string_view::npos ? std::string_view() : colors.substr(comma + 1);
     if (part.find_first_not_of(' ') == std::string_view::npos) continue;
     if (const auto attr = parse_color(part)) colors_[static_cast<std::size_t>(role)] = *attr;
   }

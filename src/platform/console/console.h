@@ -127,7 +127,7 @@ class Console {
   // Colour texts "standard,enhanced,border,background,unselected", as in
   // "N/W,GR+/B+,,,W/B". An empty or unreadable part keeps that role's colour;
   // "" restores kDefaultColors.
-  void set_color(std::string_view spec);
+  void set_color(std::string_view colors);
   Attr standard() const { return colors_[0]; }
   Attr enhanced() const { return colors_[1]; }
   Attr unselected() const { return colors_[4]; }
