@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/cell_table.h"
 #include "calc/liquidation.h"
 #include "shell/session.h"
 
@@ -15,21 +16,10 @@ namespace {
 
 using liquidation::Liquidation;
 
-Decimal D(const char* s) { return Decimal(std::string_view(s)); }
-
-struct Cell {
-  int cell;
-  const char* value;
-};
-using Cells = std::vector<Cell>;
-
-void set_cells(Session& s, const Cells& cells) {
-  for (const Cell& c : cells) s.A_LIQUI[c.cell] = D(c.value);
-}
-
-void expect_cells(const Session& s, const Cells& cells) {
-  for (const Cell& c : cells) EXPECT_EQ(s.A_LIQUI[c.cell], D(c.value)) << "cell " << c.cell;
-}
+using test::Cells;
+using test::D;
+using test::expect_cells;
+using test::set_cells;
 
 TEST(StoredValues, TakeTheSavingsBaseWithholdingsAndAnnuitiesOfTheReturn) {
   Session s;

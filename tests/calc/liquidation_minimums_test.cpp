@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/cell_table.h"
 #include "calc/liquidation.h"
 #include "shell/session.h"
 
@@ -16,7 +17,9 @@ namespace {
 using liquidation::Descendant;
 using liquidation::Liquidation;
 
-Decimal D(const char* s) { return Decimal(std::string_view(s)); }
+using test::Cells;
+using test::D;
+using test::expect_cells;
 
 Date born(int year) { return *Date::from_ymd(year, 6, 1); }
 
@@ -36,14 +39,6 @@ void minimums(Session& s, const Liquidation& l) {
   liquidation::family_minimums(s, l);
 }
 
-struct Cell {
-  int cell;
-  const char* value;
-};
-
-void expect_cells(const Session& s, const std::vector<Cell>& cells) {
-  for (const Cell& c : cells) EXPECT_EQ(s.A_LIQUI[c.cell], D(c.value)) << "cell " << c.cell;
-}
 
 // ---- The taxpayer's own minimum -------------------------------------------
 
@@ -52,7 +47,7 @@ struct PersonCase {
   int community;
   Date birth;
   char disability;
-  std::vector<Cell> cells;
+  Cells cells;
 };
 
 TEST(PersonalMinimum, AgeAndDisabilityIncreasesStateAndRegional) {
@@ -89,7 +84,7 @@ TEST(JointReduction, CoupleSingleParentAndNoSpouse) {
   struct Case {
     const char* what;
     char spouse;
-    std::vector<Cell> cells;
+    Cells cells;
   };
   const Case cases[] = {
       // The spouse born 1945 adds 1150.00 to both personal minimums, and the
@@ -175,7 +170,7 @@ struct ChildCase {
   const char* what;
   bool joint;
   Descendant child;
-  std::vector<Cell> cells;
+  Cells cells;
 };
 
 Descendant with(Descendant d, void (*change)(Descendant&)) {
@@ -236,7 +231,7 @@ TEST(FamilyMinimums, OtherRelativesShareAmongThoseWithTheRight) {
     const char* what;
     bool joint;
     Descendant relative;
-    std::vector<Cell> cells;
+    Cells cells;
   };
   Descendant grandchild = child(2010, '0', '1');
   grandchild.sharing = 2;

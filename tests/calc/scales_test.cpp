@@ -8,22 +8,16 @@
 #include <vector>
 
 #include "calc/calc.h"
+#include "calc/cell_table.h"
 #include "shell/session.h"
 
 namespace tv {
 namespace {
 
-Decimal D(const char* s) { return Decimal(std::string_view(s)); }
-
-using Cells = std::vector<std::pair<int, const char*>>;
-
-void set_cells(Session& s, const Cells& cells) {
-  for (const auto& [cell, value] : cells) s.A_LIQUI[cell] = D(value);
-}
-
-void expect_cells(const Session& s, const Cells& cells) {
-  for (const auto& [cell, value] : cells) EXPECT_EQ(s.A_LIQUI[cell], D(value)) << "cell " << cell;
-}
+using test::Cells;
+using test::D;
+using test::expect_cells;
+using test::set_cells;
 
 // ---- The scale functions ------------------------------------------------
 
