@@ -18,9 +18,11 @@ constexpr std::string_view kEnvelopeOpen = "<T100020160A0000>";
 constexpr std::string_view kEnvelopeClose = "</T100020160A0000>";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kBridgeFolder = "\\AEAT\\100\\";
-// The tax identification of the software's developer, as the filing
-// program expects it in the auxiliary record.
+// The tax identification of the software's developer that the filing
+// program expects in the auxiliary record: the office's MMEMNIFDES setting,
+// this one when the setting is missing or blank.
 constexpr std::string_view kDeveloperTaxId = "B00000000";
+constexpr int kTaxIdWidth = 9;
 constexpr int kFamilyArea = 5;
 constexpr int kListArea = 10;
 constexpr int kMessageRow = 23;
@@ -29,8 +31,13 @@ constexpr int kListWidth = 22;
 
 // The fixed record that follows the envelope: the format version and the
 // developer's identification at fixed offsets, 311 characters in all.
-std::string auxiliary_record() {
-  return "<AUX>" + space(70) + "1.00" + space(4) + std::string(kDeveloperTaxId) + space(213) + "</AUX>";
+std::string developer_tax_id(const Session& s) {
+  const std::string set = alltrim(setting_text(s, "MMEMNIFDES"));
+  return padr(set.empty() ? std::string(kDeveloperTaxId) : set, kTaxIdWidth);
+}
+
+std::string auxiliary_record(const Session& s) {
+  return "<AUX>" + space(70) + "1.00" + space(4) + developer_tax_id(s) + space(213) + "</AUX>";
 }
 
 void show(Session& s, std::string_view text) {
@@ -136,7 +143,7 @@ bool page_needed(const Session& s, std::string_view code) {
 }
 
 bool write_lines(Session& s, const PageLookup& lookup) {
-  if (!write_raw(s, kEnvelopeOpen) || !write_raw(s, auxiliary_record())) return false;
+  if (!write_raw(s, kEnvelopeOpen) || !write_raw(s, auxiliary_record(s))) return false;
   for (std::size_t at = 0; at + 2 <= s.MMENUCONT.size(); at += 2) {
     std::string_view code = std::string_view(s.MMENUCONT).substr(at, 2);
     if (page_needed(s, code) && !write_page(s, code, lookup)) return false;

@@ -112,6 +112,24 @@ TEST_F(BridgeFile, PagesNotBuiltYetLeaveTheEnvelopeAndAreNamed) {
   EXPECT_EQ(listed(), (std::vector<std::string>{"\\AEAT\\100\\100012_0.REN"}));
 }
 
+TEST_F(BridgeFile, TheDeveloperIdentificationComesFromTheSettings) {
+  const struct {
+    const char* setting;  // nullptr: no such setting
+    const char* written;
+  } cases[] = {
+      {nullptr, "B00000000"},
+      {"         ", "B00000000"},
+      {"A1234567Z", "A1234567Z"},
+      {"X12", "X12      "},
+  };
+  for (const auto& c : cases) {
+    s.mem.erase("MMEMNIFDES");
+    if (c.setting) s.mem.set("MMEMNIFDES", Value::text(c.setting));
+    ASSERT_TRUE(F_FICHEREN(s));
+    EXPECT_EQ(read_bytes(bridge("100012_0.REN")).substr(17 + 83, 9), c.written) << (c.setting ? c.setting : "none");
+  }
+}
+
 struct FramingCase {
   std::string name;
   std::vector<int> flagged;

@@ -124,6 +124,7 @@ TEST_F(Shipped, SettingsRestoreToTheirDocumentedValues) {
       {"MMEMRET", Value::number(15, 2, 0)},
       {"MMEMNUMERO", Value::number(0, 4, 0)},
       {"MMEMFECHA", Value::date(Date())},
+      {"MMEMNIFDES", Value::text("B00000000")},
   };
   for (const auto& d : documented) {
     const Value v = store.get(d.name);
@@ -131,7 +132,7 @@ TEST_F(Shipped, SettingsRestoreToTheirDocumentedValues) {
     EXPECT_EQ(v.width(), d.value.width()) << d.name;
   }
   for (int n = 2; n <= 5; ++n) EXPECT_EQ(store.get("MMEMLINEA" + std::to_string(n)).as_text().size(), 30u);
-  EXPECT_EQ(store.size(), 19u);
+  EXPECT_EQ(store.size(), 20u);
 }
 
 TEST(DataFormats, FieldListsAreNumberedWithoutGaps) {
