@@ -1,7 +1,10 @@
 #include "platform/table/dbtable.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 namespace tv::table {
 
@@ -12,20 +15,56 @@ std::string base_name(const std::string& path) { return std::filesystem::path(pa
 // Records read at a time while building indexes.
 constexpr std::size_t kRunBytes = 1 << 20;
 
+// The tables of this process whose read run holds the update lock, with the
+// thread that took it.
+struct HeldRun {
+  DbTable* table;
+  std::thread::id thread;
+};
+std::mutex held_runs_mutex;
+std::vector<HeldRun> held_runs;
+
+void add_held_run(DbTable* t) {
+  std::lock_guard<std::mutex> g(held_runs_mutex);
+  held_runs.push_back({t, std::this_thread::get_id()});
+}
+
+void remove_held_run(DbTable* t) {
+  std::lock_guard<std::mutex> g(held_runs_mutex);
+  std::erase_if(held_runs, [t](const HeldRun& r) { return r.table == t; });
+}
+
+std::vector<DbTable*> held_runs_of_this_thread() {
+  std::lock_guard<std::mutex> g(held_runs_mutex);
+  std::vector<DbTable*> out;
+  for (const HeldRun& r : held_runs) {
+    if (r.thread == std::this_thread::get_id()) out.push_back(r.table);
+  }
+  return out;
+}
+
 }  // namespace
 
 // Holds one lock byte for the length of a call; nothing at all when the
-// table is open exclusively.
+// table open exclusively. A writing lock first ends the runs on the file.
 class DbTable::Guard {
  public:
   Guard(DbTable& t, std::uint64_t byte, LockKind kind) : file_(t.dbf_->file()), byte_(byte) {
     if (t.exclusive()) return;
+    if (kind == LockKind::Exclusive) t.end_runs_on_file();
     IoError io;
-    if (file_.lock(byte_, 1, kind, true, &io) != LockResult::Granted) {
+    if (wait_for_lock(file_, byte_, kind, &io) != LockResult::Granted) {
       status_ = Status::error(io.message);
       return;
     }
     held_ = true;
+  }
+  // A lock that may have to wait: the thread's runs end before it waits.
+  static LockResult wait_for_lock(File& file, std::uint64_t byte, LockKind kind, IoError* io) {
+    const LockResult first = file.lock(byte, 1, kind, false, io);
+    if (first != LockResult::Busy) return first;
+    end_runs(nullptr);
+    return file.lock(byte, 1, kind, true, io);
   }
   ~Guard() {
     if (held_) file_.unlock(byte_, 1);
@@ -41,9 +80,55 @@ class DbTable::Guard {
   Status status_;
 };
 
-DbTable::DbTable(std::unique_ptr<Dbf> dbf, Access access) : dbf_(std::move(dbf)), access_(access) {}
+DbTable::DbTable(std::unique_ptr<Dbf> dbf, Access access)
+    : dbf_(std::move(dbf)), access_(access), id_(dbf_->file().identity()) {}
 
-DbTable::~DbTable() = default;
+DbTable::~DbTable() { end_runs_on_file(); }
+
+void DbTable::begin_run() {
+  if (!exclusive()) ++run_depth_;
+}
+
+void DbTable::end_run() {
+  if (run_depth_ == 0) return;
+  if (--run_depth_ == 0) drop_run_lock();
+}
+
+Status DbTable::hold_run_lock() {
+  if (run_locked_) return {};
+  IoError io;
+  if (Guard::wait_for_lock(dbf_->file(), kUpdateByte, LockKind::Shared, &io) != LockResult::Granted) {
+    return Status::error(io.message);
+  }
+  run_locked_ = true;
+  add_held_run(this);
+  return {};
+}
+
+void DbTable::drop_run_lock() {
+  if (!run_locked_) return;
+  dbf_->file().unlock(kUpdateByte, 1);
+  run_locked_ = false;
+  count_fresh_ = false;
+  fresh_.clear();
+  remove_held_run(this);
+}
+
+void DbTable::end_runs(const DbTable* like) {
+  for (DbTable* t : held_runs_of_this_thread()) {
+    const bool same = like && (t == like || (like->id_ && t->id_ == like->id_));
+    if (!like || same) t->drop_run_lock();
+  }
+}
+
+void DbTable::end_runs_on_file() { end_runs(this); }
+
+// Inside a run the run's lock serves; otherwise the call holds its own.
+Status DbTable::start_read(std::optional<Guard>& guard) {
+  if (run_depth_ > 0) return hold_run_lock();
+  guard.emplace(*this, kUpdateByte, LockKind::Shared);
+  return guard->status();
+}
 
 Status DbTable::open(std::unique_ptr<File> file, Access access, Clock clock, std::unique_ptr<DbTable>& out,
                      std::string* notice) {
@@ -78,8 +163,10 @@ Status DbTable::create(std::unique_ptr<File> file, const Schema& schema, Clock c
 }
 
 Status DbTable::reload_count() {
+  if (exclusive() || (run_locked_ && count_fresh_)) return {};
   std::string error;
-  if (!exclusive() && !dbf_->reload_count(&error)) return Status::error(error);
+  if (!dbf_->reload_count(&error)) return Status::error(error);
+  count_fresh_ = run_locked_;
   return {};
 }
 
@@ -93,9 +180,16 @@ Status DbTable::check_entry(int order, std::uint32_t recno) {
 }
 
 Status DbTable::refresh_index(int order) {
+  if (exclusive() || order == 0) return {};
+  const auto slot = static_cast<std::size_t>(order);
+  if (run_locked_ && slot < fresh_.size() && fresh_[slot]) return {};
   std::string error;
-  if (exclusive() || order == 0 || index(order).refresh(&error)) return {};
-  return Status::error(error);
+  if (!index(order).refresh(&error)) return Status::error(error);
+  if (run_locked_) {
+    if (fresh_.size() <= slot) fresh_.resize(slot + 1, 0);
+    fresh_[slot] = 1;
+  }
+  return {};
 }
 
 Status DbTable::read_record(std::uint32_t recno, std::string& out) {
@@ -171,8 +265,8 @@ void DbTable::place_at_end(Position& at) {
 }
 
 Status DbTable::top(int order, bool hide_deleted, Position& at) {
-  Guard g(*this, kUpdateByte, LockKind::Shared);
-  if (!g.status()) return g.status();
+  std::optional<Guard> g;
+  if (Status s = start_read(g); !s) return s;
   if (Status s = refresh_index(order); !s) return s;
   std::optional<Anchor> found;
   std::string record;
@@ -183,8 +277,8 @@ Status DbTable::top(int order, bool hide_deleted, Position& at) {
 }
 
 Status DbTable::bottom(int order, bool hide_deleted, Position& at) {
-  Guard g(*this, kUpdateByte, LockKind::Shared);
-  if (!g.status()) return g.status();
+  std::optional<Guard> g;
+  if (Status s = start_read(g); !s) return s;
   if (Status s = refresh_index(order); !s) return s;
   if (Status s = reload_count(); !s) return s;
   std::optional<Anchor> found;
@@ -196,8 +290,8 @@ Status DbTable::bottom(int order, bool hide_deleted, Position& at) {
 }
 
 Status DbTable::skip(int order, bool hide_deleted, long n, Position& at) {
-  Guard g(*this, kUpdateByte, LockKind::Shared);
-  if (!g.status()) return g.status();
+  std::optional<Guard> g;
+  if (Status s = start_read(g); !s) return s;
   if (Status s = refresh_index(order); !s) return s;
   if (n == 0) return at.eof ? Status() : read_record(at.recno, at.record);
   const bool forward = n > 0;
@@ -220,8 +314,8 @@ Status DbTable::skip(int order, bool hide_deleted, long n, Position& at) {
 }
 
 Status DbTable::go(std::uint32_t recno, Position& at) {
-  Guard g(*this, kUpdateByte, LockKind::Shared);
-  if (!g.status()) return g.status();
+  std::optional<Guard> g;
+  if (Status s = start_read(g); !s) return s;
   if (recno > known_count()) {
     if (Status s = reload_count(); !s) return s;
   }
@@ -240,8 +334,8 @@ Status DbTable::go(std::uint32_t recno, Position& at) {
 Status DbTable::seek(int order, std::string_view key, bool soft, bool hide_deleted, Position& at, bool& found) {
   found = false;
   if (order == 0) return Status::error(label() + ": a seek needs an index order");
-  Guard g(*this, kUpdateByte, LockKind::Shared);
-  if (!g.status()) return g.status();
+  std::optional<Guard> g;
+  if (Status s = start_read(g); !s) return s;
   if (Status s = refresh_index(order); !s) return s;
   NtxIndex& idx = index(order);
   const std::size_t size = static_cast<std::size_t>(idx.key().key_size());
@@ -348,6 +442,7 @@ Status DbTable::zap() {
 }
 
 Status DbTable::commit() {
+  end_runs_on_file();
   IoError io;
   if (!dbf_->file().sync(&io)) return Status::error(io.message);
   for (auto& idx : indexes_) {
@@ -421,6 +516,7 @@ void DbTable::release_records() {
 }
 
 Status DbTable::lock_record(std::uint32_t recno) {
+  end_runs_on_file();
   if (exclusive() || file_locked_) return {};
   if (held_.count(recno) != 0 && held_.size() == 1) return {};
   release_records();
@@ -428,6 +524,7 @@ Status DbTable::lock_record(std::uint32_t recno) {
 }
 
 Status DbTable::lock_file() {
+  end_runs_on_file();
   if (exclusive() || file_locked_) {
     file_locked_ = true;
     return {};

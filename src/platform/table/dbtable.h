@@ -15,6 +15,20 @@
 //
 // An exclusive open takes none of these but the open byte: nobody else can
 // reach the table.
+//
+// A read run keeps the shared update lock from its first read to its end,
+// so that its reads refresh each index and the record count once instead of
+// at every step. The rules that keep it safe, for the runs of the thread
+// that opened them:
+//   - a write, an append, a record or file lock, a commit or a close through
+//     any table of this process on the same file first ends the runs on that
+//     file (their lock is released and what they refreshed forgotten; their
+//     next read takes the lock again): two opens of one process contend as
+//     two users do, so a run would otherwise hold off its own process
+//   - a lock that has to wait ends every run of the thread before it waits,
+//     so a run's lock is never held by a thread that waits for another
+// A run of another thread or process holds writers off as any shared read
+// does, until it ends.
 #pragma once
 
 #include <cstdint>
@@ -77,8 +91,14 @@ class DbTable {
   // Index orders: 1..order_count(); order 0 is the physical order.
   int order_count() const { return static_cast<int>(indexes_.size()); }
   NtxIndex& index(int order) { return *indexes_[static_cast<std::size_t>(order - 1)]; }
-  void add_index(std::unique_ptr<NtxIndex> index) { indexes_.push_back(std::move(index)); }
-  void clear_indexes() { indexes_.clear(); }
+  void add_index(std::unique_ptr<NtxIndex> index) {
+    indexes_.push_back(std::move(index));
+    fresh_.clear();
+  }
+  void clear_indexes() {
+    indexes_.clear();
+    fresh_.clear();
+  }
   // Builds a new index of every record on `file` and makes it the only order.
   Status create_index(std::unique_ptr<File> file, std::string_view key, bool unique);
   // Rebuilds every open index from the records, in one pass over the table.
@@ -116,6 +136,10 @@ class DbTable {
   // append.
   void set_append_hook(std::function<void()> hook) { dbf_->after_record_written = std::move(hook); }
 
+  // Read runs nest; the lock goes with the end of the outermost one.
+  void begin_run();
+  void end_run();
+
  private:
   class Guard;
   struct Anchor {
@@ -124,6 +148,12 @@ class DbTable {
   };
 
   DbTable(std::unique_ptr<Dbf> dbf, Access access);
+  Status start_read(std::optional<Guard>& guard);
+  Status hold_run_lock();
+  void drop_run_lock();
+  void end_runs_on_file();
+  // Ends the thread's runs on the file of `like`, or all of them.
+  static void end_runs(const DbTable* like);
   Status lock_new_record(std::uint32_t recno);
   void release_records();
   Status refresh_index(int order);
@@ -144,6 +174,13 @@ class DbTable {
   std::vector<std::unique_ptr<NtxIndex>> indexes_;
   std::set<std::uint32_t> held_;
   bool file_locked_ = false;
+  std::optional<FileId> id_;
+  int run_depth_ = 0;
+  bool run_locked_ = false;
+  // What has been read again since the run's lock was taken: the record
+  // count, and the index of each order (by order).
+  bool count_fresh_ = false;
+  std::vector<char> fresh_;
 };
 
 }  // namespace tv::table

@@ -1,6 +1,7 @@
 #include "platform/table/fault_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace tv::table {
@@ -117,6 +118,12 @@ class MemFile final : public File {
   }
 
   const std::string& name() const override { return name_; }
+
+  // The store and the file's node in it, whose address lasts as the file does.
+  std::optional<FileId> identity() override {
+    std::lock_guard<std::mutex> g(state_->mutex);
+    return FileId{reinterpret_cast<std::uintptr_t>(state_.get()), reinterpret_cast<std::uintptr_t>(&node())};
+  }
 
  private:
   bool alive() const { return generation_ == state_->generation; }

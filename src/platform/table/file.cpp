@@ -133,6 +133,12 @@ class PosixFile final : public File {
 
   const std::string& name() const override { return name_; }
 
+  std::optional<FileId> identity() override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return std::nullopt;
+    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  }
+
   // The mapping reaches past the end of the file, so that it still covers
   // the file after appends: pages past the end become readable as the file
   // grows into them, and only bytes within the size given out are read. The

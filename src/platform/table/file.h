@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tv::table {
@@ -19,6 +20,14 @@ struct IoError {
 };
 
 enum class LockKind { Shared, Exclusive };
+
+// Which file on the disk an open file is: two opens of one file, by any
+// name, have the same identity.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  friend bool operator==(const FileId&, const FileId&) = default;
+};
 enum class LockResult { Granted, Busy, Error };
 
 class File {
@@ -43,6 +52,8 @@ class File {
   virtual void unlock(std::uint64_t offset, std::uint64_t len) = 0;
 
   virtual const std::string& name() const = 0;
+  // nullopt when the file cannot tell (it is then like no other).
+  virtual std::optional<FileId> identity() { return std::nullopt; }
 
   // The whole file mapped for reading, so that records are read without a
   // call into the system each: a pointer to its first byte with *size set

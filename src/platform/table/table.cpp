@@ -81,6 +81,7 @@ Status Area::use(std::string_view name, std::string_view alias, bool exclusive) 
   s = DbTable::open(std::move(file), exclusive ? Access::Exclusive : Access::Shared, owner_.clock(), t, &notice_);
   if (!s) return s;
   table_ = std::move(t);
+  ++opened_;
   at_ = std::make_unique<Position>();
   alias_ = std::move(wanted);
   order_ = 0;
@@ -88,6 +89,7 @@ Status Area::use(std::string_view name, std::string_view alias, bool exclusive) 
 }
 
 void Area::close() {
+  if (table_) ++opened_;
   table_.reset();
   at_.reset();
   alias_.clear();
@@ -357,6 +359,16 @@ void Area::unlock() {
 
 void Area::set_append_hook(std::function<void()> hook) {
   if (table_) table_->set_append_hook(std::move(hook));
+}
+
+ReadRun::ReadRun(Area& area) : area_(area) {
+  if (!area_.table_ || area_.table_->exclusive()) return;
+  area_.table_->begin_run();
+  opened_ = area_.opened_;
+}
+
+ReadRun::~ReadRun() {
+  if (opened_ != 0 && area_.table_ && area_.opened_ == opened_) area_.table_->end_run();
 }
 
 WorkAreas::WorkAreas(std::filesystem::path dir, Clock clock) : dir_(std::move(dir)), clock_(clock) {

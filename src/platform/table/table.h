@@ -27,6 +27,7 @@ namespace tv::table {
 
 class DbTable;
 struct Position;
+class ReadRun;
 class WorkAreas;
 
 // A new empty table. `name` is resolved in `dir` (".DBF" added when it has
@@ -144,6 +145,7 @@ class Area {
 
  private:
   friend class WorkAreas;
+  friend class ReadRun;
   Status require_table() const;
   Status check_field(int pos, const Field*& out) const;
   Status write_fields(const std::vector<std::pair<const Field*, const Value*>>& values);
@@ -163,6 +165,36 @@ class Area {
   bool found_ = false;
   std::function<bool(const Area&)> condition_;
   mutable std::string error_;
+  // Counts the tables opened in this area, so a read run can tell that the
+  // table it began on is still the one open.
+  std::uint64_t opened_ = 0;
+};
+
+// A read run over the table of one area: while it lives, reads of that
+// table (top, bottom, go, skip, seek, and the fields they bring) take the
+// shared update lock once, at the first of them, and refresh the indexes
+// and the record count once, rather than at every step. What they read is
+// what the same reads outside a run give: no other user can write the table
+// while the lock is held.
+//
+// A write, append, lock, commit or close through any area of this process
+// on the same table ends the lock of the runs on it first (their next read
+// takes it again), and so does any lock of this thread that has to wait, so
+// a run never holds off its own process nor waits while holding. A run on
+// an unused area, or on a table open exclusively, does nothing. Runs nest.
+//
+// Keep a run to one pass of reading: while it holds the lock, other users'
+// writes of the table wait.
+class ReadRun {
+ public:
+  explicit ReadRun(Area& area);
+  ~ReadRun();
+  ReadRun(const ReadRun&) = delete;
+  ReadRun& operator=(const ReadRun&) = delete;
+
+ private:
+  Area& area_;
+  std::uint64_t opened_ = 0;  // 0 when the run does nothing
 };
 
 class WorkAreas {

@@ -1,0 +1,278 @@
+// Read runs: one shared update lock for a pass of reads, given up whenever
+// this process writes or locks the table, or the thread has to wait for a
+// lock; and reads that give what they give outside a run.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/table/dbtable.h"
+#include "platform/table/table.h"
+#include "table_fixture.h"
+
+namespace tv::table::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ReadRunTest : public TableTest {
+ protected:
+  void SetUp() override {
+    make_list("LISTA16");
+    ASSERT_OK(mine().use_shared("LISTA16"));
+    ASSERT_OK(mine().set_index({"LISTA16"}));
+  }
+
+  void make_list(const std::string& name) {
+    ASSERT_OK(create_table(dir_.path(), name, {{"RENTANUM", 'N', 3, 0}, {"IMPORTE", 'N', 12, 2}}, kToday));
+    Area& a = areas_.area(9);
+    ASSERT_OK(a.use_exclusive(name));
+    ASSERT_OK(a.create_index(name, "RENTANUM"));
+    for (int fam = 1; fam <= 4; ++fam) {
+      ASSERT_OK(a.append_blank());
+      ASSERT_OK(a.replace({{"RENTANUM", Value::number(fam)}, {"IMPORTE", Value::number(Decimal(fam) * 100)}}));
+    }
+    a.close();
+  }
+
+  Area& mine() { return areas_.area(1); }
+  // A second area of this process on the same table.
+  Area& second() {
+    Area& a = areas_.area(2);
+    if (!a.used()) {
+      EXPECT_OK(a.use_shared("LISTA16", "SEGUNDA"));
+      EXPECT_OK(a.set_index({"LISTA16"}));
+    }
+    return a;
+  }
+
+  // Whether another user could take the update lock for a write now.
+  bool writer_could_enter(const std::string& table = "LISTA16.DBF") {
+    IoError io;
+    std::unique_ptr<File> f = open_file(dir_.path() / table, OpenMode::ReadWrite, &io);
+    EXPECT_TRUE(f) << io.message;
+    if (!f) return false;
+    const LockResult r = f->lock(kUpdateByte, 1, LockKind::Exclusive, false, &io);
+    if (r == LockResult::Granted) f->unlock(kUpdateByte, 1);
+    return r == LockResult::Granted;
+  }
+
+  // Every family and amount in index order.
+  std::vector<std::string> read_all(Area& a) {
+    std::vector<std::string> seen;
+    EXPECT_OK(a.go_top());
+    while (!a.eof()) {
+      seen.push_back(a.number("RENTANUM").to_string() + "=" + a.number("IMPORTE").to_string(2));
+      EXPECT_OK(a.skip());
+    }
+    return seen;
+  }
+};
+
+TEST_F(ReadRunTest, TheLockIsTakenAtTheFirstReadAndHeldToTheEndOfTheOutermostRun) {
+  {
+    ReadRun outer(mine());
+    EXPECT_TRUE(writer_could_enter());
+    ASSERT_OK(mine().seek("  2"));
+    EXPECT_FALSE(writer_could_enter());
+    {
+      ReadRun inner(mine());
+      ASSERT_OK(mine().skip());
+      EXPECT_EQ(mine().number("RENTANUM"), Decimal(3));
+    }
+    EXPECT_FALSE(writer_could_enter());
+  }
+  EXPECT_TRUE(writer_could_enter());
+  ASSERT_OK(mine().skip());
+  EXPECT_TRUE(writer_could_enter());
+}
+
+TEST_F(ReadRunTest, ReadsInARunGiveWhatTheyGiveOutsideOneAcrossAnotherUsersWrites) {
+  IoError io;
+  std::unique_ptr<File> other = open_file(dir_.path() / "LISTA16.DBF", OpenMode::ReadWrite, &io);
+  ASSERT_TRUE(other) << io.message;
+  WorkAreas theirs(dir_.path(), kToday);
+  Area& t = theirs.area(1);
+  ASSERT_OK(t.use_shared("LISTA16"));
+  ASSERT_OK(t.set_index({"LISTA16"}));
+  const std::vector<std::string> before = {"1=100.00", "2=200.00", "3=300.00", "4=400.00"};
+  const std::vector<std::string> after = {"1=100.00", "2=250.00", "3=300.00", "4=400.00", "5=0.00"};
+  for (int round = 0; round < 2; ++round) {
+    {
+      ReadRun run(mine());
+      EXPECT_EQ(read_all(mine()), round == 0 ? before : after);
+      EXPECT_EQ(read_all(mine()), round == 0 ? before : after);
+    }
+    EXPECT_EQ(read_all(mine()), round == 0 ? before : after);
+    if (round == 0) {
+      ASSERT_OK(t.seek("  2"));
+      ASSERT_OK(t.lock_record());
+      ASSERT_OK(t.put("IMPORTE", Value::number(Decimal(250))));
+      ASSERT_OK(t.append_blank());
+      ASSERT_OK(t.put("RENTANUM", Value::number(5)));
+      t.unlock();
+    }
+  }
+  EXPECT_EQ(mine().reccount(), 5u);
+}
+
+// Each of these, through another area of this process on the table, gives
+// up the run's lock first: a write would otherwise wait for its own process.
+TEST_F(ReadRunTest, AnotherAreaOfThisProcessEndsTheRunsLockBeforeItWritesOrLocks) {
+  struct Case {
+    const char* what;
+    std::function<Status(Area&)> act;
+  };
+  auto locked = [](Area& a, const std::function<Status()>& then) {
+    Status s = a.lock_record();
+    return s ? then() : s;
+  };
+  const std::vector<Case> cases = {
+      {"a write", [&](Area& a) { return locked(a, [&] { return a.put("IMPORTE", Value::number(Decimal(7))); }); }},
+      {"a record lock", [](Area& a) { return a.lock_record(); }},
+      {"a file lock", [](Area& a) { return a.lock_file(); }},
+      {"an append", [](Area& a) { return a.append_blank(); }},
+      {"a deletion", [&](Area& a) { return locked(a, [&] { return a.delete_record(); }); }},
+      {"a commit", [](Area& a) { return a.commit(); }},
+      {"a close", [](Area& a) {
+         a.close();
+         return Status();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Area& other = second();
+    ASSERT_OK(other.go(1));
+    ReadRun run(mine());
+    ASSERT_OK(mine().go_top());
+    ASSERT_FALSE(writer_could_enter());
+    ASSERT_OK(c.act(other));
+    EXPECT_TRUE(writer_could_enter());
+    other.unlock();
+    ASSERT_OK(mine().go_bottom());
+    EXPECT_FALSE(writer_could_enter());
+  }
+  EXPECT_EQ(mine().reccount(), 5u);
+  ASSERT_OK(mine().go(1));
+  EXPECT_EQ(mine().number("IMPORTE"), Decimal(7));
+  EXPECT_TRUE(mine().deleted());
+}
+
+TEST_F(ReadRunTest, TheRunsOwnWriteEndsItsLockAndTheNextReadSeesTheWrite) {
+  ReadRun run(mine());
+  ASSERT_OK(mine().seek("  3"));
+  ASSERT_OK(mine().lock_record());
+  ASSERT_OK(mine().put("RENTANUM", Value::number(9)));
+  EXPECT_TRUE(writer_could_enter());
+  mine().unlock();
+  ASSERT_OK(mine().go_bottom());
+  EXPECT_EQ(mine().number("RENTANUM"), Decimal(9));
+  EXPECT_EQ(mine().number("IMPORTE"), Decimal(300));
+  EXPECT_FALSE(writer_could_enter());
+}
+
+// The thread's run on one table must not be held while it waits for the
+// update lock of another: a helper holds that lock until it sees the run's
+// lock given up.
+TEST_F(ReadRunTest, AWaitForAnotherTablesLockEndsTheThreadsRunsFirst) {
+  make_list("OTRA");
+  Area& b = areas_.area(3);
+  ASSERT_OK(b.use_shared("OTRA"));
+  ReadRun run(mine());
+  ASSERT_OK(mine().go_top());
+  ASSERT_FALSE(writer_could_enter());
+  IoError io;
+  std::unique_ptr<File> holder = open_file(dir_.path() / "OTRA.DBF", OpenMode::ReadWrite, &io);
+  ASSERT_TRUE(holder) << io.message;
+  ASSERT_EQ(holder->lock(kUpdateByte, 1, LockKind::Exclusive, false, &io), LockResult::Granted);
+  auto helper = std::async(std::launch::async, [&] {
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    bool given_up = false;
+    while (!given_up && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(1ms);
+      given_up = writer_could_enter();
+    }
+    holder->unlock(kUpdateByte, 1);
+    return given_up;
+  });
+  ASSERT_OK(b.go(2));
+  EXPECT_TRUE(helper.get());
+  EXPECT_EQ(b.number("IMPORTE"), Decimal(200));
+  ASSERT_OK(mine().skip());
+  EXPECT_EQ(mine().number("RENTANUM"), Decimal(2));
+  EXPECT_FALSE(writer_could_enter());
+}
+
+// A writer in another process waits while the run holds the lock, and what
+// it wrote is read once the run has ended.
+TEST_F(ReadRunTest, AWriterInAnotherProcessWaitsForTheRunAndItsWriteIsSeenAfter) {
+  int go_ahead[2], report[2];
+  ASSERT_EQ(pipe(go_ahead), 0);
+  ASSERT_EQ(pipe(report), 0);
+  std::optional<ReadRun> run(std::in_place, mine());
+  ASSERT_OK(mine().go_top());
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    char c = writer_could_enter() ? 'E' : 'W';
+    if (write(report[1], &c, 1) != 1 || read(go_ahead[0], &c, 1) != 1) _exit(2);
+    WorkAreas w(dir_.path(), kToday);
+    Area& a = w.area(1);
+    Status s = a.use_shared("LISTA16");
+    if (s) s = a.go(4);
+    if (s) s = a.lock_record();
+    if (s) s = a.put("IMPORTE", Value::number(Decimal(444)));
+    _exit(s ? 0 : 1);
+  }
+  // No assertion may return before the child is told to go on and reaped.
+  char seen = 0;
+  EXPECT_EQ(read(report[0], &seen, 1), 1);
+  EXPECT_EQ(seen, 'W');
+  EXPECT_OK(mine().go(4));
+  EXPECT_EQ(mine().number("IMPORTE"), Decimal(400));
+  run.reset();
+  EXPECT_EQ(write(go_ahead[1], &seen, 1), 1);
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > until) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      FAIL() << "the writing process hung";
+    }
+    std::this_thread::sleep_for(2ms);
+  }
+  for (int fd : {go_ahead[0], go_ahead[1], report[0], report[1]}) close(fd);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ReadRun again(mine());
+  ASSERT_OK(mine().go(4));
+  EXPECT_EQ(mine().number("IMPORTE"), Decimal(444));
+}
+
+TEST_F(ReadRunTest, ARunOnAnUnusedAreaAnExclusiveTableOrAClosedOneDoesNothing) {
+  { ReadRun unused(areas_.area(7)); }
+  {
+    ReadRun run(mine());
+    ASSERT_OK(mine().go_top());
+    mine().close();
+    EXPECT_TRUE(writer_could_enter());
+    ASSERT_OK(mine().use_shared("LISTA16"));
+    ASSERT_OK(mine().go(2));
+    EXPECT_TRUE(writer_could_enter());
+  }
+  mine().close();
+  ASSERT_OK(mine().use_exclusive("LISTA16"));
+  ReadRun exclusive(mine());
+  ASSERT_OK(mine().go(3));
+  EXPECT_EQ(mine().number("IMPORTE"), Decimal(300));
+}
+
+}  // namespace
+}  // namespace tv::table::test
