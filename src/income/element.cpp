@@ -28,49 +28,57 @@ void read_or_show(Session& s, const ElementCycle& c) {
   s.con.unbind(console::kEsc);
 }
 
-void report(Session& s, const std::string& message) {
-  shell_beep(s);
-  shell_clear_prompt(s);
-  s.con.write(23, 4, message);
-  s.con.read_key();
-}
-
-// A new element appended with its family, declarant and number.
+// A new element: a blank record appended, current and locked; the write
+// gives it its family, declarant and number.
 bool append_element(Session& s, ElementCycle& c) {
-  table::Area& a = renta(s);
   if (!ADDREC(s, 0)) return false;
   ++c.MNUEVOELE;
-  const table::Status put =
-      a.replace({{"RENTANUM", s.MNUMERO}, {"DECLANUM", Value::number(s.MDECLAR.as_text().at(0) - '0')},
-                 {"ELEMENTO", Value::number(c.MNUEVOELE)}});
-  if (!put) {
-    report(s, put.message());
-    return false;
-  }
-  c.MREGISELE = a.recno();
+  c.MREGISELE = renta(s).recno();
   c.MELEMENTO.set_number(c.MNUEVOELE);
   if (s.MREGIS == 0) s.MREGIS = c.MREGISELE;
   return true;
 }
 
-// The element's fields written under the record's lock; a text beginning
-// with a blank deletes the record.
+// The amounts first, then family, declarant, number, section and text in
+// one write: a new element whose write fails half way stays outside every
+// family. A text beginning with a blank deletes the record.
+table::Status write_fields(Session& s, const ElementCycle& c, int offset, int n) {
+  table::Area& a = renta(s);
+  table::Status done;
+  for (int i = 1; done && i <= n; ++i) done = a.put(offset + i, c.A_ELEMENTO[i]);
+  if (done)
+    done = a.replace({{"RENTANUM", s.MNUMERO},
+                      {"DECLANUM", Value::number(s.MDECLAR.as_text().at(0) - '0')},
+                      {"ELEMENTO", Value::number(c.MELEMENTO.as_number(), 3, 0)},
+                      {"APARTADO", Value::text(c.MAPARTADO)},
+                      {"CLAVE", Value::text(c.MCLAVE)},
+                      {"TEXTO", Value::text(c.MTEXTO)},
+                      {"VALOR", Value::number(c.MVALOR, 15, 2)}});
+  if (done && !texto_holds_element(c.MTEXTO)) done = a.delete_record();
+  return done;
+}
+
+// The element written under the record's lock; false once the failure has
+// been shown.
 bool write_element(Session& s, ElementCycle& c, int offset, int n) {
   table::Area& a = renta(s);
   a.go(c.MREGISELE);
   if (!RECLOCK(s, 0)) return false;
-  table::Status done = a.replace({{"APARTADO", Value::text(c.MAPARTADO)},
-                                  {"CLAVE", Value::text(c.MCLAVE)},
-                                  {"TEXTO", Value::text(c.MTEXTO)},
-                                  {"VALOR", Value::number(c.MVALOR, 15, 2)}});
-  for (int i = 1; done && i <= n; ++i) done = a.put(offset + i, c.A_ELEMENTO[i]);
-  if (done && !texto_holds_element(c.MTEXTO)) {
-    done = a.delete_record();
-    c.MREGISELE = 0;
-  }
+  const table::Status done = write_fields(s, c, offset, n);
   a.unlock();
-  if (!done) report(s, done.message());
+  if (!done) show_write_error(s, done);
   return done.ok();
+}
+
+// A new element whose write failed: its record, outside every family, is
+// deleted when the table lets it, and the numbering is as before.
+void drop_new_element(Session& s, ElementCycle& c, std::uint32_t regis, int nuevoele) {
+  table::Area& a = renta(s);
+  if (a.go(c.MREGISELE) && a.lock_record()) a.delete_record();
+  a.unlock();
+  c.MREGISELE = 0;
+  c.MNUEVOELE = nuevoele;
+  s.MREGIS = regis;
 }
 
 // The family record after a save: the wealth return becomes unfinished,
@@ -82,27 +90,43 @@ void mark_wealth_unfinished(Session& s, const ElementCycle& c) {
   lista.go(s.MREGISLIS);
   const bool no_wealth = lista.text("PATIMPRES").starts_with('0');
   if (!(no_wealth && is_blank(c.MCLAVE)) && RECLOCK(s, 0)) {
-    lista.put("PATIMPRES", Value::text(std::string(state::kWealthUnfinished)));
+    const table::Status put = lista.put("PATIMPRES", Value::text(std::string(state::kWealthUnfinished)));
     lista.unlock();
+    if (!put) show_write_error(s, put);
   }
   lista.go(person);
   s.areas->select(kAreaRenta);
 }
 
-bool save_element(Session& s, ElementCycle& c, int offset, int n) {
-  if (c.MREGISELE == 0) {
-    if (!texto_holds_element(c.MTEXTO)) return true;
-    if (!append_element(s, c)) return true;
+// A confirmed element saved; when the table refuses a write the totals, the
+// numbering and the family's state codes stay as they were.
+ElementCycle::Saved save_element(Session& s, ElementCycle& c, int offset, int n) {
+  const bool is_new = c.MREGISELE == 0;
+  if (is_new && !texto_holds_element(c.MTEXTO)) return ElementCycle::Saved::No;
+  const std::uint32_t regis = s.MREGIS;
+  const int nuevoele = c.MNUEVOELE;
+  if (is_new && !append_element(s, c)) return ElementCycle::Saved::Failed;
+  if (!write_element(s, c, offset, n)) {
+    if (is_new) drop_new_element(s, c, regis, nuevoele);
+    return ElementCycle::Saved::Failed;
   }
-  if (!write_element(s, c, offset, n)) return true;
+  if (!texto_holds_element(c.MTEXTO)) c.MREGISELE = 0;
   seek_ambit(s, c);
   mark_wealth_unfinished(s, c);
-  if (setting_text(s, "MMEMDOS") == "-") s.areas->commit_all();
+  if (setting_text(s, "MMEMDOS") == "-")
+    if (const table::Status synced = s.areas->commit_all(); !synced) show_write_error(s, synced);
   c.MGUARDA = "+";
-  return true;
+  return ElementCycle::Saved::Yes;
 }
 
 }  // namespace
+
+void show_write_error(Session& s, const table::Status& status) {
+  shell_beep(s);
+  shell_clear_prompt(s);
+  s.con.write(23, 4, left("¡ ERROR: "_cp + status.message() + " !", 75));
+  s.con.read_key();
+}
 
 bool in_ambit(const table::Area& a, const ElementCycle& c) {
   if (a.eof()) return false;
@@ -174,6 +198,7 @@ bool F_ELIMINA(Session& s, ElementCycle& c) {
 }
 
 bool F_FINALELE(Session& s, ElementCycle& c, int offset, int n) {
+  c.saved = ElementCycle::Saved::No;
   read_or_show(s, c);
   if (s.engine.last_key() == console::kEsc) {
     if (c.MREGISELE == 0) c.MELEMENTO.set_number(0);
@@ -192,11 +217,9 @@ bool F_FINALELE(Session& s, ElementCycle& c, int offset, int n) {
   F_CORRECTO(s, " +-");
   const std::string answer = s.MOPCION.as_text();
   if (answer == "+") return false;
-  if (answer == "-" || s.MPASA == "+") {
-    if (c.MREGISELE == 0) c.MELEMENTO.set_number(0);
-    return true;
-  }
-  return save_element(s, c, offset, n);
+  if (answer == " " && s.MPASA == "-") c.saved = save_element(s, c, offset, n);
+  if (c.saved != ElementCycle::Saved::Yes && c.MREGISELE == 0) c.MELEMENTO.set_number(0);
+  return true;
 }
 
 }  // namespace tv

@@ -40,6 +40,10 @@ struct ElementCycle {
   std::vector<Decimal> A_SUM;
   std::vector<Value> A_TEXTOELE;  // entry i is sub-field i
   bool list_open = false;         // the element list's window is on the stack
+  // What the last confirmation did: only a save that wrote moves the
+  // totals, and one the table refused is told at the element prompt.
+  enum class Saved { No, Yes, Failed };
+  Saved saved = Saved::No;
 
   Decimal amount(int i) const { return A_ELEMENTO.at(i).as_number(); }
   void set_amount(int i, const Decimal& d) { A_ELEMENTO.at(i).set_number(d); }
@@ -63,8 +67,16 @@ bool F_ELIMINA(Session& s, ElementCycle& c);
 bool F_FINALELE(Session& s, ElementCycle& c, int offset, int n);
 bool LOCAELEM(Session& s, ElementCycle& c, std::string& message);
 // The element prompt: leaves its answer in MELEMENTO and, for an element
-// chosen, its record in MREGISELE.
+// chosen, its record in MREGISELE. F_ELEMIMPO also offers Insert (9999), a
+// new element of an activity section filled from the import tables.
 bool F_ELEMENTO(Session& s, ElementCycle& c);
+bool F_ELEMIMPO(Session& s, ElementCycle& c);
+// F_ELEMIMPO in the activity sections while activity files wait to be
+// imported (MMEMIMPOR "+"), F_ELEMENTO everywhere else.
+bool ask_element(Session& s, ElementCycle& c);
+
+// A write the table refused: "¡ ERROR: ... !" on row 23 until a key.
+void show_write_error(Session& s, const table::Status& status);
 
 // An amount or a sub-field written at a place of the screen with a picture.
 void show_amount(Session& s, int row, int col, const Decimal& d);

@@ -28,8 +28,9 @@ void set_income_state(Session& s, std::string_view value) {
   s.areas->select(kAreaLista);
   family_record(s);
   if (RECLOCK(s, 0)) {
-    lista.put("ELEDECLAR", Value::text(std::string(value)));
+    const table::Status put = lista.put("ELEDECLAR", Value::text(std::string(value)));
     lista.unlock();
+    if (!put) show_write_error(s, put);
   }
   lista.go(current);
   s.areas->select(kept);
@@ -67,6 +68,7 @@ void start_section(Session& s, ElementCycle& c) {
   c.MNUEVOELE = 0;
   c.MREGISELE = 0;
   c.MGUARDA = "-";
+  c.saved = ElementCycle::Saved::No;
   c.MCLAVE = "  ";
   c.MTEXTO = std::string(kTextoWidth, ' ');
   c.MVALOR = Decimal();
@@ -79,7 +81,7 @@ void element_cycle(Session& s, ElementCycle& c, ScreenFn screen) {
   for (;;) {
     s.areas->select(kAreaRenta);
     screen(s, c);
-    F_ELEMENTO(s, c);
+    ask_element(s, c);
     if (c.MELEMENTO.as_number() == Decimal(-1)) break;
     s.con.restore(s.MPANTAENTR);
     s.MPASA = c.MREGISELE == 0 ? "-" : "+";

@@ -1,5 +1,6 @@
 // The element prompt of a section and the element list of its "." key.
 #include <string>
+#include <vector>
 
 #include "income/element.h"
 #include "platform/text/text.h"
@@ -10,6 +11,7 @@ namespace tv {
 namespace {
 
 constexpr int kNewElement = 999;
+constexpr int kImport = 9999;
 constexpr int kLeave = -1;
 constexpr int kList = 0;
 constexpr int kListFirstRow = 15;
@@ -17,19 +19,30 @@ constexpr int kListLines = 5;
 
 const std::string& no_element() { return "¡ NO EXISTE !"_cp; }
 
-void ask_number(Session& s, ElementCycle& c, const std::string& message) {
+// The command keys of the prompt; Insert only where elements can be
+// imported.
+std::vector<int> prompt_keys(bool import) {
+  std::vector<int> keys = {'+', '-', '.'};
+  if (import) keys.push_back(console::kIns);
+  return keys;
+}
+
+void ask_number(Session& s, ElementCycle& c, bool import, const std::string& message) {
   s.engine.set_confirm(false);
-  for (int key : {'+', '-', '.'}) shell_bind(s, key, F_SETMENU);
+  for (int key : prompt_keys(import)) shell_bind(s, key, F_SETMENU);
   shell_beep(s);
   shell_clear_prompt(s);
-  s.con.write(23, 4, "¿ ELEMENTO ?      (.) Buscar /(-) Salir /(+) Alta "_cp + message);
+  s.con.write(23, 4,
+              (import ? "¿ ELEMENTO ?      (.) Buscar /(-) Salir /(+) Alta/(Insert) "_cp
+                      : "¿ ELEMENTO ?      (.) Buscar /(-) Salir /(+) Alta "_cp) +
+                  message);
   c.MELEMENTO.set_number(0);
   s.engine.add(23, 17, c.MELEMENTO, "MELEMENTO", "999", {}, [&c] {
     const Decimal n = c.MELEMENTO.as_number();
     return n > Decimal(0) && n < Decimal(999);
   });
   s.engine.read();
-  for (int key : {'+', '-', '.'}) s.con.unbind(key);
+  for (int key : prompt_keys(import)) s.con.unbind(key);
   shell_restore_confirm(s);
   if (c.list_open) {
     F_CIERCUAD(s);
@@ -46,24 +59,26 @@ bool ask_continue(Session& s) {
   return answer.as_text() != "-";
 }
 
-}  // namespace
+// A save the table refused is told with the first prompt after it.
+std::string first_message(const ElementCycle& c) {
+  return c.saved == ElementCycle::Saved::Failed ? "¡ NO GRABADO !"_cp : std::string();
+}
 
-bool F_ELEMENTO(Session& s, ElementCycle& c) {
-  std::string message;
+bool element_prompt(Session& s, ElementCycle& c, bool import) {
+  std::string message = first_message(c);
   for (;;) {
-    ask_number(s, c, message);
+    ask_number(s, c, import, message);
     const long answer = c.MELEMENTO.as_number().to_long();
     if (answer == kLeave) return true;
     if (answer == kList) {
-      message.clear();
       LOCAELEM(s, c, message);
       continue;
     }
-    if (answer == kNewElement) {
+    if (answer == kNewElement || answer == kImport) {
       // A number above 998 could never be chosen again, and 1000 does not fit
-      // ELEMENTO.
+      // ELEMENTO. The message fits the row after the longer prompt too.
       if (c.MNUEVOELE >= kHighestElement) {
-        message = "¡ NO CABEN MAS ELEMENTOS EN EL APARTADO !"_cp;
+        message = "¡ NO CABEN MAS !"_cp;
         continue;
       }
       c.MREGISELE = 0;
@@ -78,6 +93,17 @@ bool F_ELEMENTO(Session& s, ElementCycle& c) {
         return true;
       }
   }
+}
+
+}  // namespace
+
+bool F_ELEMENTO(Session& s, ElementCycle& c) { return element_prompt(s, c, false); }
+
+bool F_ELEMIMPO(Session& s, ElementCycle& c) { return element_prompt(s, c, true); }
+
+bool ask_element(Session& s, ElementCycle& c) {
+  const bool activity = c.MAPARTADO == "D1" || c.MAPARTADO == "D2" || c.MAPARTADO == "D4" || c.MAPARTADO == "D5";
+  return activity && setting_on(s, "MMEMIMPOR") ? F_ELEMIMPO(s, c) : F_ELEMENTO(s, c);
 }
 
 bool LOCAELEM(Session& s, ElementCycle& c, std::string& message) {

@@ -71,7 +71,7 @@ void run_screen(Session& s, ElementCycle& c, const ScreenDecl& screen) {
   F_INICIELE(s, c, kAmountFieldOffset, n);
   while (!one_pass(s, c, screen)) s.MPASA = "-";
   s.con.restore(s.MPANTAENTR);
-  if (s.MOPCION.as_text() == " " && s.MPASA == "-")
+  if (c.saved == ElementCycle::Saved::Yes)
     for (int i = 1; i <= n; ++i) c.A_SUM[i] += c.amount(i) - c.A_ELEANTE[i];
   screen.summary(s, c);
 }

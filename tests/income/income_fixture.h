@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,32 @@ struct StoredElement {
   std::string texto;
   std::vector<Decimal> amounts;  // entry i is VALORi, i = 1..18
 };
+
+// Menu option "A ", declarant 1.
+inline constexpr std::string_view kOpenA = "A{Enter}1";
+// Element prompt, declarant prompt and menu left with "-".
+inline constexpr std::string_view kLeaveAll = "---";
+
+inline std::string script(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view p : parts) out += p;
+  return out;
+}
+
+// A new work-income element up to its confirmation: description,
+// withholding (amount 2), money income (amount 4), the second and third
+// groups left, then expense amounts 10 and 12.
+inline std::string element_keys(std::string_view payer, std::string_view withholding, std::string_view money,
+                                std::string_view amount10, std::string_view amount12) {
+  return script({"+", payer, "{Enter}{Enter}{Enter}", withholding, "{Enter}", money, "{Enter}", "{PgDn}{PgDn}",
+                 amount10, "{Enter}{Enter}", amount12, "{Enter}{Enter}"});
+}
+
+// The same element confirmed.
+inline std::string new_element(std::string_view payer, std::string_view withholding, std::string_view money,
+                               std::string_view amount10, std::string_view amount12) {
+  return element_keys(payer, withholding, money, amount10, amount12) + " ";
+}
 
 // Family `family` open in a user's session, as the family menu leaves it.
 inline void open_family(Session& s, int family) {
@@ -95,6 +122,16 @@ class IncomeFamily : public ::testing::Test {
     EXPECT_TRUE(a.use_shared("LISTA16").ok());
     a.go_top();
     return a.text(field);
+  }
+
+  // A field of the family record, written as another user.
+  void set_family_field(std::string_view field, std::string_view value) {
+    table::WorkAreas other(dir.path(), kToday);
+    table::Area& a = other.area(1);
+    ASSERT_TRUE(a.use_shared("LISTA16").ok());
+    ASSERT_TRUE(a.lock_record().ok());
+    ASSERT_TRUE(a.put(field, txt(std::string(value))).ok());
+    a.unlock();
   }
 
   TempDir dir;

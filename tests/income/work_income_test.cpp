@@ -12,26 +12,6 @@
 namespace tv::test {
 namespace {
 
-// Menu option "A ", declarant 1.
-constexpr std::string_view kOpenA = "A{Enter}1";
-// Element prompt, declarant prompt and menu left with "-".
-constexpr std::string_view kLeaveAll = "---";
-
-std::string script(std::initializer_list<std::string_view> parts) {
-  std::string out;
-  for (std::string_view p : parts) out += p;
-  return out;
-}
-
-// A new element: description, withholding (amount 2), money income
-// (amount 4), the second and third groups left, then expense amounts 10
-// and 12, confirmed.
-std::string new_element(std::string_view payer, std::string_view withholding, std::string_view money,
-                        std::string_view amount10, std::string_view amount12) {
-  return script({"+", payer, "{Enter}{Enter}{Enter}", withholding, "{Enter}", money, "{Enter}", "{PgDn}{PgDn}",
-                 amount10, "{Enter}{Enter}", amount12, "{Enter}{Enter}", " "});
-}
-
 class WorkIncome : public IncomeFamily {};
 
 TEST_F(WorkIncome, TwoElementsEnteredThenOneRevisedAndTheOtherDeleted) {
@@ -178,7 +158,7 @@ TEST_F(WorkIncome, NoNewElementAfterNumber998) {
   }
   EXPECT_FALSE(run(script({kOpenA, "+"})));
   EXPECT_TRUE(text_at(con(), 23, 4, "¿ ELEMENTO ?"));
-  EXPECT_TRUE(text_at(con(), 23, 22, "(.) Buscar /(-) Salir /(+) Alta ¡ NO CABEN MAS ELEMENTOS"));
+  EXPECT_TRUE(text_at(con(), 23, 22, "(.) Buscar /(-) Salir /(+) Alta ¡ NO CABEN MAS !"));
   EXPECT_EQ(elements().size(), 1u);
   // The element itself can still be revised.
   EXPECT_FALSE(run(script({kOpenA, "998"})));
