@@ -8,6 +8,7 @@
 
 #include "calc/accum.h"
 #include "calc/calc.h"
+#include "calc/share.h"
 #include "shell/shell.h"
 
 namespace tv {
@@ -61,53 +62,90 @@ std::string person_disability(Session& s, int family, int declarant) {
   return " ";
 }
 
-bool in_pass(const table::Area& a, const SectionRun& run) {
-  return !a.eof() && whole_field(a, "RENTANUM") == run.family && whole_field(a, "DECLANUM") == run.declarant;
-}
+// The element table in index order 1, with the key fields of the current
+// record read once at every step: a pass tests them several times for each
+// element.
+class ElementCursor {
+ public:
+  explicit ElementCursor(table::Area& a)
+      : a_(a),
+        rentanum_(a.field_pos("RENTANUM")),
+        declanum_(a.field_pos("DECLANUM")),
+        apartado_(a.field_pos("APARTADO")),
+        texto_(a.field_pos("TEXTO")) {}
 
-bool in_section(const table::Area& a, const SectionRun& run) {
-  return in_pass(a, run) && a.text("APARTADO") == run.apartado;
-}
+  bool seek(std::string_view key) { return a_.seek(key) && load(); }
+  bool skip() { return a_.skip(1) && load(); }
+
+  bool in_pass(const SectionRun& run) const {
+    return !end_ && family_ == run.family && declarant_ == run.declarant;
+  }
+  bool in_section(const SectionRun& run) const { return in_pass(run) && section_ == run.apartado; }
+  const std::string& section() const { return section_; }
+
+  Element element(const AmountSet& reads, const Decimal& share) const {
+    Element e;
+    e.texto = a_.get(texto_).as_text();
+    for (int i = 1; i <= Element::kAmounts; ++i) {
+      const auto n = static_cast<std::size_t>(i);
+      if (reads.test(n)) e.v[n] = at_share(a_.get(amount_field(i)).as_number(), share);
+    }
+    return e;
+  }
+
+ private:
+  bool load() {
+    end_ = a_.eof();
+    if (end_) return true;
+    family_ = a_.get(rentanum_).as_number().to_long();
+    declarant_ = a_.get(declanum_).as_number().to_long();
+    section_ = a_.get(apartado_).as_text();
+    return true;
+  }
+
+  table::Area& a_;
+  int rentanum_, declanum_, apartado_, texto_;
+  bool end_ = true;
+  long long family_ = 0, declarant_ = 0;
+  std::string section_;
+};
 
 bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-Element read_element(const table::Area& a, const Decimal& share) {
-  Element e;
-  e.texto = a.text("TEXTO");
-  for (int i = 1; i <= Element::kAmounts; ++i) {
-    e.v[static_cast<std::size_t>(i)] = round(a.get(amount_field(i)).as_number() * share, 2);
+// Reads the run of elements of `run` from the current record on, adds them
+// into the result arrays and leaves the table on the first record after the
+// run. False when the table could not be read.
+// `elements` is scratch space that keeps its room from one section to the
+// next.
+bool F_ACUMRENT(Session& s, ElementCursor& c, const SectionRun& run, std::vector<Element>& elements) {
+  const AmountSet reads = amounts_read(run.apartado);
+  elements.clear();
+  while (c.in_section(run)) {
+    elements.push_back(c.element(reads, run.share));
+    if (!c.skip()) return false;
   }
-  return e;
+  accumulate_section(s, run, elements);
+  return true;
 }
 
 // One pass over the elements of run.family and run.declarant. The records
 // with a blank section code (wealth items, bank account, invoice lines)
 // sort first and are passed over.
 bool read_pass(Session& s, int area, SectionRun run) {
-  table::Area& a = s.areas->area(area);
-  if (!a.seek(family_prefix(run.family) + static_cast<char>('0' + run.declarant))) return false;
-  while (in_pass(a, run) && blank(a.text("APARTADO"))) {
-    if (!a.skip(1)) return false;
+  ElementCursor c(s.areas->area(area));
+  if (!c.seek(family_prefix(run.family) + static_cast<char>('0' + run.declarant))) return false;
+  while (c.in_pass(run) && blank(c.section())) {
+    if (!c.skip()) return false;
   }
-  while (in_pass(a, run)) {
-    run.apartado = a.text("APARTADO");
-    if (!F_ACUMRENT(s, area, run)) return false;
+  std::vector<Element> elements;
+  while (c.in_pass(run)) {
+    run.apartado = c.section();
+    if (!F_ACUMRENT(s, c, run, elements)) return false;
   }
   return true;
 }
 
 }  // namespace
-
-bool F_ACUMRENT(Session& s, int area, const SectionRun& run) {
-  table::Area& a = s.areas->area(area);
-  std::vector<Element> elements;
-  while (in_section(a, run)) {
-    elements.push_back(read_element(a, run.share));
-    if (!a.skip(1)) return false;
-  }
-  accumulate_section(s, run, elements);
-  return true;
-}
 
 bool F_ZANCALRE(Session& s, std::string_view codes, int area) {
   if (!valid_codes(codes)) return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,8 +40,9 @@ struct SectionRun {
   std::string apartado;
 };
 
-// An element as the rules see it: its text, and every amount already
-// multiplied by the share of the pass and rounded to 2 decimals.
+// An element as the rules see it: its text, and the amounts its section's
+// rules read, each already multiplied by the share of the pass and rounded
+// to 2 decimals; the amounts no rule reads stay 0.
 struct Element {
   static constexpr int kAmounts = 52;
   std::string texto;
@@ -50,10 +52,12 @@ struct Element {
   char at(int position) const;
 };
 
-// Reads the run of elements of `run` from the current record of `area` on,
-// adds them into the result arrays and leaves the table on the first record
-// after the run. False when the table could not be read.
-bool F_ACUMRENT(Session& s, int area, const SectionRun& run);
+// A set of amounts by number: bit i is VALORi.
+using AmountSet = std::bitset<Element::kAmounts + 1>;
+
+// Every amount that the rules of a section read, so that a pass decodes
+// only those of its elements.
+AmountSet amounts_read(std::string_view section);
 
 // The rules of a section applied to its elements. A section without rules
 // changes nothing.

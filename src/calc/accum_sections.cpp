@@ -5,6 +5,7 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "calc/accum.h"
 #include "shell/session.h"
@@ -35,6 +36,12 @@ class Amounts {
       if (count_ == kMaxTerms) throw "too many terms";
       terms_[count_++] = t;
     }
+  }
+
+  // Marks the amounts of the sum in `set`.
+  void mark(AmountSet& set) const {
+    for (int i = 0; i < count_; ++i)
+      for (int n = terms_[i].first; n <= terms_[i].last; ++n) set.set(static_cast<std::size_t>(n));
   }
 
   Decimal of(const Element& e) const {
@@ -333,14 +340,57 @@ void complementary_sums(Session& s, const SectionRun&, std::span<const Element> 
   if (!s.A_DC[26].is_zero()) s.MCLADEC = "O";
 }
 
+// With the amounts each of them reads.
 struct SectionCode {
   std::string_view section;
   void (*run)(Session&, const SectionRun&, std::span<const Element>);
+  Amounts reads;
 };
 constexpr SectionCode kSectionCode[] = {
-    {"A ", work_income_pass},
-    {"DC", complementary_sums},
+    {"A ", work_income_pass, "V4..V6+V9..V13+V15+V17+V18"},
+    {"DC", complementary_sums, "V1..V30"},
 };
+
+// What the tables hold for one section: its rules in their order, its code
+// and every amount either of them reads.
+struct SectionPlan {
+  std::string_view section;
+  std::vector<const Rule*> rules;
+  const SectionCode* code = nullptr;
+  AmountSet reads;
+};
+
+SectionPlan& plan_in(std::vector<SectionPlan>& plans, std::string_view section) {
+  for (SectionPlan& p : plans)
+    if (p.section == section) return p;
+  SectionPlan& p = plans.emplace_back();
+  p.section = section;
+  return p;
+}
+
+std::vector<SectionPlan> make_plans() {
+  std::vector<SectionPlan> plans;
+  for (const Rule& r : kRules) {
+    SectionPlan& p = plan_in(plans, r.section);
+    p.rules.push_back(&r);
+    r.sum.mark(p.reads);
+    if (r.only.zero_amount != 0) p.reads.set(static_cast<std::size_t>(r.only.zero_amount));
+  }
+  for (const SectionCode& code : kSectionCode) {
+    SectionPlan& p = plan_in(plans, code.section);
+    p.code = &code;
+    code.reads.mark(p.reads);
+  }
+  return plans;
+}
+
+// Sorted out of the tables once, rather than for every element.
+const SectionPlan* plan_of(std::string_view section) {
+  static const std::vector<SectionPlan> plans = make_plans();
+  for (const SectionPlan& p : plans)
+    if (p.section == section) return &p;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -349,15 +399,18 @@ char Element::at(int position) const {
   return i < texto.size() ? texto[i] : ' ';
 }
 
+AmountSet amounts_read(std::string_view section) {
+  const SectionPlan* plan = plan_of(section);
+  return plan ? plan->reads : AmountSet();
+}
+
 void accumulate_section(Session& s, const SectionRun& run, std::span<const Element> elements) {
+  const SectionPlan* plan = plan_of(run.apartado);
+  if (!plan) return;
   for (const Element& e : elements) {
-    for (const Rule& r : kRules) {
-      if (r.section == run.apartado) apply(s, run, r, e);
-    }
+    for (const Rule* r : plan->rules) apply(s, run, *r, e);
   }
-  for (const SectionCode& code : kSectionCode) {
-    if (code.section == run.apartado) code.run(s, run, elements);
-  }
+  if (plan->code) plan->code->run(s, run, elements);
 }
 
 }  // namespace tv

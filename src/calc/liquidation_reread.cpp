@@ -12,6 +12,7 @@
 
 #include "calc/decimal_literal.h"
 #include "calc/liquidation.h"
+#include "calc/share.h"
 #include "shell/records.h"
 #include "shell/session.h"
 
@@ -94,17 +95,28 @@ Decimal& slot(Session& s, Into into, int i) {
   return s.A_DC[i];
 }
 
+// The positions of the fields a pass reads in the element table.
+struct ElementFields {
+  int rentanum, declanum, apartado, texto;
+
+  explicit ElementFields(const table::Area& a)
+      : rentanum(a.field_pos("RENTANUM")),
+        declanum(a.field_pos("DECLANUM")),
+        apartado(a.field_pos("APARTADO")),
+        texto(a.field_pos("TEXTO")) {}
+};
+
 // The current element of a pass, with the share of the pass. Each amount
 // is read from the record once, times the share rounded to cents.
 class Element {
  public:
-  Element(const table::Area& area, const Decimal& share) : area_(area), share_(share), text_(area.text("TEXTO")) {}
+  Element(const table::Area& area, const ElementFields& f, const Decimal& share)
+      : area_(area), share_(share), text_(area.get(f.texto).as_text()) {}
 
   Decimal amount(int n) const {
     const std::size_t i = static_cast<std::size_t>(n);
     if (!read_[i]) {
-      const Decimal stored = area_.get(amount_field(n)).as_number();
-      amounts_[i] = round(share_ == 1 ? stored : stored * share_, 2);
+      amounts_[i] = at_share(area_.get(amount_field(n)).as_number(), share_);
       read_[i] = true;
     }
     return amounts_[i];
@@ -176,10 +188,12 @@ void read_pass(Session& s, const Liquidation& l, char digit, const Decimal& shar
   const long family = s.MNUMERO.as_number().to_long();
   if (!a.seek(family_prefix(static_cast<int>(family)) + digit) || !a.found()) return;
   WorkPass work{qualifying_disability(disability) ? disability : ' ', {}, {}};
-  while (!a.eof() && a.number("RENTANUM").to_long() == family && a.number("DECLANUM").to_long() == digit - '0') {
-    const std::string section = a.text("APARTADO");
+  const ElementFields f(a);
+  while (!a.eof() && a.get(f.rentanum).as_number().to_long() == family &&
+         a.get(f.declanum).as_number().to_long() == digit - '0') {
+    const std::string section = a.get(f.apartado).as_text();
     if (read_again(section)) {
-      const Element e(a, share);
+      const Element e(a, f, share);
       add_section_sums(s, e, section);
       if (section == "A ") work.element(e);
       if (section == "OD") note_rate_marks(s, a);
