@@ -58,8 +58,9 @@ bool F_COMUNI(Session& s, int column);
 // The relationship codes in a window over rows 7-22, columns 54-78:
 // variant 1 for children, 2 for relatives. Left open as F_COMUNI's.
 bool F_FAMILIAR(Session& s, int variant);
-// The community of the current record of the selected area, as its table
-// text; empty when the code is none.
+// The name of the community of the current record of the selected area
+// ("CATALUÑA" for 9: its table text without the code); empty when the code
+// is none.
 std::string F_COMUNIMP(Session& s);
 
 // ---------------------------------------------------------------------------
@@ -75,7 +76,8 @@ struct CoverPersons {
   Cells<12, Value> A_NACI;
   Cells<10, Value> A_ADOP, A_FALL;
   Cells<4, Value> A_NIVE;
-  // Person p's cells back to the state of a new family.
+  // Person p's cells blanked, as for a person taken off the cover; a new
+  // family's persons differ only in the fourth flag, "0".
   void clear(int person);
 };
 

@@ -46,13 +46,13 @@ std::string cell_name(std::string_view array, int index) {
 
 CoverPersons::CoverPersons() {
   for (int p = 1; p <= 12; ++p) clear(p);
+  for (int p = 1; p <= 8; ++p) A_BORR[p] = Value::text("0");
 }
 
 void CoverPersons::clear(int person) {
   if (person <= 8) {
-    for (auto* a : {&A_SEXO, &A_CAMB, &A_PRIM, &A_RECT, &A_CERT}) (*a)[person] = Value::text(" ");
+    for (auto* a : {&A_SEXO, &A_CAMB, &A_PRIM, &A_RECT, &A_CERT, &A_BORR}) (*a)[person] = Value::text(" ");
     A_PAIS[person] = Value::text("   ");
-    A_BORR[person] = Value::text("0");
   }
   A_NACI[person] = Value::date(Date());
   if (person >= 3) {

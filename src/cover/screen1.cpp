@@ -152,8 +152,9 @@ void screen(Session& s, Cover& c) {
 
 }  // namespace
 
+// Drawn over the caller's background (the main frame and the family line
+// or "Nueva Alta"): the text lines cover the body from column 1 to 78.
 void DATOS1(Session& s, Cover& c) {
-  s.con.clear_box(2, 0, 22, 79);
   cover_draw_text(s, 1);
   for (;;) {
     screen(s, c);

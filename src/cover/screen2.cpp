@@ -145,9 +145,12 @@ void screen(Session& s, Cover& c, Slots& l) {
   s.con.unbind(console::kEsc);
 }
 
-void add_children(Session& s, const Slots& l) {
+// The digits of the children coded "+", whose returns the family files.
+std::string filing_children(const Slots& l) {
+  std::string digits;
   for (int n = 1; n <= 6; ++n)
-    if (l.A_HIJOCLA[n].as_text() == "+") s.MMENUDECLA += std::to_string(child_declarant(n));
+    if (l.A_HIJOCLA[n].as_text() == "+") digits += std::to_string(child_declarant(n));
+  return digits;
 }
 
 void save_family(table::Area& a, const Cover& c, const Slots& l) {
@@ -193,16 +196,27 @@ bool save_child(Session& s, Cover& c, const Slots& l, int n) {
   return true;
 }
 
-bool save(Session& s, Cover& c, const Slots& l) {
+void save(Session& s, Cover& c, const Slots& l) {
   table::Area& a = s.areas->area(kAreaLista);
   a.go(s.MREGISLIS);
-  if (!RECLOCK(s, 0)) return false;
+  if (!RECLOCK(s, 0)) return;
   save_family(a, c, l);
   for (int n = 1; n <= 6; ++n)
-    if (!save_child(s, c, l, n)) return false;
+    if (!save_child(s, c, l, n)) return;
   cover_save_states(s, c);
   if (setting_text(s, "MMEMDOS") == "-") s.areas->commit_all();
-  return true;
+}
+
+// The passes of the screen until "¿ CORRECTO ?" decides: true when an
+// editing pass was accepted and must be saved.
+bool accepted_edit(Session& s, Cover& c, Slots& l) {
+  s.MPASA = "+";
+  for (;;) {
+    screen(s, c, l);
+    if (s.engine.last_key() == console::kEsc || !F_CORRECTO(s, " +-")) return false;
+    if (s.MOPCION.as_text() != "+") return s.MPASA == "-";
+    s.MPASA = "-";
+  }
 }
 
 }  // namespace
@@ -213,7 +227,7 @@ void DATOS11(Session& s, Cover& c) {
   Slots l;
   l.MTEXTOCONV = couple ? "Convivencia : [0] Matrimonio /[1] Declar. /[2] Cónyuge /[-] No deduce"_cp
                         : "Convivencia : [1] Declarante /[-] No deduce";
-  s.con.clear_box(1, 0, 22, 79);
+  s.con.restore(s.MPANTAMENU);
   shell_family_line(s);
   cover_draw_text(s, 2);
   shell_clear_prompt(s);
@@ -221,22 +235,14 @@ void DATOS11(Session& s, Cover& c) {
   s.areas->area(kAreaLista).go(s.MREGISLIS);
   if (!RECLOCK(s, 0)) return;
   load(s.areas->area(kAreaLista), l);
-  s.MPASA = "+";
-  for (;;) {
-    screen(s, c, l);
-    if (s.engine.last_key() == console::kEsc) return;
-    if (!F_CORRECTO(s, " +-")) return;
-    if (s.MOPCION.as_text() == "+") {
-      s.MPASA = "-";
-      continue;
-    }
-    if (s.MPASA == "+") {
-      add_children(s, l);
-      return;
-    }
+  // Left without its save, the screen leaves the children's records as
+  // they are: the family's codes are those of the slots as stored, so the
+  // children's returns are still offered and counted.
+  const std::string stored = filing_children(l);
+  if (accepted_edit(s, c, l))
     save(s, c, l);
-    return;
-  }
+  else
+    s.MMENUDECLA += stored;
 }
 
 }  // namespace tv

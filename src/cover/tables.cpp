@@ -86,7 +86,9 @@ bool F_FAMILIAR(Session& s, int variant) {
 std::string F_COMUNIMP(Session& s) {
   const Value code = s.areas->current().get("COMUNIDAD");
   if (!code.is_number()) return {};
-  return community_text(static_cast<int>(code.as_number().to_long()));
+  const std::string text = community_text(static_cast<int>(code.as_number().to_long()));
+  const std::size_t name = text.find(' ');
+  return name == std::string::npos ? std::string() : text.substr(name + 1);
 }
 
 }  // namespace tv

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cover/cover.h"
 #include "cover_fixture.h"
@@ -118,6 +119,27 @@ TEST_F(NewFamily, ComingBackShowsEveryValueAsTyped) {
   EXPECT_TRUE(text_at(s().con, 20, 4, "+   11111111H RUIZ SOL LUIS"));
   EXPECT_TRUE(text_at(s().con, 20, 57, "1          13"));
   EXPECT_EQ(s().MNOMBRE.as_text(), padr("GARCIA LOPEZ ANA", 35));
+}
+
+TEST_F(NewFamily, BothScreensStandOnTheMainBackground) {
+  user = make_user(std::string(kCouple) + "{F10} + ");
+  const std::string frame(80, '=');
+  for (int row : {2, 4, 22, 24}) s().con.write(row, 0, frame);
+  s().MPANTAMENU = s().con.save_screen();
+  std::vector<std::string> screen1;
+  s().con.bind(console::kF10, [&] {
+    for (int row : {1, 2, 4, 22}) screen1.push_back(s().con.text(row, 0, 80));
+  });
+  s().MNUMERO.set_number(999);
+  ASSERT_TRUE(runs_to_end(s().con, [&] { ENTRACAR(s()); }));
+  EXPECT_EQ(user->console->keys_left(), 0u);
+  // Screen 1 at its "¿ CORRECTO ?".
+  ASSERT_EQ(screen1.size(), 4u);
+  EXPECT_EQ(screen1[0], padr(" Nueva Alta", 80));
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(screen1[i], frame) << i;
+  // Screen 2: the family line in place of "Nueva Alta".
+  EXPECT_TRUE(row_is(s().con, 1, "    Familia    :   1 GARCIA LOPEZ ANA"));
+  for (int row : {2, 4, 22}) EXPECT_TRUE(text_at(s().con, row, 0, frame)) << row;
 }
 
 TEST_F(NewFamily, LeavingAtTheNumberPromptLeavesNoRecord) {

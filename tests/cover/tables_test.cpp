@@ -1,8 +1,10 @@
-// The community and relationship tables: the codes accepted, and both
-// windows as the office sees them.
+// The community and relationship tables: the codes accepted, both windows
+// as the office sees them, and the name of a record's community.
 #include <gtest/gtest.h>
 
 #include "cover/cover.h"
+#include "cover_fixture.h"
+#include "shell/records.h"
 #include "shell/shell.h"
 #include "shell/toolkit_fixture.h"
 #include "support/screen.h"
@@ -70,6 +72,23 @@ TEST(Relationships, WindowShowsTheCodesOfEachVariant) {
     EXPECT_TRUE(line(19, "6 Hijo Custo.comparti.")) << c.variant;
     EXPECT_TRUE(text_at(s->con, 20, 54, "║7 Hijo situación 2 y 6 ║")) << c.variant;
     EXPECT_EQ(s->A_VENTANA.size(), 1u);
+  }
+}
+
+using CommunityName = test::CoverData;
+
+TEST_F(CommunityName, IsTheTableTextWithoutTheCode) {
+  struct Case {
+    int code;
+    const char* name;
+  };
+  const Case cases[] = {
+      {9, "CATALUÑA"}, {12, "MADRID"}, {16, "LA RIOJA"}, {20, "NO RESIDENTE(OBL.PERS)"}, {21, "TRASLADO REDIDENCIA"},
+      {14, ""},        {0, ""}};
+  for (const Case& c : cases) {
+    test::add_person(s(), c.code + 100, 0, "FAMILIA", {{"COMUNIDAD", test::num(c.code)}});
+    s().areas->select(kAreaLista);
+    EXPECT_EQ(F_COMUNIMP(s()), utf8_to_cp850(c.name)) << c.code;
   }
 }
 
