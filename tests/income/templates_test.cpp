@@ -104,5 +104,56 @@ TEST_F(Templates, TheSpouseGetsTheLinesOfItsOwnCommunity) {
   EXPECT_TRUE(text_at(con(), 18, 0, "XXXX"));
 }
 
+TEST_F(Templates, EveryCommunitysLinesLeaveTheAmountColumnsFree) {
+  // Community, its number of lines, its name as the first line gives it.
+  struct Case {
+    int community, lines;
+    const char* name;
+  };
+  const Case cases[] = {
+      {1, 16, "ANDALUCIA"},  {2, 16, "ARAGON"},    {3, 16, "ASTURIAS"},         {4, 12, "ILLES BALEARS"},
+      {5, 16, "CANARIAS"},   {6, 10, "CANTABRIA"}, {7, 14, "CASTILLA-LA MANCHA"}, {8, 16, "CASTILLA-LEON"},
+      {9, 12, "CATALUÑA"},   {10, 13, "EXTREMADURA"}, {11, 14, "GALICIA"},      {12, 12, "MADRID"},
+      {13, 10, "REGION DE MURCIA"}, {16, 8, "LA RIOJA"}, {17, 16, "COMUNIDAD VALENCIANA"},
+  };
+  Session& s = open();
+  s.MDECLAR.set_text("1");
+  for (const Case& c : cases) {
+    fill_body(s);
+    s.MCOMUNIDAD = c.community;
+    ASSERT_TRUE(F_PANTACOM(s));
+    // The first line is cut at column 45, so amounts 29 and 30 (columns 36
+    // and 49) stand beside it; the title itself ends before column 35.
+    const std::string title = cp850_to_utf8(padr(utf8_to_cp850(std::string("DEDUCCIONES ") + c.name), 45));
+    EXPECT_TRUE(text_at(con(), 6, 1, title + std::string(34, 'X')))
+        << "community " << c.community;
+    const int last = 5 + c.lines;
+    for (int row = 7; row <= last; ++row)
+      EXPECT_TRUE(text_at(con(), row, 35, std::string(44, ' '))) << "community " << c.community << " row " << row;
+    EXPECT_TRUE(text_at(con(), last, 1, padl(std::to_string(c.lines - 1), 4) + " ")) << "community " << c.community;
+    EXPECT_TRUE(row_is(con(), last + 1, "")) << "community " << c.community;
+  }
+}
+
+TEST_F(Templates, ALongFirstRegionalLineIsCutAtColumn45) {
+  {
+    table::WorkAreas other(dir.path(), kToday);
+    table::Area& a = other.area(1);
+    ASSERT_OK(a.use_shared("RENTEXTO"));
+    // The first line of community 16 is line 178 of block "ca".
+    ASSERT_OK(a.locate([](const table::Area& r) { return r.text("CLAVE") == "ca"; }));
+    for (int i = 0; i < 177; ++i) ASSERT_OK(a.continue_locate());
+    ASSERT_OK(a.lock_record());
+    ASSERT_OK(a.put("TEXTO", txt(std::string(40, 'a') + std::string(38, 'b'))));
+    a.unlock();
+  }
+  Session& s = open();
+  fill_body(s);
+  s.MDECLAR.set_text("1");
+  s.MCOMUNIDAD = 16;
+  ASSERT_TRUE(F_PANTACOM(s));
+  EXPECT_TRUE(row_is(con(), 6, "X" + std::string(40, 'a') + "bbbbb" + std::string(34, 'X')));
+}
+
 }  // namespace
 }  // namespace tv::test

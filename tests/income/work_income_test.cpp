@@ -12,7 +12,12 @@
 namespace tv::test {
 namespace {
 
-class WorkIncome : public IncomeFamily {};
+class WorkIncome : public IncomeFamily {
+ public:
+  using IncomeFamily::con;
+  using IncomeFamily::elements;
+  using IncomeFamily::run;
+};
 
 TEST_F(WorkIncome, TwoElementsEnteredThenOneRevisedAndTheOtherDeleted) {
   // Two new elements; the script ends at the element prompt over the summary.
@@ -147,6 +152,30 @@ TEST_F(WorkIncome, TheMenusDotMarksTheSectionsHoldingData) {
   for (int row = 9; row <= 20; ++row) EXPECT_TRUE(text_at(con(), row, 1, "  [")) << "row " << row;
   for (int row = 8; row <= 20; ++row) EXPECT_TRUE(text_at(con(), row, 38, "  [")) << "row " << row;
   EXPECT_TRUE(text_at(con(), 23, 4, "¿ OPCION ?"));
+}
+
+// One element whose group 3 is typed as `group3`, then the menu's ".":
+// work income and the social-welfare reduction "I1" (row 12, column 38)
+// marked, nothing else.
+void expect_marks_with_group3(WorkIncome& t, std::string_view group3, int amount) {
+  ASSERT_TRUE(t.run(script({kOpenA, "+EMPRESA{Enter}{Enter}{Enter}{Enter}100{Enter}{PgDn}", group3, "{PgDn}{PgDn} ",
+                            kLeaveAll})));
+  EXPECT_EQ(t.elements().at(0).amounts[amount], Decimal(1000));
+  EXPECT_FALSE(t.run("."));
+  EXPECT_TRUE(text_at(t.con(), 8, 1, "->[A ]"));
+  EXPECT_TRUE(text_at(t.con(), 12, 38, "->[I1]"));
+  for (int row = 9; row <= 20; ++row) EXPECT_TRUE(text_at(t.con(), row, 1, "  [")) << "row " << row;
+  for (int row = 8; row <= 20; ++row) {
+    if (row != 12) {
+      EXPECT_TRUE(text_at(t.con(), row, 38, "  [")) << "row " << row;
+    }
+  }
+}
+
+TEST_F(WorkIncome, Amount6AlsoMarksTheSocialWelfareReduction) { expect_marks_with_group3(*this, "1000{Enter}", 6); }
+
+TEST_F(WorkIncome, Amount18AlsoMarksTheSocialWelfareReduction) {
+  expect_marks_with_group3(*this, "{Enter}1000{Enter}", 18);
 }
 
 TEST_F(WorkIncome, NoNewElementAfterNumber998) {
