@@ -17,6 +17,10 @@ namespace tv {
 
 struct Session;
 
+// The body of a cover screen ends here: column 79 is the main frame, which a
+// blank key field clearing the rest of its row must leave standing.
+inline constexpr int kLastBodyColumn = 78;
+
 struct Cover {
   CoverPersons p;
   Value MPERIODO = Value::date(Date());

@@ -115,7 +115,7 @@ void address(Session& s, Cover& c) {
 
 void spouse(Session& s, Cover& c) {
   cover_field(s, 20, 4, c.MCONYUCLA, "MCONYUCLA", "#", 2, " /[+] Cónyuge /[-] No residente sin IRPF"_cp, [&s, &c] {
-    F_NULO(s, c.MCONYUCLA, 20, 7, 20, 79);
+    F_NULO(s, c.MCONYUCLA, 20, 7, 20, kLastBodyColumn);
     return cover_code_in(s, c.MCONYUCLA, " +-");
   });
   cover_field(s, 20, 7, c.MCONYUDNI, "MCONYUDNI", std::string(10, '!'), 3, cover_nif_help(), [&s, &c] {

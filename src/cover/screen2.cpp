@@ -73,7 +73,7 @@ void child(Session& s, Cover& c, Slots& l, int n) {
   const int row = n + 6;
   cover_field(s, row, 3, l.A_HIJOCLA[n], cell("A_HIJOCLA", n), "#", 2, " /[+] Perceptor /[-] No Declarante",
               [&s, &l, n, row] {
-                F_NULO(s, l.A_HIJOCLA[n], row, 5, row, 79);
+                F_NULO(s, l.A_HIJOCLA[n], row, 5, row, kLastBodyColumn);
                 return cover_code_in(s, l.A_HIJOCLA[n], " +-");
               });
   cover_field(s, row, 5, l.A_HIJODNI[n], cell("A_HIJODNI", n), std::string(10, '!'), 1,
@@ -99,7 +99,7 @@ void relative(Session& s, Cover& c, Slots& l, int n) {
   const int row = n + 14;
   cover_field(s, row, 5, l.A_OTRODNI[n], cell("A_OTRODNI", n), std::string(10, '!'), 2, cover_nif_help(),
               [&s, &l, n, row] {
-                F_NULO(s, l.A_OTRODNI[n], row, 16, row, 78);
+                F_NULO(s, l.A_OTRODNI[n], row, 16, row, kLastBodyColumn);
                 return F_NIF(s, l.A_OTRODNI[n]);
               });
   cover_field(s, row, 16, l.A_OTRONOM[n], cell("A_OTRONOM", n), std::string(35, '!'), 3, "",
@@ -123,7 +123,7 @@ void relative(Session& s, Cover& c, Slots& l, int n) {
 void person_row(Session& s, int row, Value& nif, std::string nif_name, Value& name, std::string name_name,
                 std::string nif_help, std::string name_help) {
   cover_field(s, row, 18, nif, std::move(nif_name), std::string(10, '!'), 2, std::move(nif_help), [&s, &nif, row] {
-    F_NULO(s, nif, row, 29, row, 79);
+    F_NULO(s, nif, row, 29, row, kLastBodyColumn);
     return F_NIF(s, nif);
   });
   cover_field(s, row, 29, name, std::move(name_name), std::string(35, '!'), 3, std::move(name_help),

@@ -122,24 +122,44 @@ TEST_F(NewFamily, ComingBackShowsEveryValueAsTyped) {
 }
 
 TEST_F(NewFamily, BothScreensStandOnTheMainBackground) {
-  user = make_user(std::string(kCouple) + "{F10} + ");
-  const std::string frame(80, '=');
-  for (int row : {2, 4, 22, 24}) s().con.write(row, 0, frame);
+  // A declarant alone: the blank spouse code, then on screen 2 every child,
+  // relative, custodian and representative left blank, each clearing the
+  // rest of its row.
+  user = make_user(
+      "{Enter}{Enter}12345678Z{Enter}GARCIA LOPEZ ANA{Enter}{Enter}{Enter}12{Enter}{Enter}"
+      "2{Enter}03041970{Enter}{Enter}{Enter}.{Enter}"
+      "{F10} ++"
+      "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter} ");
+  const std::string band(80, '=');
+  for (int row : {2, 4, 22, 24}) s().con.write(row, 0, band);
+  for (int row = 5; row <= 21; ++row) {
+    s().con.write(row, 0, "|");
+    s().con.write(row, 79, "|");
+  }
   s().MPANTAMENU = s().con.save_screen();
   std::vector<std::string> screen1;
   s().con.bind(console::kF10, [&] {
-    for (int row : {1, 2, 4, 22}) screen1.push_back(s().con.text(row, 0, 80));
+    for (int row = 1; row <= 22; ++row) screen1.push_back(s().con.text(row, 0, 80));
   });
   s().MNUMERO.set_number(999);
   ASSERT_TRUE(runs_to_end(s().con, [&] { ENTRACAR(s()); }));
-  EXPECT_EQ(user->console->keys_left(), 0u);
-  // Screen 1 at its "¿ CORRECTO ?".
-  ASSERT_EQ(screen1.size(), 4u);
+  EXPECT_EQ(user->console->keys_left(), 0u) << screen_dump(s().con);
+  EXPECT_TRUE(record(1, 1).found);
+  // Screen 1 at its "¿ CORRECTO ?", row 1 to row 22.
+  ASSERT_EQ(screen1.size(), 22u);
   EXPECT_EQ(screen1[0], padr(" Nueva Alta", 80));
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(screen1[i], frame) << i;
+  for (int row : {2, 4, 22}) EXPECT_EQ(screen1[row - 1], band) << row;
+  for (int row = 5; row <= 21; ++row) {
+    EXPECT_EQ(screen1[row - 1].front(), '|') << row;
+    EXPECT_EQ(screen1[row - 1].back(), '|') << row;
+  }
   // Screen 2: the family line in place of "Nueva Alta".
   EXPECT_TRUE(row_is(s().con, 1, "    Familia    :   1 GARCIA LOPEZ ANA"));
-  for (int row : {2, 4, 22}) EXPECT_TRUE(text_at(s().con, row, 0, frame)) << row;
+  for (int row : {2, 4, 22}) EXPECT_TRUE(text_at(s().con, row, 0, band)) << row;
+  for (int row = 5; row <= 21; ++row) {
+    EXPECT_TRUE(text_at(s().con, row, 0, "|")) << row;
+    EXPECT_TRUE(text_at(s().con, row, 79, "|")) << row;
+  }
 }
 
 TEST_F(NewFamily, LeavingAtTheNumberPromptLeavesNoRecord) {
