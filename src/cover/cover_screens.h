@@ -72,7 +72,8 @@ void cover_load_family(Session& s, Cover& c);
 bool cover_new_number(Session& s);
 // The save of screen 1: family record, declarant's and spouse's records.
 bool cover_save_screen1(Session& s, Cover& c);
-// Screen 2 with its save.
+// Screen 2 with its save. MMENUDECLA is rebuilt: from the slots saved, or
+// from the slots as stored when the screen is left without its save.
 void DATOS11(Session& s, Cover& c);
 
 // The cover's fields: the help of F_WHEN in `mode` on entry, the keys that
