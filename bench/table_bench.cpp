@@ -2,12 +2,13 @@
 // index orders): index builds, a seek with the read of one section's 20
 // elements, appends with their index updates, and a full scan in index
 // order. Each runs with the table open exclusively and, where the locks
-// matter, shared.
+// matter, shared; the reads also shared inside a read run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -85,6 +86,12 @@ class Data {
   std::filesystem::path dir_;
 };
 
+// The benchmarks' argument: how the table is open and read.
+enum Mode { kShared = 0, kExclusive = 1, kSharedInRun = 2 };
+const char* mode_label(std::int64_t mode) {
+  return mode == kExclusive ? "exclusive" : mode == kShared ? "shared" : "shared, in a read run";
+}
+
 void open_renta(Area& a, bool exclusive) {
   die(a.use("RENTA16", "RENTA16", exclusive));
   die(a.set_index(kIndexes));
@@ -115,13 +122,15 @@ BENCHMARK(BM_CreateThreeIndexes)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_SeekAndReadSection(benchmark::State& state) {
   WorkAreas w(Data::get().dir(), kClock);
   Area& a = w.area(3);
-  open_renta(a, state.range(0) == 1);
+  open_renta(a, state.range(0) == kExclusive);
   std::mt19937 rng(7);
   Decimal total;
   for (auto _ : state) {
     const int group = static_cast<int>(rng() % (kRecords / kElements));
     const std::string prefix = padl3(group / (kDeclarants * 5) + 1) + std::to_string(group / 5 % kDeclarants) +
                                kSections[group % 5];
+    std::optional<ReadRun> run;
+    if (state.range(0) == kSharedInRun) run.emplace(a);
     die(a.seek(prefix));
     for (int e = 0; e < kElements && !a.eof(); ++e) {
       total += a.number("VALOR1");
@@ -130,9 +139,9 @@ void BM_SeekAndReadSection(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(total);
-  state.SetLabel(state.range(0) == 1 ? "exclusive" : "shared");
+  state.SetLabel(mode_label(state.range(0)));
 }
-BENCHMARK(BM_SeekAndReadSection)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SeekAndReadSection)->Arg(kExclusive)->Arg(kShared)->Arg(kSharedInRun)->Unit(benchmark::kMicrosecond);
 
 // The engine's append: one record with its three index entries.
 void BM_AppendRecord(benchmark::State& state) {
@@ -182,14 +191,21 @@ BENCHMARK(BM_AppendBlankAndReplaceKeys)->Arg(1)->Arg(0)->Unit(benchmark::kMicros
 void BM_ScanInIndexOrder(benchmark::State& state) {
   WorkAreas w(Data::get().dir(), kClock);
   Area& a = w.area(3);
-  open_renta(a, state.range(0) == 1);
+  open_renta(a, state.range(0) == kExclusive);
   std::int64_t records = 0;
   for (auto _ : state) {
+    std::optional<ReadRun> run;
+    if (state.range(0) == kSharedInRun) run.emplace(a);
     for (die(a.go_top()); !a.eof(); die(a.skip())) ++records;
   }
   state.SetItemsProcessed(records);
-  state.SetLabel(state.range(0) == 1 ? "exclusive" : "shared");
+  state.SetLabel(mode_label(state.range(0)));
 }
-BENCHMARK(BM_ScanInIndexOrder)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ScanInIndexOrder)
+    ->Arg(kExclusive)
+    ->Arg(kShared)
+    ->Arg(kSharedInRun)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "platform/decimal/decimal.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
+
+#include "platform/decimal/exact.h"
 
 namespace tv {
 
@@ -86,6 +89,75 @@ std::string digits(U128 v) {
   return s;
 }
 
+constexpr std::uint64_t kPow10[] = {1ULL,
+                                    10ULL,
+                                    100ULL,
+                                    1'000ULL,
+                                    10'000ULL,
+                                    100'000ULL,
+                                    1'000'000ULL,
+                                    10'000'000ULL,
+                                    100'000'000ULL,
+                                    1'000'000'000ULL,
+                                    10'000'000'000ULL,
+                                    100'000'000'000ULL,
+                                    1'000'000'000'000ULL,
+                                    10'000'000'000'000ULL,
+                                    100'000'000'000'000ULL,
+                                    1'000'000'000'000'000ULL,
+                                    10'000'000'000'000'000ULL,
+                                    100'000'000'000'000'000ULL,
+                                    1'000'000'000'000'000'000ULL};
+constexpr int kMaxPow10 = 18;
+
+// 10^10 is 2^10 times 5^10, and 5^10 is below 2^24, so the division by the
+// scale goes 32 bits at a time in 64-bit arithmetic (a multiplication each,
+// the divisor being constant) instead of through a 128-bit division.
+constexpr std::uint64_t kFive10 = 9'765'625;
+
+U128 divide_by_scale(U128 n, U128& rem) {
+  const U128 low_bits = n & 1023;
+  U128 high = n >> 10, q = 0;
+  std::uint64_t r = 0;
+  for (int shift = 96; shift >= 0; shift -= 32) {
+    const std::uint64_t cur = r << 32 | static_cast<std::uint64_t>(high >> shift & 0xFFFFFFFFULL);
+    q = q << 32 | (cur / kFive10);
+    r = cur % kFive10;
+  }
+  rem = static_cast<U128>(r) << 10 | low_bits;
+  return q;
+}
+
+// DBF number text in its plain form (blanks, an optional "-", at most 18
+// digits with at most ten after an optional point, blanks) into *out; false
+// for anything else, which the general parse then judges.
+bool parse_plain(std::string_view text, Raw* out) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end && *p == ' ') ++p;
+  while (end > p && end[-1] == ' ') --end;
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  std::uint64_t mag = 0;
+  int digits = 0, frac = -1;
+  for (; p < end; ++p) {
+    const unsigned d = static_cast<unsigned>(*p - '0');
+    if (d < 10) {
+      mag = mag * 10 + d;
+      ++digits;
+      if (frac >= 0) ++frac;
+    } else if (*p == '.' && frac < 0) {
+      frac = 0;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || digits > kMaxPow10 || frac > Decimal::kScale) return false;
+  const U128 scaled = static_cast<U128>(mag) * kPow10[Decimal::kScale - (frac < 0 ? 0 : frac)];
+  *out = negative ? -static_cast<Raw>(scaled) : static_cast<Raw>(scaled);
+  return true;
+}
+
 }  // namespace
 
 Decimal::Decimal(std::string_view text) {
@@ -95,6 +167,13 @@ Decimal::Decimal(std::string_view text) {
 }
 
 std::optional<Decimal> Decimal::parse(std::string_view text) {
+  Raw raw = 0;
+  if (parse_plain(text, &raw)) return from_raw(raw);
+  return exact::parse(text);
+}
+
+std::optional<Decimal> exact::parse(std::string_view text) {
+  constexpr int kScale = Decimal::kScale;
   std::size_t i = 0, n = text.size();
   while (i < n && text[i] == ' ') ++i;
   while (n > i && text[n - 1] == ' ') --n;
@@ -136,7 +215,7 @@ std::optional<Decimal> Decimal::parse(std::string_view text) {
   }
   if (round_up) ++mag;
   if (mag > kMaxMagnitude) return std::nullopt;
-  return from_raw(negative ? -static_cast<Raw>(mag) : static_cast<Raw>(mag));
+  return Decimal::from_raw(negative ? -static_cast<Raw>(mag) : static_cast<Raw>(mag));
 }
 
 Decimal Decimal::from_double(double v) {
@@ -166,12 +245,22 @@ Decimal& Decimal::operator-=(const Decimal& o) {
   return *this;
 }
 
+// Both magnitudes below 2^64, as every amount and rate is: their product
+// fits 128 bits.
 Decimal& Decimal::operator*=(const Decimal& o) {
-  bool negative = (raw_ < 0) != (o.raw_ < 0);
+  const U128 a = magnitude(raw_), b = magnitude(o.raw_);
+  if (a >> 64 != 0 || b >> 64 != 0) return *this = exact::multiply(*this, o);
   U128 rem = 0;
-  U128 q = divmod(mul(magnitude(raw_), magnitude(o.raw_)), kOneU, rem);
-  raw_ = make_signed(round_quotient(q, rem, kOneU), negative);
+  const U128 q = divide_by_scale(a * b, rem);
+  raw_ = make_signed(round_quotient(q, rem, kOneU), (raw_ < 0) != (o.raw_ < 0));
   return *this;
+}
+
+Decimal exact::multiply(const Decimal& a, const Decimal& b) {
+  bool negative = (a.raw() < 0) != (b.raw() < 0);
+  U128 rem = 0;
+  U128 q = divmod(mul(magnitude(a.raw()), magnitude(b.raw())), kOneU, rem);
+  return Decimal::from_raw(make_signed(round_quotient(q, rem, kOneU), negative));
 }
 
 Decimal& Decimal::operator/=(const Decimal& o) {
@@ -213,7 +302,22 @@ std::string Decimal::to_string() const {
   return s.substr(0, end);
 }
 
+// A magnitude below 2^63 and a unit of at most 10^18: 64-bit arithmetic,
+// and nothing to do when the value has no more than n decimals.
 Decimal round(const Decimal& d, int n) {
+  if (n >= Decimal::kScale) return d;
+  const U128 mag = magnitude(d.raw());
+  if (Decimal::kScale - n > kMaxPow10 || mag >> 63 != 0) return exact::round(d, n);
+  const std::uint64_t unit = kPow10[Decimal::kScale - n];
+  const auto m = static_cast<std::uint64_t>(mag);
+  const std::uint64_t rem = m % unit;
+  if (rem == 0) return d;
+  const std::uint64_t q = m / unit + (rem >= unit - rem ? 1 : 0);
+  const U128 rounded = static_cast<U128>(q) * unit;
+  return Decimal::from_raw(d.raw() < 0 ? -static_cast<Raw>(rounded) : static_cast<Raw>(rounded));
+}
+
+Decimal exact::round(const Decimal& d, int n) {
   if (n >= Decimal::kScale) return d;
   if (n < -20) n = -20;
   U128 unit = pow10(Decimal::kScale - n);

@@ -88,10 +88,6 @@ std::nullptr_t io_failed(std::string* error, const IoError& io) {
   return nullptr;
 }
 
-std::string field_text(const Field& f, std::string_view record) {
-  return std::string(record.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.length)));
-}
-
 }  // namespace
 
 bool make_schema(std::vector<Field> fields, Schema& out, std::string* error) {
@@ -169,9 +165,9 @@ bool decode_header(std::string_view bytes, DbfHeader& out, std::string* error) {
 }
 
 bool decode_field(const Field& f, std::string_view record, Value& out) {
-  const std::string text = field_text(f, record);
+  const std::string_view text = record.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.length));
   switch (f.type) {
-    case 'C': out = Value::text(text); return true;
+    case 'C': out = Value::text(std::string(text)); return true;
     case 'N': {
       std::optional<Decimal> n = Decimal::parse(text);
       out = Value::number(n.value_or(Decimal()), f.length, f.decimals);
@@ -219,6 +215,7 @@ Dbf::Dbf(std::unique_ptr<File> file, DbfHeader header, Clock clock)
     : file_(std::move(file)),
       label_(std::filesystem::path(file_->name()).filename().string()),
       schema_(std::move(header.schema)),
+      names_(schema_),
       header_length_(header.header_length),
       count_(header.count),
       clock_(clock) {}
@@ -287,17 +284,23 @@ bool Dbf::damaged(std::string* error, const std::string& why) const {
   return fail(error, label_ + ": damaged table: " + why);
 }
 
+// The count through the mapping when there is one; the size is only needed
+// when the count has grown.
 bool Dbf::reload_count(std::string* error) {
   unsigned char b[4];
   IoError io;
-  long long got = file_->read(4, b, 4, &io);
-  if (got < 0) return fail(error, io.message);
-  if (got < 4) return damaged(error, "the header is cut short");
+  if (!read_mapped(4, 4, reinterpret_cast<char*>(b))) {
+    long long got = file_->read(4, b, 4, &io);
+    if (got < 0) return fail(error, io.message);
+    if (got < 4) return damaged(error, "the header is cut short");
+  }
   const std::uint32_t count = b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-  std::uint64_t size = 0;
-  if (!file_->size(size, &io)) return fail(error, io.message);
-  if (count > count_ && offset_of(count + 1) > size) {
-    return damaged(error, "the header counts " + std::to_string(count) + " records, more than the file holds");
+  if (count > count_) {
+    std::uint64_t size = 0;
+    if (!file_->size(size, &io)) return fail(error, io.message);
+    if (offset_of(count + 1) > size) {
+      return damaged(error, "the header counts " + std::to_string(count) + " records, more than the file holds");
+    }
   }
   count_ = count;
   return true;

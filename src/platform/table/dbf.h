@@ -71,6 +71,7 @@ class Dbf {
                                      std::string* error);
 
   const Schema& schema() const { return schema_; }
+  const FieldIndex& field_names() const { return names_; }
   std::uint32_t count() const { return count_; }
   File& file() { return *file_; }
   // The file name without its folder, for messages.
@@ -106,6 +107,7 @@ class Dbf {
   std::unique_ptr<File> file_;
   std::string label_;
   Schema schema_;
+  FieldIndex names_;
   int header_length_;
   std::uint32_t count_;
   Clock clock_;

@@ -170,6 +170,15 @@ Status DbTable::reload_count() {
   return {};
 }
 
+Status DbTable::open_index(std::unique_ptr<File> file, std::unique_ptr<NtxIndex>& out) {
+  std::optional<Guard> g;
+  if (Status s = start_read(g); !s) return s;
+  std::string error;
+  out = NtxIndex::open(std::move(file), schema(), &error);
+  if (!out) return Status::error(error);
+  return {};
+}
+
 Status DbTable::check_entry(int order, std::uint32_t recno) {
   if (recno > known_count()) {
     if (Status s = reload_count(); !s) return s;

@@ -83,6 +83,7 @@ class DbTable {
   DbTable& operator=(const DbTable&) = delete;
 
   const Schema& schema() const { return dbf_->schema(); }
+  const FieldIndex& field_names() const { return dbf_->field_names(); }
   bool exclusive() const { return access_ == Access::Exclusive; }
   const std::string& label() const { return dbf_->label(); }
   std::uint32_t known_count() const { return dbf_->count(); }
@@ -91,6 +92,9 @@ class DbTable {
   // Index orders: 1..order_count(); order 0 is the physical order.
   int order_count() const { return static_cast<int>(indexes_.size()); }
   NtxIndex& index(int order) { return *indexes_[static_cast<std::size_t>(order - 1)]; }
+  // Opens an index of this table under the update lock, so that another
+  // user's change half-way through is never read as damage.
+  Status open_index(std::unique_ptr<File> file, std::unique_ptr<NtxIndex>& out);
   void add_index(std::unique_ptr<NtxIndex> index) {
     indexes_.push_back(std::move(index));
     fresh_.clear();

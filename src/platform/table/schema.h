@@ -2,6 +2,7 @@
 // layer and the index key expressions.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,20 @@ struct Schema {
 
   // 0-based position of a field by name (case-insensitive), or nullopt.
   std::optional<std::size_t> find(std::string_view name) const;
+};
+
+// The fields of a schema by name, found in one look into a hash table
+// rather than by comparing the name with each field's: what Schema::find
+// gives, for a schema that no longer changes.
+class FieldIndex {
+ public:
+  FieldIndex() = default;
+  explicit FieldIndex(const Schema& schema);
+  std::optional<std::size_t> find(std::string_view name) const;
+
+ private:
+  const Schema* schema_ = nullptr;
+  std::vector<std::uint16_t> slots_;  // field position + 1, 0 for an empty slot
 };
 
 }  // namespace tv::table

@@ -107,9 +107,8 @@ Status Area::set_index(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     Status s;
     std::unique_ptr<File> file = open_existing(resolve(name, ".NDX"), true, s);
-    std::string error;
     std::unique_ptr<NtxIndex> idx;
-    if (file && !(idx = NtxIndex::open(std::move(file), table_->schema(), &error))) s = Status::error(error);
+    if (file) s = table_->open_index(std::move(file), idx);
     if (!idx) {
       table_->clear_indexes();
       return s;
@@ -227,7 +226,8 @@ const Schema& Area::schema() const {
 int Area::field_count() const { return static_cast<int>(schema().fields.size()); }
 
 int Area::field_pos(std::string_view name) const {
-  std::optional<std::size_t> i = schema().find(name);
+  if (!table_) return 0;
+  std::optional<std::size_t> i = table_->field_names().find(name);
   return i ? static_cast<int>(*i) + 1 : 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "platform/table/fault_file.h"
@@ -180,6 +181,17 @@ TEST(FieldCodecTest, ReadsTheTextsOtherProgramsLeave) {
       {{"N", 'N', 5, 2}, "-0.50", Value::number(Decimal("-0.5")), true},
       {{"N", 'N', 5, 0}, "*****", Value::number(0), false},
       {{"N", 'N', 5, 0}, "1 2  ", Value::number(0), false},
+      {{"N", 'N', 5, 2}, "-0.00", Value::number(0), true},
+      {{"N", 'N', 14, 2}, "              ", Value::number(0), true},
+      {{"N", 'N', 14, 2}, "**************", Value::number(0), false},
+      {{"N", 'N', 14, 2}, "      12,50   ", Value::number(0), false},
+      {{"N", 'N', 14, 2}, "     1-2.00   ", Value::number(0), false},
+      {{"N", 'N', 14, 2}, "      +12.50  ", Value::number(Decimal("12.5")), true},
+      {{"N", 'N', 20, 0}, "  999999999999999999", Value::number(Decimal("999999999999999999")), true},
+      {{"N", 'N', 20, 0}, " 9999999999999999999", Value::number(Decimal("9999999999999999999")), true},
+      {{"N", 'N', 20, 0}, "99999999999999999999", Value::number(Decimal("99999999999999999999")), true},
+      {{"N", 'N', 20, 2}, "-9999999999999999.99", Value::number(Decimal("-9999999999999999.99")), true},
+      {{"N", 'N', 20, 12}, "      0.123456789015", Value::number(Decimal("0.1234567890")), true},
       {{"D", 'D', 8, 0}, "20170231", Value::date(Date()), false},
       {{"D", 'D', 8, 0}, "        ", Value::date(Date()), true},
       {{"L", 'L', 1, 0}, " ", Value::logical(false), true},
@@ -194,6 +206,37 @@ TEST(FieldCodecTest, ReadsTheTextsOtherProgramsLeave) {
     EXPECT_EQ(decode_field(s.fields[0], std::string(" ") + c.text, v), c.valid);
     EXPECT_EQ(v, c.value);
   }
+}
+
+// A field's text ends where the next field's begins, digits or not.
+TEST(FieldCodecTest, ANumberFieldReadsOnlyItsOwnBytes) {
+  Schema s = schema_of({{"A", 'N', 3, 0}, {"B", 'N', 4, 1}, {"C", 'C', 2, 0}});
+  const std::string rec = "  12-1.5xy";
+  Value a, b, c;
+  ASSERT_TRUE(decode_field(s.fields[0], rec, a));
+  ASSERT_TRUE(decode_field(s.fields[1], rec, b));
+  ASSERT_TRUE(decode_field(s.fields[2], rec, c));
+  EXPECT_EQ(a, Value::number(Decimal(12)));
+  EXPECT_EQ(b, Value::number(Decimal("-1.5")));
+  EXPECT_EQ(c, Value::text("xy"));
+}
+
+TEST(FieldIndexTest, FindsWhatTheSchemaFindsInAnyCase) {
+  std::vector<Field> fields;
+  for (int i = 1; i <= 300; ++i) fields.push_back({"F" + std::to_string(i), 'C', 1, 0});
+  fields.push_back({"VALOR_1", 'N', 5, 0});
+  const Schema s = schema_of(fields);
+  const FieldIndex names(s);
+  for (std::size_t i = 0; i < s.fields.size(); ++i) {
+    std::string lower = s.fields[i].name;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(names.find(lower), i) << lower;
+  }
+  for (const char* absent : {"F301", "F0", "", "F1 ", "VALOR1", "VALOR_10", "f3000000000"}) {
+    EXPECT_EQ(names.find(absent), s.find(absent)) << absent;
+    EXPECT_FALSE(names.find(absent)) << absent;
+  }
+  EXPECT_FALSE(FieldIndex().find("F1"));
 }
 
 TEST(SchemaRulesTest, NewFieldListsAreChecked) {
