@@ -7,6 +7,7 @@
 #include "income/element.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
+#include "wealth/wealth.h"
 
 namespace tv {
 
@@ -51,7 +52,7 @@ table::Status write_fields(Session& s, const ElementCycle& c, int offset, int n)
                       {"DECLANUM", Value::number(s.MDECLAR.as_text().at(0) - '0')},
                       {"ELEMENTO", Value::number(c.MELEMENTO.as_number(), 3, 0)},
                       {"APARTADO", Value::text(c.MAPARTADO)},
-                      {"CLAVE", Value::text(c.MCLAVE)},
+                      {"CLAVE", Value::text(F_ADAPPA(c.MCLAVE))},
                       {"TEXTO", Value::text(c.MTEXTO)},
                       {"VALOR", Value::number(c.MVALOR, 15, 2)}});
   if (done && !texto_holds_element(c.MTEXTO)) done = a.delete_record();
@@ -169,7 +170,8 @@ bool F_INICIELE(Session& s, ElementCycle& c, int offset, int n) {
   } else {
     a.go(c.MREGISELE);
   }
-  c.MCLAVE = padr(a.text("CLAVE"), 2);
+  // The screens work with the wealth class's form letter.
+  c.MCLAVE = F_DEVUPA(padr(a.text("CLAVE"), 2));
   c.MTEXTO = padr(a.text("TEXTO"), kTextoWidth);
   c.MVALOR = a.number("VALOR");
   c.MVALORANT = a.number("VALORANT");

@@ -50,12 +50,15 @@ void ask_number(Session& s, ElementCycle& c, bool import, const std::string& mes
   }
 }
 
-// "¿ CONTINUAR ?" after a page of the list: false on "-".
+// "¿ CONTINUAR ?" after a page of the list, a one-character prompt that
+// ends with its key: false on "-".
 bool ask_continue(Session& s) {
   Value answer = Value::text(" ");
+  s.engine.set_confirm(false);
   s.con.write(21, 17, "¿ CONTINUAR ? [ ]  [-] Salir"_cp);
   s.engine.add(21, 32, answer, "MOPCION", "#", {}, [&s, &answer] { return F_MENU(s, answer.as_text(), " -"); });
   s.engine.read();
+  shell_restore_confirm(s);
   return answer.as_text() != "-";
 }
 

@@ -31,6 +31,9 @@ const RegionalLines* regional_lines(int community) {
 }
 
 constexpr int kFirstRegionalRow = 6;
+// The columns inside the screen's frame, where the template's lines stand.
+constexpr int kFirstColumn = 1;
+constexpr int kLastColumn = 78;
 
 // The lines of one community from row 6 on; the row after the last.
 int draw_regional_lines(Session& s, const RegionalLines& r) {
@@ -41,7 +44,7 @@ int draw_regional_lines(Session& s, const RegionalLines& r) {
   int row = kFirstRegionalRow;
   for (int i = 0; i < r.lines && !texto.eof(); ++i, texto.skip(), ++row) {
     const std::string line = texto.text("TEXTO");
-    s.con.write(row, 1, i == 0 ? left(line, 45) : line);
+    s.con.write(row, kFirstColumn, i == 0 ? left(line, 45) : line);
   }
   return row;
 }
@@ -70,11 +73,11 @@ bool F_PANTACOM(Session& s) {
   s.areas->select(kAreaTexto);
   const RegionalLines* r = regional_lines(community);
   if (!r) {
-    s.con.clear_box(7, 0, 17, 79);
+    s.con.clear_box(7, kFirstColumn, 17, kLastColumn);
   } else {
     const int after = draw_regional_lines(s, *r);
     const int last_cleared = r->lines < 11 ? 17 : 21;
-    if (after <= last_cleared) s.con.clear_box(after, 0, last_cleared, 79);
+    if (after <= last_cleared) s.con.clear_box(after, kFirstColumn, last_cleared, kLastColumn);
   }
   s.MPANTAENTR = s.con.save(2, 0, 24, 79);
   s.areas->select(kept);

@@ -8,7 +8,6 @@
 #include <span>
 #include <string>
 
-#include "income/element.h"
 #include "income_fixture.h"
 #include "platform/text/text.h"
 
@@ -39,14 +38,7 @@ class ImportPrompt : public IncomeFamily {
   ElementCycle& start(std::string_view keys, std::string_view stored, std::string_view mmemimpor) {
     Session& s = open(keys);
     s.mem.set("MMEMIMPOR", Value::text(std::string(mmemimpor)));
-    s.MDECLAR.set_text("1");
-    s.MPANTAENTR = s.con.save(2, 0, 24, 79);
-    cycle.section = section_by_stored(stored);
-    cycle.MAPARTADO = stored;
-    cycle.MAMBITO = ambit_key(12, '1', stored);
-    s.areas->select(kAreaRenta);
-    seek_ambit(s, cycle);
-    s.MPASA = " ";
+    start_cycle(s, cycle, stored);
     return cycle;
   }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "income/element.h"
 #include "income/income.h"
 #include "platform/table/table.h"
 #include "shell/records_fixture.h"
@@ -70,6 +71,19 @@ inline void open_family(Session& s, int family) {
   s.MNOMBRE.set_text(lista.text("DECLANOM"));
   s.MMENUDECLA = "1";
   s.MPANTAMENU = s.con.save_screen();
+}
+
+// Declarant 1 of family 12 at the start of section `stored`, as the income
+// menu leaves it before the section's first screen.
+inline void start_cycle(Session& s, ElementCycle& c, std::string_view stored) {
+  s.MDECLAR.set_text("1");
+  s.MPANTAENTR = s.con.save(2, 0, 24, 79);
+  c.section = section_by_stored(stored);
+  c.MAPARTADO = stored;
+  c.MAMBITO = ambit_key(12, '1', stored);
+  s.areas->select(kAreaRenta);
+  seek_ambit(s, c);
+  s.MPASA = " ";
 }
 
 class IncomeFamily : public ::testing::Test {

@@ -66,6 +66,12 @@ void fill_body(Session& s) {
   for (int row = 6; row <= 21; ++row) s.con.write(row, 0, std::string(80, 'X'));
 }
 
+// A row of the filling cleared inside the frame: columns 0 and 79 are the
+// frame's and stay.
+::testing::AssertionResult cleared(const Console& con, int row) {
+  return row_is(con, row, "X" + std::string(78, ' ') + "X");
+}
+
 TEST_F(Templates, RegionalLinesOfTheDeclarantsCommunity) {
   Session& s = open();
   fill_body(s);
@@ -75,7 +81,7 @@ TEST_F(Templates, RegionalLinesOfTheDeclarantsCommunity) {
   EXPECT_TRUE(text_at(con(), 6, 0, "XDEDUCCIONES LA RIOJA   "));
   EXPECT_TRUE(text_at(con(), 7, 1, "   1 Fomento del autoempleo"));
   EXPECT_TRUE(text_at(con(), 13, 1, "   7 Cuidado de hijos menores"));
-  for (int row = 14; row <= 17; ++row) EXPECT_TRUE(row_is(con(), row, "")) << "row " << row;
+  for (int row = 14; row <= 17; ++row) EXPECT_TRUE(cleared(con(), row)) << "row " << row;
   EXPECT_TRUE(text_at(con(), 18, 0, "XXXX"));
   // The screen with the lines is the one the section restores.
   s.con.clear();
@@ -86,7 +92,7 @@ TEST_F(Templates, RegionalLinesOfTheDeclarantsCommunity) {
   s.MCOMUNIDAD = 14;
   ASSERT_TRUE(F_PANTACOM(s));
   EXPECT_TRUE(text_at(con(), 6, 0, "XXXX"));
-  for (int row = 7; row <= 17; ++row) EXPECT_TRUE(row_is(con(), row, "")) << "row " << row;
+  for (int row = 7; row <= 17; ++row) EXPECT_TRUE(cleared(con(), row)) << "row " << row;
   EXPECT_TRUE(text_at(con(), 18, 0, "XXXX"));
 }
 
@@ -99,8 +105,8 @@ TEST_F(Templates, TheSpouseGetsTheLinesOfItsOwnCommunity) {
   ASSERT_TRUE(F_PANTACOM(s));
   EXPECT_TRUE(text_at(con(), 6, 1, "DEDUCCIONES REGION DE MURCIA"));
   EXPECT_TRUE(text_at(con(), 15, 1, "   9 "));
-  EXPECT_TRUE(row_is(con(), 16, ""));
-  EXPECT_TRUE(row_is(con(), 17, ""));
+  EXPECT_TRUE(cleared(con(), 16));
+  EXPECT_TRUE(cleared(con(), 17));
   EXPECT_TRUE(text_at(con(), 18, 0, "XXXX"));
 }
 
@@ -131,7 +137,9 @@ TEST_F(Templates, EveryCommunitysLinesLeaveTheAmountColumnsFree) {
     for (int row = 7; row <= last; ++row)
       EXPECT_TRUE(text_at(con(), row, 35, std::string(44, ' '))) << "community " << c.community << " row " << row;
     EXPECT_TRUE(text_at(con(), last, 1, padl(std::to_string(c.lines - 1), 4) + " ")) << "community " << c.community;
-    EXPECT_TRUE(row_is(con(), last + 1, "")) << "community " << c.community;
+    if (last < 21) {
+      EXPECT_TRUE(cleared(con(), last + 1)) << "community " << c.community;
+    }
   }
 }
 
