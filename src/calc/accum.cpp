@@ -9,6 +9,7 @@
 #include "calc/accum.h"
 #include "calc/calc.h"
 #include "calc/share.h"
+#include "platform/table/table.h"
 #include "shell/shell.h"
 
 namespace tv {
@@ -132,7 +133,9 @@ bool F_ACUMRENT(Session& s, ElementCursor& c, const SectionRun& run, std::vector
 // with a blank section code (wealth items, bank account, invoice lines)
 // sort first and are passed over.
 bool read_pass(Session& s, int area, SectionRun run) {
-  ElementCursor c(s.areas->area(area));
+  table::Area& a = s.areas->area(area);
+  const table::ReadRun reading(a);
+  ElementCursor c(a);
   if (!c.seek(family_prefix(run.family) + static_cast<char>('0' + run.declarant))) return false;
   while (c.in_pass(run) && blank(c.section())) {
     if (!c.skip()) return false;

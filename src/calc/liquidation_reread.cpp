@@ -13,6 +13,7 @@
 #include "calc/decimal_literal.h"
 #include "calc/liquidation.h"
 #include "calc/share.h"
+#include "platform/table/table.h"
 #include "shell/records.h"
 #include "shell/session.h"
 
@@ -185,6 +186,7 @@ bool qualifying_disability(char code) { return code == '1' || code == '2' || cod
 // One pass: the elements of `digit` in the family, in key order.
 void read_pass(Session& s, const Liquidation& l, char digit, const Decimal& share, char disability) {
   table::Area& a = s.areas->area(l.area);
+  const table::ReadRun reading(a);
   const long family = s.MNUMERO.as_number().to_long();
   if (!a.seek(family_prefix(static_cast<int>(family)) + digit) || !a.found()) return;
   WorkPass work{qualifying_disability(disability) ? disability : ' ', {}, {}};

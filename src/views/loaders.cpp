@@ -4,6 +4,7 @@
 #include <bitset>
 #include <stdexcept>
 
+#include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/records.h"
 #include "shell/records_ui.h"
@@ -253,9 +254,6 @@ std::string searched(const Session& s, std::string_view persons) {
   return std::string(persons);
 }
 
-bool in_section(const Record& a, long family, std::string_view section) {
-  return a.number(a.rentanum) == Decimal(family) && a.text(a.apartado).starts_with(section);
-}
 
 // The couple's common data seen by one of them.
 const Decimal kHalfShare = Decimal("0.50");
@@ -272,17 +270,25 @@ table::Status walk(Session& s, const LoadRequest& r, Place place) {
   s.MLISTAELE = 0;
   table::Area& a = s.areas->area(kAreaRenta);
   table::Status st = a.set_order(kOrderSection);
+  const table::ReadRun reading(a);
   if (st) st = a.seek(s.MAMBITO);
   const Record rec(a);
-  while (st && !a.eof() && in_section(rec, family, r.section)) {
+  std::string whole_for;
+  AmountSet whole;
+  while (st && !a.eof()) {
     const std::string apartado = rec.text(rec.apartado);
+    if (rec.number(rec.rentanum) != Decimal(family) || !apartado.starts_with(r.section)) break;
+    if (apartado != whole_for) {
+      whole_for = apartado;
+      whole = whole_amounts(r, apartado);
+    }
     const int declarant = static_cast<int>(rec.number(rec.declanum).to_long());
     const bool wanted = declarant >= 0 && declarant < static_cast<int>(std::size(kWordLabels)) &&
                         s.M_MENU.find(static_cast<char>('0' + declarant)) != std::string::npos;
     if (wanted && accepts(r, rec, apartado)) {
       s.M_MUL = declarant == kFamilyRecord && s.M_MAX == 1 ? kHalfShare : Decimal(1);
       ++s.MLISTAELE;
-      place(Element{rec, apartado, declarant, whole_amounts(r, apartado)});
+      place(Element{rec, apartado, declarant, whole});
     }
     st = a.skip(1);
   }
@@ -346,8 +352,9 @@ bool F_VISULIN(Session& s, std::string_view persons, std::string_view section, i
       take_amounts(s, s.list_amounts(n), e, kVisulinAmounts, Into::kAssign);
       return;
     }
+    // The summary's labels are the same for every element it sums.
     if (n == columns) put_labels(s, columns, e);
-    else put_summary_labels(s, columns, section);
+    else if (n == columns + 1) put_summary_labels(s, columns, section);
     take_amounts(s, summary, e, kVisulinAmounts, Into::kAdd);
     if (n > columns && real_estate_columns(section, columns)) summary[4] = Decimal();
   });
@@ -369,7 +376,7 @@ bool F_IMPRLIN(Session& s, std::string_view persons, std::string_view section, i
       if (k <= kImprlinAmountColumns) take_amounts(s, s.list_amounts(k), e, kImprlinAmounts, Into::kAssign);
       return;
     }
-    put_summary_labels(s, sum.next_column ? columns + 1 : columns, section);
+    if (n == before + columns + 1) put_summary_labels(s, sum.next_column ? columns + 1 : columns, section);
     take_amounts(s, s.list_amounts(sum.array), e, kImprlinAmounts, Into::kAdd);
   });
   return st ? true : load_failed(s, st, kListColumns);
