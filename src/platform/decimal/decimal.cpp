@@ -128,32 +128,38 @@ U128 divide_by_scale(U128 n, U128& rem) {
   return q;
 }
 
+// Digits from p on into *mag; where they end.
+const char* read_digits(const char* p, const char* end, std::uint64_t* mag) {
+  for (; p < end && static_cast<unsigned>(*p - '0') < 10; ++p) *mag = *mag * 10 + static_cast<unsigned>(*p - '0');
+  return p;
+}
+
 // DBF number text in its plain form (blanks, an optional "-", at most 18
 // digits with at most ten after an optional point, blanks) into *out; false
-// for anything else, which the general parse then judges.
+// for anything else, which the general parse then judges. More than 18
+// digits may wrap *mag, but are refused before it is used.
 bool parse_plain(std::string_view text, Raw* out) {
   const char* p = text.data();
   const char* end = p + text.size();
   while (p < end && *p == ' ') ++p;
   while (end > p && end[-1] == ' ') --end;
-  const bool negative = p < end && *p == '-';
-  if (negative) ++p;
-  std::uint64_t mag = 0;
-  int digits = 0, frac = -1;
-  for (; p < end; ++p) {
-    const unsigned d = static_cast<unsigned>(*p - '0');
-    if (d < 10) {
-      mag = mag * 10 + d;
-      ++digits;
-      if (frac >= 0) ++frac;
-    } else if (*p == '.' && frac < 0) {
-      frac = 0;
-    } else {
-      return false;
-    }
+  if (p == end) {
+    *out = 0;
+    return true;
   }
-  if (digits == 0 || digits > kMaxPow10 || frac > Decimal::kScale) return false;
-  const U128 scaled = static_cast<U128>(mag) * kPow10[Decimal::kScale - (frac < 0 ? 0 : frac)];
+  const bool negative = *p == '-';
+  p += negative ? 1 : 0;
+  std::uint64_t mag = 0;
+  const char* whole_end = read_digits(p, end, &mag);
+  long digits = whole_end - p, frac = 0;
+  if (whole_end < end && *whole_end == '.') {
+    const char* frac_end = read_digits(whole_end + 1, end, &mag);
+    frac = frac_end - (whole_end + 1);
+    whole_end = frac_end;
+  }
+  digits += frac;
+  if (whole_end != end || digits == 0 || digits > kMaxPow10 || frac > Decimal::kScale) return false;
+  const U128 scaled = static_cast<U128>(mag) * kPow10[Decimal::kScale - frac];
   *out = negative ? -static_cast<Raw>(scaled) : static_cast<Raw>(scaled);
   return true;
 }

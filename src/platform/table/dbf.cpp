@@ -164,26 +164,33 @@ bool decode_header(std::string_view bytes, DbfHeader& out, std::string* error) {
   return true;
 }
 
-bool decode_field(const Field& f, std::string_view record, Value& out) {
+Value decode_value(const Field& f, std::string_view record, bool* valid) {
   const std::string_view text = record.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.length));
+  *valid = true;
   switch (f.type) {
-    case 'C': out = Value::text(std::string(text)); return true;
+    case 'C': return Value::text(std::string(text));
     case 'N': {
       std::optional<Decimal> n = Decimal::parse(text);
-      out = Value::number(n.value_or(Decimal()), f.length, f.decimals);
-      return n.has_value();
+      *valid = n.has_value();
+      return Value::number(n.value_or(Decimal()), f.length, f.decimals);
     }
     case 'D': {
       std::optional<Date> d = from_dbf_date(text);
-      out = Value::date(d.value_or(Date()));
-      return d.has_value();
+      *valid = d.has_value();
+      return Value::date(d.value_or(Date()));
     }
     default: {
       const char c = text[0];
-      out = Value::logical(c == 'T' || c == 't' || c == 'Y' || c == 'y');
-      return std::string_view("TtYyFfNn ?").find(c) != std::string_view::npos;
+      *valid = std::string_view("TtYyFfNn ?").find(c) != std::string_view::npos;
+      return Value::logical(c == 'T' || c == 't' || c == 'Y' || c == 'y');
     }
   }
+}
+
+bool decode_field(const Field& f, std::string_view record, Value& out) {
+  bool valid = false;
+  out = decode_value(f, record, &valid);
+  return valid;
 }
 
 bool encode_field(const Field& f, const Value& v, std::string& record, std::string* error) {

@@ -54,6 +54,8 @@ bool decode_header(std::string_view bytes, DbfHeader& out, std::string* error);
 // A field's value from a record: false (and the type's empty value) when
 // its text is not valid for the type.
 bool decode_field(const Field& f, std::string_view record, Value& out);
+// The same, the value returned and *valid set.
+Value decode_value(const Field& f, std::string_view record, bool* valid);
 // Writes a value into a record: false with the reason when its type does
 // not match the field or a number does not fit the width.
 bool encode_field(const Field& f, const Value& v, std::string& record, std::string* error);

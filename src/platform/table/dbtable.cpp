@@ -259,7 +259,7 @@ std::optional<DbTable::Anchor> DbTable::anchor_of(int order, const Position& at)
 void DbTable::place(Position& at, int order, std::optional<Anchor>& found, std::string& record) {
   if (!found) return place_at_end(at);
   at.recno = found->recno;
-  at.record = std::move(record);
+  at.record.swap(record);
   at.key = std::move(found->key);
   at.key_order = order;
   at.eof = at.bof = false;
@@ -278,7 +278,7 @@ Status DbTable::top(int order, bool hide_deleted, Position& at) {
   if (Status s = start_read(g); !s) return s;
   if (Status s = refresh_index(order); !s) return s;
   std::optional<Anchor> found;
-  std::string record;
+  std::string& record = spare_;
   if (Status s = neighbour(order, hide_deleted, std::nullopt, true, found, record); !s) return s;
   place(at, order, found, record);
   at.bof = !found;
@@ -291,7 +291,7 @@ Status DbTable::bottom(int order, bool hide_deleted, Position& at) {
   if (Status s = refresh_index(order); !s) return s;
   if (Status s = reload_count(); !s) return s;
   std::optional<Anchor> found;
-  std::string record;
+  std::string& record = spare_;
   if (Status s = neighbour(order, hide_deleted, std::nullopt, false, found, record); !s) return s;
   place(at, order, found, record);
   at.bof = !found;
@@ -307,7 +307,7 @@ Status DbTable::skip(int order, bool hide_deleted, long n, Position& at) {
   for (long left = forward ? n : -n; left > 0; --left) {
     if (forward && at.eof) break;
     std::optional<Anchor> found;
-    std::string record;
+    std::string& record = spare_;
     if (Status s = neighbour(order, hide_deleted, anchor_of(order, at), forward, found, record); !s) return s;
     if (found || forward) {
       place(at, order, found, record);
@@ -352,7 +352,7 @@ Status DbTable::seek(int order, std::string_view key, bool soft, bool hide_delet
   std::optional<NtxIndex::Entry> e = idx.seek(key.substr(0, size), &error);
   if (!error.empty()) return Status::error(error);
   std::optional<Anchor> hit;
-  std::string record;
+  std::string& record = spare_;
   if (e) {
     if (Status s = check_entry(order, e->recno); !s) return s;
     if (Status s = read_record(e->recno, record); !s) return s;

@@ -185,6 +185,9 @@ class DbTable {
   // count, and the index of each order (by order).
   bool count_fresh_ = false;
   std::vector<char> fresh_;
+  // The buffer a step reads the next record into; it trades places with the
+  // position's record, so steps do not allocate.
+  std::string spare_;
 };
 
 }  // namespace tv::table

@@ -398,6 +398,9 @@ class NtxIndex::Impl {
   // Set when a write failed half-way: the file is no longer to be trusted.
   std::string broken_;
   Cursor hint_;
+  // The header as the last refresh read it, once one has.
+  std::array<unsigned char, kPageSize> seen_{};
+  bool seen_valid_ = false;
 
   std::list<std::uint32_t> lru_;
   struct Cached {
@@ -472,14 +475,17 @@ std::unique_ptr<NtxIndex::Impl> NtxIndex::Impl::open(std::unique_ptr<File> file,
   return impl;
 }
 
+// A header just as this index last read it says nothing changed: every
+// change rewrites it with a new version. Only then is the size skipped.
 bool NtxIndex::Impl::refresh(std::string* error) {
   IoError io;
   std::uint64_t size = 0;
   unsigned char b[kPageSize];
-  if (!file_->size(size, &io)) return io_failed(error, io);
   long long got = file_->read(0, b, kPageSize, &io);
   if (got < 0) return io_failed(error, io);
   if (got < static_cast<long long>(kPageSize)) return damaged(error, "the file is shorter than its header");
+  if (seen_valid_ && broken_.empty() && std::memcmp(b, seen_.data(), kPageSize) == 0) return true;
+  if (!file_->size(size, &io)) return io_failed(error, io);
   Header h;
   std::string why;
   if (!decode_header(b, size, h, &why)) return damaged(error, why);
@@ -493,6 +499,8 @@ bool NtxIndex::Impl::refresh(std::string* error) {
     cache_clear();
     broken_.clear();
   }
+  std::memcpy(seen_.data(), b, kPageSize);
+  seen_valid_ = true;
   return true;
 }
 

@@ -241,14 +241,16 @@ Status Area::check_field(int pos, const Field*& out) const {
 }
 
 Value Area::get(int pos) const {
-  const Field* f = nullptr;
-  if (Status s = check_field(pos, f); !s) {
-    error_ = s.message();
+  if (!table_ || pos < 1 || pos > field_count()) {
+    const Field* unused = nullptr;
+    error_ = check_field(pos, unused).message();
     return Value();
   }
-  Value v;
-  if (!decode_field(*f, at_->record, v)) {
-    error_ = table_->label() + ": field " + f->name + " of record " + std::to_string(at_->recno) +
+  const Field& f = table_->schema().fields[static_cast<std::size_t>(pos - 1)];
+  bool valid = false;
+  Value v = decode_value(f, at_->record, &valid);
+  if (!valid) {
+    error_ = table_->label() + ": field " + f.name + " of record " + std::to_string(at_->recno) +
              " holds text that is not a valid value";
   }
   return v;
