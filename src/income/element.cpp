@@ -1,7 +1,11 @@
 // The element engine: the section totals, the load of an element, its
 // field groups, the two-step deletion and the save under record locks.
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "income/element.h"
@@ -40,21 +44,47 @@ bool append_element(Session& s, ElementCycle& c) {
   return true;
 }
 
-// The amounts first, then family, declarant, number, section and text in
-// one write: a new element whose write fails half way stays outside every
-// family. A text beginning with a blank deletes the record.
+using FieldValue = std::pair<std::string_view, Value>;
+
+// The fixed fields of an element and the 52 amounts of the largest section.
+constexpr std::size_t kMostFields = 7 + 52;
+
+// The table writes a record from a braced list of fields; the pack turns
+// the first K entries of `fields` into one.
+template <std::size_t K>
+table::Status replace_first(table::Area& a, const std::vector<FieldValue>& fields) {
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return a.replace({fields[I]...});
+  }(std::make_index_sequence<K>());
+}
+
+template <std::size_t... K>
+constexpr auto replace_by_count(std::index_sequence<K...>) {
+  return std::array{&replace_first<K>...};
+}
+
+// Every field of the element in one write of its record, so that a write
+// the table refuses leaves the record as it was, never some amounts new
+// and others old.
+table::Status replace_all(table::Area& a, const std::vector<FieldValue>& fields) {
+  static constexpr auto by_count = replace_by_count(std::make_index_sequence<kMostFields + 1>());
+  return by_count.at(fields.size())(a, fields);
+}
+
+// Family, declarant, number, section, text and the n amounts; a text
+// beginning with a blank deletes the record.
 table::Status write_fields(Session& s, const ElementCycle& c, int offset, int n) {
   table::Area& a = renta(s);
-  table::Status done;
-  for (int i = 1; done && i <= n; ++i) done = a.put(offset + i, c.A_ELEMENTO[i]);
-  if (done)
-    done = a.replace({{"RENTANUM", s.MNUMERO},
-                      {"DECLANUM", Value::number(s.MDECLAR.as_text().at(0) - '0')},
-                      {"ELEMENTO", Value::number(c.MELEMENTO.as_number(), 3, 0)},
-                      {"APARTADO", Value::text(c.MAPARTADO)},
-                      {"CLAVE", Value::text(F_ADAPPA(c.MCLAVE))},
-                      {"TEXTO", Value::text(c.MTEXTO)},
-                      {"VALOR", Value::number(c.MVALOR, 15, 2)}});
+  std::vector<FieldValue> fields = {{"RENTANUM", s.MNUMERO},
+                                    {"DECLANUM", Value::number(s.MDECLAR.as_text().at(0) - '0')},
+                                    {"ELEMENTO", Value::number(c.MELEMENTO.as_number(), 3, 0)},
+                                    {"APARTADO", Value::text(c.MAPARTADO)},
+                                    {"CLAVE", Value::text(F_ADAPPA(c.MCLAVE))},
+                                    {"TEXTO", Value::text(c.MTEXTO)},
+                                    {"VALOR", Value::number(c.MVALOR, 15, 2)}};
+  const std::vector<table::Field>& schema = a.schema().fields;
+  for (int i = 1; i <= n; ++i) fields.emplace_back(schema.at(offset + i - 1).name, c.A_ELEMENTO[i]);
+  table::Status done = replace_all(a, fields);
   if (done && !texto_holds_element(c.MTEXTO)) done = a.delete_record();
   return done;
 }

@@ -30,6 +30,13 @@ const FieldDecl kFields[] = {
 const std::span<const FieldDecl> kGroups[] = {kFields};
 const ScreenDecl kLinkedScreen = {"C1", kGroups, link_bonds, no_summary};
 
+// Leaving amount 1 derives an amount 2 too large for its field (N 15 2).
+bool overflow_amount2(Session&, ElementCycle& c, std::string_view field) {
+  if (field == "A_ELEMENTO[1]") c.set_amount(2, Decimal(10000000) * Decimal(10000000));
+  return true;
+}
+const ScreenDecl kOverflowScreen = {"A ", kGroups, overflow_amount2, no_summary};
+
 class Engine : public IncomeFamily {};
 
 TEST_F(Engine, AnElementsWealthClassIsItsFormLetterOnScreenAndItsClassOnDisk) {
@@ -79,6 +86,31 @@ TEST_F(Engine, TheListsContinuePromptEndsWithItsKeyWhenFieldsAreConfirmed) {
   EXPECT_FALSE(runs_to_end(con(), [&] { ENTRAREN(s); }));
   EXPECT_TRUE(text_at(con(), 15, 15, "  6 PAGADOR 6"));
   EXPECT_TRUE(text_at(con(), 16, 15, std::string(60, ' ')));
+}
+
+TEST_F(Engine, ASaveTheTableRefusesWritesNoFieldOfTheElement) {
+  std::uint32_t recno = 0;
+  {
+    Session& s = open();
+    add_record(s, kAreaRenta,
+               {{"RENTANUM", num(12)}, {"DECLANUM", num(1)}, {"APARTADO", txt("A ")}, {"ELEMENTO", num(1)},
+                {"TEXTO", txt("EMPRESA UNO")}, {"VALOR1", num(40)}});
+    recno = s.areas->area(kAreaRenta).recno();
+  }
+  // Revised: new text and amount 1, and an amount 2 the field cannot hold.
+  Session& s = open("{Home}OTRA{Enter}50{Enter} ");
+  ElementCycle c;
+  start_cycle(s, c, "A ");
+  run_screen(s, c, kOverflowScreen);
+  s.MPASA = "-";
+  c.MREGISELE = recno;
+  EXPECT_FALSE(runs_to_end(con(), [&] { run_screen(s, c, kOverflowScreen); }));
+  EXPECT_TRUE(text_at(con(), 23, 4, "¡ ERROR: "));
+  const std::vector<StoredElement> stored = elements();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].texto, padr("EMPRESA UNO", 70));
+  EXPECT_EQ(stored[0].amounts[1], Decimal(40));
+  EXPECT_EQ(stored[0].amounts[2], Decimal(0));
 }
 
 }  // namespace
