@@ -144,13 +144,17 @@ void open_family(Session& s, int family, const char* codes) {
   s.MRENPERFIN = *Date::from_ymd(2016, 12, 31);
 }
 
-void compute(Session& s, std::string_view codes, int position) {
+void prepare(Session& s, std::string_view codes, int position) {
   s.MPOS = position;
   s.MDECLAR.set_text(position > s.MMAX ? "0" : std::string(codes.substr(0, 1)));
   s.MOBLDEC = "-";
   s.MCLADEC = "O";
-  if (!F_ZANCALRE(s, codes, kAreaRenta)) std::abort();
-  F_CALCUDED(s, codes, kAreaRenta, "SI");
+}
+
+// As the result viewer, the print run and calc-dump compute.
+void compute(Session& s, std::string_view codes, int position) {
+  prepare(s, codes, position);
+  if (!compute_declaration(s, codes, kAreaRenta, "SI")) std::abort();
 }
 
 void BM_DeclarationOf50Elements(benchmark::State& state) {
@@ -162,6 +166,19 @@ void BM_DeclarationOf50Elements(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DeclarationOf50Elements)->Unit(benchmark::kMicrosecond);
+
+// The same through the two calls, the liquidation reading the elements again.
+void BM_DeclarationOf50ElementsInTwoCalls(benchmark::State& state) {
+  Session s;
+  open_family(s, kFamilies / 2 + kSingle, "1");
+  for (auto _ : state) {
+    prepare(s, "1", 1);
+    if (!F_ZANCALRE(s, "1", kAreaRenta)) std::abort();
+    F_CALCUDED(s, "1", kAreaRenta, "SI");
+    benchmark::DoNotOptimize(s.A_LIQUI[220]);
+  }
+}
+BENCHMARK(BM_DeclarationOf50ElementsInTwoCalls)->Unit(benchmark::kMicrosecond);
 
 void BM_CoupleAloneAndJointly(benchmark::State& state) {
   Session s;

@@ -84,12 +84,14 @@ class ElementCursor {
   bool in_section(const SectionRun& run) const { return in_pass(run) && section_ == run.apartado; }
   const std::string& section() const { return section_; }
 
-  Element element(const AmountSet& reads, const Decimal& share) const {
-    Element e;
+  StoredElement element(const AmountSet& reads) const {
+    StoredElement e;
+    e.apartado = section_;
     e.texto = a_.get(texto_).as_text();
+    e.decoded = reads;
     for (int i = 1; i <= Element::kAmounts; ++i) {
       const auto n = static_cast<std::size_t>(i);
-      if (reads.test(n)) e.v[n] = at_share(a_.get(amount_field(i)).as_number(), share);
+      if (reads.test(n)) e.stored[n] = a_.get(amount_field(i)).as_number();
     }
     return e;
   }
@@ -113,16 +115,30 @@ class ElementCursor {
 
 bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
+// The element as the rules see it at the share of the pass.
+Element for_rules(const StoredElement& stored, const Decimal& share) {
+  Element e;
+  e.texto = stored.texto;
+  for (std::size_t n = 1; n <= Element::kAmounts; ++n) {
+    if (stored.decoded.test(n)) e.v[n] = at_share(stored.stored[n], share);
+  }
+  return e;
+}
+
 // Reads the run of elements of `run` from the current record on, adds them
 // into the result arrays and leaves the table on the first record after the
-// run. False when the table could not be read.
-// `elements` is scratch space that keeps its room from one section to the
-// next.
-bool F_ACUMRENT(Session& s, ElementCursor& c, const SectionRun& run, std::vector<Element>& elements) {
-  const AmountSet reads = amounts_read(run.apartado);
+// run; with `kept`, keeps them there too. False when the table could not be
+// read. `elements` is scratch space that keeps its room from one section to
+// the next.
+bool F_ACUMRENT(Session& s, ElementCursor& c, const SectionRun& run, std::vector<Element>& elements,
+                KeptReading* kept) {
+  AmountSet reads = amounts_read(run.apartado);
+  if (kept && kept->also) reads |= kept->also(run.apartado);
   elements.clear();
   while (c.in_section(run)) {
-    elements.push_back(c.element(reads, run.share));
+    StoredElement stored = c.element(reads);
+    elements.push_back(for_rules(stored, run.share));
+    if (kept) kept->passes.back().elements.push_back(std::move(stored));
     if (!c.skip()) return false;
   }
   accumulate_section(s, run, elements);
@@ -132,10 +148,11 @@ bool F_ACUMRENT(Session& s, ElementCursor& c, const SectionRun& run, std::vector
 // One pass over the elements of run.family and run.declarant. The records
 // with a blank section code (wealth items, bank account, invoice lines)
 // sort first and are passed over.
-bool read_pass(Session& s, int area, SectionRun run) {
+bool read_pass(Session& s, int area, SectionRun run, KeptReading* kept) {
   table::Area& a = s.areas->area(area);
   const table::ReadRun reading(a);
   ElementCursor c(a);
+  if (kept) kept->passes.push_back({.declarant = run.declarant, .share = run.share, .elements = {}});
   if (!c.seek(family_prefix(run.family) + static_cast<char>('0' + run.declarant))) return false;
   while (c.in_pass(run) && blank(c.section())) {
     if (!c.skip()) return false;
@@ -143,14 +160,12 @@ bool read_pass(Session& s, int area, SectionRun run) {
   std::vector<Element> elements;
   while (c.in_pass(run)) {
     run.apartado = c.section();
-    if (!F_ACUMRENT(s, c, run, elements)) return false;
+    if (!F_ACUMRENT(s, c, run, elements, kept)) return false;
   }
   return true;
 }
 
-}  // namespace
-
-bool F_ZANCALRE(Session& s, std::string_view codes, int area) {
+bool accumulate(Session& s, std::string_view codes, int area, KeptReading* kept) {
   if (!valid_codes(codes)) return false;
   start(s, codes.size());
   const int family = static_cast<int>(s.MNUMERO.as_number().to_long());
@@ -167,13 +182,22 @@ bool F_ZANCALRE(Session& s, std::string_view codes, int area) {
       SectionRun common = pass;
       common.declarant = kCommonDeclarant;
       common.share = kCommonShare;
-      read = read && read_pass(s, area, common);
+      read = read && read_pass(s, area, common, kept);
     }
-    read = read && read_pass(s, area, pass);
+    read = read && read_pass(s, area, pass, kept);
   }
   finish_accumulation(s);
   s.areas->select(kAreaLista);
   return read;
+}
+
+}  // namespace
+
+bool F_ZANCALRE(Session& s, std::string_view codes, int area) { return accumulate(s, codes, area, nullptr); }
+
+bool accumulate_keeping(Session& s, std::string_view codes, int area, KeptReading& kept) {
+  kept.passes.clear();
+  return accumulate(s, codes, area, &kept);
 }
 
 }  // namespace tv

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/decimal/decimal.h"
 
@@ -40,9 +41,10 @@ struct SectionRun {
   std::string apartado;
 };
 
-// An element as the rules see it: its text, and the amounts its section's
-// rules read, each already multiplied by the share of the pass and rounded
-// to 2 decimals; the amounts no rule reads stay 0.
+// An element as the rules see it: its text, and the amounts the pass
+// decoded (at least those its section's rules read), each already
+// multiplied by the share of the pass and rounded to 2 decimals; the others
+// stay 0.
 struct Element {
   static constexpr int kAmounts = 52;
   std::string texto;
@@ -58,6 +60,34 @@ using AmountSet = std::bitset<Element::kAmounts + 1>;
 // Every amount that the rules of a section read, so that a pass decodes
 // only those of its elements.
 AmountSet amounts_read(std::string_view section);
+
+// An element as its record holds it, before any share: its section, its
+// text and the amounts decoded (the bits of `decoded`).
+struct StoredElement {
+  std::string apartado;
+  std::string texto;
+  std::array<Decimal, Element::kAmounts + 1> stored{};
+  AmountSet decoded;
+};
+
+// The elements one pass of the accumulation read, in index order: a
+// person's own, or the couple's common ones at `share` for one spouse.
+struct StoredPass {
+  int declarant = 0;
+  Decimal share = 1;
+  std::vector<StoredElement> elements;
+};
+
+// What F_ZANCALRE keeps of its reading for the liquidation that follows it:
+// every pass, with the amounts `also` names for a section decoded besides
+// those of the rules.
+struct KeptReading {
+  AmountSet (*also)(std::string_view section) = nullptr;
+  std::vector<StoredPass> passes;
+};
+
+// F_ZANCALRE, keeping its reading in `kept`.
+bool accumulate_keeping(Session& s, std::string_view codes, int area, KeptReading& kept);
 
 // The rules of a section applied to its elements. A section without rules
 // changes nothing.

@@ -45,6 +45,13 @@ bool F_ZANCALRE(Session& s, std::string_view codes, int area);
 // record of the return: the declarant's own, or the family record jointly.
 void F_CALCUDED(Session& s, std::string_view codes, int area, std::string_view with_deductions = "NO");
 
+// F_ZANCALRE and then F_CALCUDED on the same codes, as the result viewer,
+// the print run and calc-dump run them, with every element decoded once:
+// the liquidation takes the elements the accumulation read instead of
+// reading them again, both under one read run of the element table. False,
+// with nothing liquidated, when F_ZANCALRE is false.
+bool compute_declaration(Session& s, std::string_view codes, int area, std::string_view with_deductions);
+
 // Closing's first pass on one return, after F_ZANCALRE of that return: locks
 // the current record of work area 5 (RECLOCK, waiting as long as it takes)
 // and stores the class, the print state "- ", the obligation and the bases,

@@ -94,9 +94,7 @@ bool calc_dump_compute(Session& s, std::string_view codes, bool joint) {
   s.MDECLAR.set_text(joint ? "0" : std::string(codes.substr(0, 1)));
   s.MOBLDEC = "-";
   s.MCLADEC = "O";
-  if (!F_ZANCALRE(s, codes, kAreaRenta)) return false;
-  F_CALCUDED(s, codes, kAreaRenta, "SI");
-  return true;
+  return compute_declaration(s, codes, kAreaRenta, "SI");
 }
 
 void calc_dump_print(const Session& s, std::ostream& out) {

@@ -2,8 +2,10 @@
 // accumulation left to the result of the return in cell 220, step by step in
 // the order the rules build on one another.
 
+#include "calc/accum.h"
 #include "calc/calc.h"
 #include "calc/liquidation.h"
+#include "platform/table/table.h"
 #include "shell/records.h"
 #include "shell/session.h"
 
@@ -44,14 +46,12 @@ void clear_cells(Session& s) {
   s.A_DC.fill(Decimal());
 }
 
-}  // namespace liquidation
-
-void F_CALCUDED(Session& s, std::string_view codes, int area, std::string_view with_deductions) {
-  using namespace liquidation;
+void liquidate(Session& s, std::string_view codes, int area, std::string_view with_deductions,
+               std::span<const StoredPass> kept) {
   clear_cells(s);
   const Liquidation l = read_liquidation(s, codes, area, with_deductions);
   s.result_community = l.community;
-  reread_sections(s, l);
+  reread_sections(s, l, kept);
   personal_minimums(s, l);
   family_minimums(s, l);
   stored_values(s, l);
@@ -73,6 +73,23 @@ void F_CALCUDED(Session& s, std::string_view codes, int area, std::string_view w
   net_quotas(s, l);
   resulting_quota(s);
   leave_on_return_record(s, l);
+}
+
+}  // namespace liquidation
+
+void F_CALCUDED(Session& s, std::string_view codes, int area, std::string_view with_deductions) {
+  liquidation::liquidate(s, codes, area, with_deductions, {});
+}
+
+// Nothing between the two writes the element table, and the read run keeps
+// every other user's writes of it waiting, so what the accumulation kept is
+// what the liquidation would read again.
+bool compute_declaration(Session& s, std::string_view codes, int area, std::string_view with_deductions) {
+  const table::ReadRun reading(s.areas->area(area));
+  KeptReading kept{.also = liquidation::amounts_reread, .passes = {}};
+  if (!accumulate_keeping(s, codes, area, kept)) return false;
+  liquidation::liquidate(s, codes, area, with_deductions, kept.passes);
+  return true;
 }
 
 }  // namespace tv

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "calc/accum.h"
 #include "platform/date/date.h"
 #include "platform/decimal/decimal.h"
 
@@ -87,7 +89,12 @@ Liquidation read_liquidation(Session& s, std::string_view codes, int area, std::
 // ---- Steps 1 to 11: the bases, reductions and minimums ----------------------
 
 void clear_cells(Session& s);                                      // step 1
-void reread_sections(Session& s, const Liquidation& l);            // step 3 (liquidation_reread.cpp)
+// Step 3 (liquidation_reread.cpp): each pass from the table, or from what
+// the accumulation just before kept of it.
+void reread_sections(Session& s, const Liquidation& l, std::span<const StoredPass> kept = {});
+// Every amount step 3 reads of an element of `section`, for the
+// accumulation to keep.
+AmountSet amounts_reread(std::string_view section);
 void personal_minimums(Session& s, const Liquidation& l);          // step 4 (liquidation_minimums.cpp)
 void family_minimums(Session& s, const Liquidation& l);            // step 5
 void stored_values(Session& s, const Liquidation& l);              // step 6 (liquidation_bases.cpp)
@@ -111,6 +118,10 @@ void average_rate_deductions(Session& s);                          // step 21
 void shared_deductions_and_balances(Session& s);                   // step 22
 void net_quotas(Session& s, const Liquidation& l);                 // step 23
 void resulting_quota(Session& s);                                  // step 24
+
+// F_CALCUDED, with step 3 from `kept`.
+void liquidate(Session& s, std::string_view codes, int area, std::string_view with_deductions,
+               std::span<const StoredPass> kept);
 
 }  // namespace liquidation
 }  // namespace tv

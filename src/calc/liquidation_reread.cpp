@@ -7,9 +7,11 @@
 #include <bitset>
 #include <cstddef>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "calc/accum.h"
 #include "calc/decimal_literal.h"
 #include "calc/liquidation.h"
 #include "calc/share.h"
@@ -107,17 +109,26 @@ struct ElementFields {
         texto(a.field_pos("TEXTO")) {}
 };
 
-// The current element of a pass, with the share of the pass. Each amount
-// is read from the record once, times the share rounded to cents.
-class Element {
+// The element a pass is on, with the share of the pass: the current record
+// of the table, or one the accumulation kept. Each amount is taken once,
+// times the share rounded to cents.
+class PassElement {
  public:
-  Element(const table::Area& area, const ElementFields& f, const Decimal& share)
-      : area_(area), share_(share), text_(area.get(f.texto).as_text()) {}
+  PassElement(const table::Area& area, const ElementFields& f, const Decimal& share)
+      : area_(&area), share_(share), text_(area.get(f.texto).as_text()) {}
+  PassElement(const StoredElement& kept, const Decimal& share) : kept_(&kept), share_(share), text_(kept.texto) {}
 
+  // As the record holds it, before the share.
+  Decimal stored(int n) const {
+    if (!kept_) return area_->get(amount_field(n)).as_number();
+    if (!kept_->decoded.test(static_cast<std::size_t>(n)))
+      throw std::logic_error("the accumulation did not keep amount " + std::to_string(n));
+    return kept_->stored[static_cast<std::size_t>(n)];
+  }
   Decimal amount(int n) const {
     const std::size_t i = static_cast<std::size_t>(n);
     if (!read_[i]) {
-      amounts_[i] = at_share(area_.get(amount_field(n)).as_number(), share_);
+      amounts_[i] = at_share(stored(n), share_);
       read_[i] = true;
     }
     return amounts_[i];
@@ -127,14 +138,15 @@ class Element {
   }
 
  private:
-  const table::Area& area_;
+  const table::Area* area_ = nullptr;
+  const StoredElement* kept_ = nullptr;
   Decimal share_;
   std::string text_;
   mutable std::array<Decimal, kAmounts + 1> amounts_{};
   mutable std::bitset<kAmounts + 1> read_;
 };
 
-void add_sums(Session& s, const Element& e, std::span<const Sum> sums) {
+void add_sums(Session& s, const PassElement& e, std::span<const Sum> sums) {
   for (const Sum& sum : sums)
     for (int i = 0; i < sum.count; ++i) slot(s, sum.into, sum.first + i) += e.amount(sum.first_amount + i);
 }
@@ -145,7 +157,7 @@ bool read_again(std::string_view section) {
   return false;
 }
 
-void add_section_sums(Session& s, const Element& e, std::string_view section) {
+void add_section_sums(Session& s, const PassElement& e, std::string_view section) {
   for (const SectionSums& rule : kSections) {
     if (rule.section != section) continue;
     if (!rule.kinds.empty() && rule.kinds.find(e.text_at(kKindPosition)) == std::string_view::npos) continue;
@@ -154,18 +166,22 @@ void add_section_sums(Session& s, const Element& e, std::string_view section) {
 }
 
 // The rate marks of the donation deductions: a code, compared as stored.
-void note_rate_marks(Session& s, const table::Area& a) {
-  if (a.get(amount_field(27)).as_number() == 40) s.A_OD_BASE[14] = 40;
-  if (a.get(amount_field(28)).as_number() == 35) s.A_OD_BASE[15] = 35;
+constexpr int kRateMarks[] = {27, 28};
+
+void note_rate_marks(Session& s, const PassElement& e) {
+  if (e.stored(kRateMarks[0]) == 40) s.A_OD_BASE[14] = 40;
+  if (e.stored(kRateMarks[1]) == 35) s.A_OD_BASE[15] = 35;
 }
 
 // The mobility and the disability increase of the work allowance follow the
 // net income of the last work element that qualifies in the pass.
 struct WorkPass {
+  // The amounts element() reads.
+  static constexpr int kReads[] = {4, 5, 6, 9, 10, 11, 12, 13, 15, 17, 18};
   char disability = ' ';  // the person's DECLADIS
   Decimal mobility, disabled;
 
-  void element(const Element& e) {
+  void element(const PassElement& e) {
     const Decimal net = e.amount(4) + e.amount(5) + e.amount(6) + e.amount(18) + e.amount(17) - e.amount(9) -
                         e.amount(10) - e.amount(11) - e.amount(12) - e.amount(13);
     if (e.amount(15) > 0) mobility = net;
@@ -183,27 +199,58 @@ struct WorkPass {
 
 bool qualifying_disability(char code) { return code == '1' || code == '2' || code == '3'; }
 
+void add_element(Session& s, WorkPass& work, std::string_view section, const PassElement& e) {
+  add_section_sums(s, e, section);
+  if (section == "A ") work.element(e);
+  if (section == "OD") note_rate_marks(s, e);
+}
+
+WorkPass work_pass(char disability) { return {qualifying_disability(disability) ? disability : ' ', {}, {}}; }
+
 // One pass: the elements of `digit` in the family, in key order.
 void read_pass(Session& s, const Liquidation& l, char digit, const Decimal& share, char disability) {
   table::Area& a = s.areas->area(l.area);
   const table::ReadRun reading(a);
   const long family = s.MNUMERO.as_number().to_long();
   if (!a.seek(family_prefix(static_cast<int>(family)) + digit) || !a.found()) return;
-  WorkPass work{qualifying_disability(disability) ? disability : ' ', {}, {}};
+  WorkPass work = work_pass(disability);
   const ElementFields f(a);
   while (!a.eof() && a.get(f.rentanum).as_number().to_long() == family &&
          a.get(f.declanum).as_number().to_long() == digit - '0') {
     const std::string section = a.get(f.apartado).as_text();
-    if (read_again(section)) {
-      const Element e(a, f, share);
-      add_section_sums(s, e, section);
-      if (section == "A ") work.element(e);
-      if (section == "OD") note_rate_marks(s, a);
-    }
+    if (read_again(section)) add_element(s, work, section, PassElement(a, f, share));
     if (!a.skip(1)) break;
   }
   work.finish(s);
 }
+
+// The same pass over the elements the accumulation kept of it.
+void kept_pass(Session& s, const StoredPass& pass, char disability) {
+  WorkPass work = work_pass(disability);
+  for (const StoredElement& e : pass.elements) {
+    if (read_again(e.apartado)) add_element(s, work, e.apartado, PassElement(e, pass.share));
+  }
+  work.finish(s);
+}
+
+// The passes of step 3 in their order, each from what the accumulation kept
+// when it kept that pass, or else from the table.
+class Passes {
+ public:
+  Passes(Session& s, const Liquidation& l, std::span<const StoredPass> kept) : s_(s), l_(l), kept_(kept) {}
+
+  void pass(char digit, const Decimal& share, char disability) {
+    const bool same = next_ < kept_.size() && kept_[next_].declarant == digit - '0' && kept_[next_].share == share;
+    if (same) kept_pass(s_, kept_[next_++], disability);
+    else read_pass(s_, l_, digit, share, disability);
+  }
+
+ private:
+  Session& s_;
+  const Liquidation& l_;
+  std::span<const StoredPass> kept_;
+  std::size_t next_ = 0;
+};
 
 char person_disability(Session& s, char digit) {
   if (!go_family_record(s) || !go_person_record(s, digit)) return ' ';
@@ -213,13 +260,28 @@ char person_disability(Session& s, char digit) {
 
 }  // namespace
 
-void reread_sections(Session& s, const Liquidation& l) {
+void reread_sections(Session& s, const Liquidation& l, std::span<const StoredPass> kept) {
   const bool couple = !s.MMENUDECLA.empty() && s.MMENUDECLA.front() == '0';
+  Passes passes(s, l, kept);
   for (char digit : l.codes) {
     const char disability = person_disability(s, digit);
-    if (couple && (digit == '1' || digit == '2')) read_pass(s, l, '0', 0.50_dec, disability);
-    read_pass(s, l, digit, 1, disability);
+    if (couple && (digit == '1' || digit == '2')) passes.pass('0', 0.50_dec, disability);
+    passes.pass(digit, 1, disability);
   }
+}
+
+AmountSet amounts_reread(std::string_view section) {
+  AmountSet set;
+  for (const SectionSums& rule : kSections) {
+    if (rule.section != section) continue;
+    for (const Sum& sum : rule.sums)
+      for (int i = 0; i < sum.count; ++i) set.set(static_cast<std::size_t>(sum.first_amount + i));
+  }
+  if (section == "A ")
+    for (int n : WorkPass::kReads) set.set(static_cast<std::size_t>(n));
+  if (section == "OD")
+    for (int n : kRateMarks) set.set(static_cast<std::size_t>(n));
+  return set;
 }
 
 }  // namespace tv::liquidation

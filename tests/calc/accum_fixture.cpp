@@ -172,6 +172,23 @@ std::set<std::string> accumulated(const Session& s) {
   return out;
 }
 
+template <std::size_t N>
+void print_all(std::ostream& out, const char* name, const Cells<N>& cells) {
+  for (std::size_t i = 1; i <= N; ++i) out << name << "[" << i << "] " << cells[i].to_string() << "\n";
+}
+
+std::string computed(const Session& s) {
+  std::ostringstream out;
+  calc_dump_print(s, out);
+  print_all(out, "A_DED_SDO", s.A_DED_SDO);
+  print_all(out, "A_DED_APL", s.A_DED_APL);
+  print_all(out, "A_OD_BASE", s.A_OD_BASE);
+  out << "MCOMUNIDAD " << s.MCOMUNIDAD << " result_community " << s.result_community << " M_ASISMAX "
+      << s.M_ASISMAX.to_string() << " area " << s.areas->selected() << " record "
+      << s.areas->area(kAreaLista).recno() << "\n";
+  return out.str();
+}
+
 std::set<std::string> tokens(std::string_view text) {
   std::set<std::string> out;
   std::istringstream in{std::string(text)};

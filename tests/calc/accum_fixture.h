@@ -54,6 +54,9 @@ bool accumulate(Session& s, const DataDir& dir, int family, std::string_view cod
 // person 2), "MPROFESI=6" for a non-zero total, "MPENSION=+" when set.
 // Amounts in their shortest exact form ("0.15", "-5").
 std::set<std::string> accumulated(const Session& s);
+// Everything a whole computation leaves, one value a line, for comparing
+// two computations.
+std::string computed(const Session& s);
 // Tokens written by hand, blank-separated; amounts are normalised so that
 // "8.00" and "8" are the same token.
 std::set<std::string> tokens(std::string_view text);

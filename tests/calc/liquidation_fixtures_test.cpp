@@ -151,14 +151,24 @@ int family_of(const Fixture& f) {
 
 // What the result viewer sets before a computation: the person's place in
 // MMENUVAL, or past its end for the joint return.
-void compute(Session& s, const Computation& c) {
+void prepare(Session& s, const Computation& c) {
   const std::size_t at = s.MMENUVAL.find(c.codes.front());
   s.MPOS = c.joint ? s.MMAX + 1 : static_cast<int>(at) + 1;
   s.MDECLAR = Value::text(c.joint ? "0" : c.codes.substr(0, 1));
   s.MOBLDEC = "-";
   s.MCLADEC = "O";
+}
+
+// The two calls one after the other, then compute_declaration, which must
+// leave the same; the checks read what it left.
+void compute(Session& s, const Computation& c) {
+  prepare(s, c);
   ASSERT_TRUE(F_ZANCALRE(s, c.codes, kAreaRenta));
   F_CALCUDED(s, c.codes, kAreaRenta, c.mode);
+  const std::string in_two_calls = test::computed(s);
+  prepare(s, c);
+  ASSERT_TRUE(compute_declaration(s, c.codes, kAreaRenta, c.mode));
+  EXPECT_EQ(test::computed(s), in_two_calls);
 }
 
 std::optional<Decimal> value_of(const Session& s, const std::string& name) {
