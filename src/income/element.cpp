@@ -71,10 +71,12 @@ table::Status replace_all(table::Area& a, const std::vector<FieldValue>& fields)
   return by_count.at(fields.size())(a, fields);
 }
 
-// Family, declarant, number, section, text and the n amounts; a text
-// beginning with a blank deletes the record.
+// Family, declarant, number, section, text and the n amounts. A text
+// beginning with a blank deletes the record instead, also in one write, so
+// a deletion the table refuses leaves the element whole.
 table::Status write_fields(Session& s, const ElementCycle& c, int offset, int n) {
   table::Area& a = renta(s);
+  if (!texto_holds_element(c.MTEXTO)) return a.delete_record();
   std::vector<FieldValue> fields = {{"RENTANUM", s.MNUMERO},
                                     {"DECLANUM", Value::number(s.MDECLAR.as_text().at(0) - '0')},
                                     {"ELEMENTO", Value::number(c.MELEMENTO.as_number(), 3, 0)},
@@ -84,9 +86,7 @@ table::Status write_fields(Session& s, const ElementCycle& c, int offset, int n)
                                     {"VALOR", Value::number(c.MVALOR, 15, 2)}};
   const std::vector<table::Field>& schema = a.schema().fields;
   for (int i = 1; i <= n; ++i) fields.emplace_back(schema.at(offset + i - 1).name, c.A_ELEMENTO[i]);
-  table::Status done = replace_all(a, fields);
-  if (done && !texto_holds_element(c.MTEXTO)) done = a.delete_record();
-  return done;
+  return replace_all(a, fields);
 }
 
 // The element written under the record's lock; false once the failure has

@@ -90,6 +90,27 @@ TEST_F(FailedSave, ARevisionTheDiskRefusesChangesNeitherTheRecordNorTheTotalsNor
   EXPECT_EQ(stored[0].texto, padr("EMPRESA UNO", 70));
 }
 
+TEST_F(FailedSave, ADeletionTheDiskRefusesKeepsTheElementAndTheTotals) {
+  ASSERT_TRUE(run(script({kOpenA, new_element("EMPRESA UNO", "1500", "20000", "", ""), kLeaveAll})));
+  // The description blanked, the emptied element shown, " " to delete.
+  std::string blank_description = "1{Enter}+";
+  for (int i = 0; i < 11; ++i) blank_description += "{Del}";
+  blank_description += "{Enter}";
+  EXPECT_FALSE(run_on_disk(script({kOpenA, blank_description, "{F10} {Enter}{F9}"})));
+  EXPECT_TRUE(text_at(con(), 5, 12, "RESUMEN DE TODOS"));
+  EXPECT_TRUE(text_at(con(), 8, 67, "  20,000.00"));
+  EXPECT_TRUE(text_at(con(), 23, 22, "(.) Buscar /(-) Salir /(+) Alta ¡ NO GRABADO !"));
+  const std::vector<StoredElement> stored = elements();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].texto, padr("EMPRESA UNO", 70));
+  EXPECT_EQ(stored[0].amounts[4], Decimal(20000));
+
+  // The same keys on a disk with room delete it.
+  EXPECT_FALSE(run_on_disk(script({kOpenA, blank_description, " "})));
+  EXPECT_TRUE(text_at(con(), 8, 67, "       0.00"));
+  EXPECT_TRUE(elements().empty());
+}
+
 TEST_F(FailedSave, ANewElementTheDiskRefusesLeavesNoRecordAndItsNumberFree) {
   const std::string refused = element_keys("EMPRESA UNO", "1500", "20000", "300", "400") + "{F10} {Enter}{F9}";
   EXPECT_FALSE(run_on_disk(script({kOpenA, refused})));
