@@ -1,6 +1,9 @@
 #include "platform/table/dbtable.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -15,18 +18,29 @@ std::string base_name(const std::string& path) { return std::filesystem::path(pa
 // Records read at a time while building indexes.
 constexpr std::size_t kRunBytes = 1 << 20;
 
+// Raised in a child process after fork(): the runs its parent held are not
+// its own. The child shares its parent's open files, and with them the
+// locks, so what it inherited must never unlock them.
+std::atomic<unsigned> process_generation{0};
+
+void note_fork() { process_generation.fetch_add(1); }
+
 // The tables of this process whose read run holds the update lock, with the
 // thread that took it.
 struct HeldRun {
   DbTable* table;
   std::thread::id thread;
+  unsigned generation;
 };
 std::mutex held_runs_mutex;
 std::vector<HeldRun> held_runs;
 
-void add_held_run(DbTable* t) {
+unsigned add_held_run(DbTable* t) {
+  [[maybe_unused]] static const bool fork_noted = pthread_atfork(nullptr, nullptr, note_fork) == 0;
   std::lock_guard<std::mutex> g(held_runs_mutex);
-  held_runs.push_back({t, std::this_thread::get_id()});
+  const unsigned generation = process_generation.load();
+  held_runs.push_back({t, std::this_thread::get_id(), generation});
+  return generation;
 }
 
 void remove_held_run(DbTable* t) {
@@ -38,7 +52,7 @@ std::vector<DbTable*> held_runs_of_this_thread() {
   std::lock_guard<std::mutex> g(held_runs_mutex);
   std::vector<DbTable*> out;
   for (const HeldRun& r : held_runs) {
-    if (r.thread == std::this_thread::get_id()) out.push_back(r.table);
+    if (r.thread == std::this_thread::get_id() && r.generation == process_generation.load()) out.push_back(r.table);
   }
   return out;
 }
@@ -101,13 +115,13 @@ Status DbTable::hold_run_lock() {
     return Status::error(io.message);
   }
   run_locked_ = true;
-  add_held_run(this);
+  run_generation_ = add_held_run(this);
   return {};
 }
 
 void DbTable::drop_run_lock() {
   if (!run_locked_) return;
-  dbf_->file().unlock(kUpdateByte, 1);
+  if (run_generation_ == process_generation.load()) dbf_->file().unlock(kUpdateByte, 1);
   run_locked_ = false;
   count_fresh_ = false;
   fresh_.clear();

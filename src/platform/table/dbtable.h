@@ -181,6 +181,7 @@ class DbTable {
   std::optional<FileId> id_;
   int run_depth_ = 0;
   bool run_locked_ = false;
+  unsigned run_generation_ = 0;  // the process's, when the lock was taken
   // What has been read again since the run's lock was taken: the record
   // count, and the index of each order (by order).
   bool count_fresh_ = false;

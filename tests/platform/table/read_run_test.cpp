@@ -211,10 +211,11 @@ TEST_F(ReadRunTest, AWaitForAnotherTablesLockEndsTheThreadsRunsFirst) {
 }
 
 // A writer in another process waits while the run holds the lock, and what
-// it wrote is read once the run has ended.
+// it wrote is read once the run has ended. The writer is a child forked
+// while the run was live: the tables it inherited must not give up the
+// run's lock, which its open of the file shares.
 TEST_F(ReadRunTest, AWriterInAnotherProcessWaitsForTheRunAndItsWriteIsSeenAfter) {
-  int go_ahead[2], report[2];
-  ASSERT_EQ(pipe(go_ahead), 0);
+  int report[2];
   ASSERT_EQ(pipe(report), 0);
   std::optional<ReadRun> run(std::in_place, mine());
   ASSERT_OK(mine().go_top());
@@ -222,7 +223,7 @@ TEST_F(ReadRunTest, AWriterInAnotherProcessWaitsForTheRunAndItsWriteIsSeenAfter)
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     char c = writer_could_enter() ? 'E' : 'W';
-    if (write(report[1], &c, 1) != 1 || read(go_ahead[0], &c, 1) != 1) _exit(2);
+    if (write(report[1], &c, 1) != 1) _exit(2);
     WorkAreas w(dir_.path(), kToday);
     Area& a = w.area(1);
     Status s = a.use_shared("LISTA16");
@@ -231,17 +232,23 @@ TEST_F(ReadRunTest, AWriterInAnotherProcessWaitsForTheRunAndItsWriteIsSeenAfter)
     if (s) s = a.put("IMPORTE", Value::number(Decimal(444)));
     _exit(s ? 0 : 1);
   }
-  // No assertion may return before the child is told to go on and reaped.
+  // No assertion may return before the child is reaped.
   char seen = 0;
   EXPECT_EQ(read(report[0], &seen, 1), 1);
   EXPECT_EQ(seen, 'W');
+  int status = 0;
+  bool exited = false;
+  for (int i = 0; i < 100 && !exited; ++i) {
+    std::this_thread::sleep_for(3ms);
+    exited = waitpid(pid, &status, WNOHANG) != 0;
+  }
+  EXPECT_FALSE(exited) << "the writer did not wait for the run";
+  EXPECT_FALSE(writer_could_enter());
   EXPECT_OK(mine().go(4));
   EXPECT_EQ(mine().number("IMPORTE"), Decimal(400));
   run.reset();
-  EXPECT_EQ(write(go_ahead[1], &seen, 1), 1);
   const auto until = std::chrono::steady_clock::now() + 20s;
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
+  while (!exited && waitpid(pid, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > until) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
@@ -249,7 +256,7 @@ TEST_F(ReadRunTest, AWriterInAnotherProcessWaitsForTheRunAndItsWriteIsSeenAfter)
     }
     std::this_thread::sleep_for(2ms);
   }
-  for (int fd : {go_ahead[0], go_ahead[1], report[0], report[1]}) close(fd);
+  for (int fd : report) close(fd);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   ReadRun again(mine());
   ASSERT_OK(mine().go(4));
