@@ -12,6 +12,9 @@ void new_family(Session& s, Cover& c) {
   s.con.restore(s.MPANTAMENU);
   s.con.write(1, 1, "Nueva Alta");
   cover_load_new(s, c);
+  // The family prompt's own "(+) Alta " would otherwise trail the number
+  // prompt, which shows only its own refusals.
+  s.MMENSAJE.clear();
   s.MPASA = "-";
   DATOS1(s, c);
   if (s.MNUMERO.as_number() == Decimal(999)) {

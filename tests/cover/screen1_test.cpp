@@ -163,7 +163,11 @@ TEST_F(NewFamily, BothScreensStandOnTheMainBackground) {
 }
 
 TEST_F(NewFamily, LeavingAtTheNumberPromptLeavesNoRecord) {
-  create(std::string(kCouple) + " -");
+  user = make_user(std::string(kCouple) + " -");
+  s().MMENSAJE = "(+) Alta ";  // as the family prompt leaves it
+  s().MNUMERO.set_number(999);
+  ASSERT_TRUE(runs_to_end(s().con, [&] { ENTRACAR(s()); }));
+  EXPECT_TRUE(text_at(s().con, 23, 21, padr("(-) Salir / (+) Correlativo", 58)));
   EXPECT_EQ(s().MNUMERO.as_number(), Decimal(0));
   table::WorkAreas other(dir(), kToday);
   other.set_deleted_hidden(false);
