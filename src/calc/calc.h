@@ -48,7 +48,8 @@ void F_CALCUDED(Session& s, std::string_view codes, int area, std::string_view w
 // F_ZANCALRE and then F_CALCUDED on the same codes, as the result viewer,
 // the print run and calc-dump run them, with every element decoded once:
 // the liquidation takes the elements the accumulation read instead of
-// reading them again, both under one read run of the element table. False,
+// reading them again, both under one read run of the element table (so
+// both see the same elements even if a write falls between them). False,
 // with nothing liquidated, when F_ZANCALRE is false.
 bool compute_declaration(Session& s, std::string_view codes, int area, std::string_view with_deductions);
 

@@ -82,8 +82,10 @@ void F_CALCUDED(Session& s, std::string_view codes, int area, std::string_view w
 }
 
 // Nothing between the two writes the element table, and the read run keeps
-// every other user's writes of it waiting, so what the accumulation kept is
-// what the liquidation would read again.
+// other processes' writes of it waiting, so what the accumulation kept is
+// what the liquidation would read again. Should a write of this process
+// fall between them all the same, the liquidation works on the very
+// elements the accumulation summed rather than on a mixture.
 bool compute_declaration(Session& s, std::string_view codes, int area, std::string_view with_deductions) {
   const table::ReadRun reading(s.areas->area(area));
   KeptReading kept{.also = liquidation::amounts_reread, .passes = {}};

@@ -3,6 +3,7 @@
 // couple's common elements at 0.50 for each spouse), each amount times its
 // share rounded to cents before it is added.
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstddef>
@@ -86,6 +87,16 @@ constexpr SectionSums kSections[] = {
     {"DC", "", kComplementary},
 };
 
+consteval bool rows_stand_together() {
+  const std::size_t n = std::size(kSections);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t k = i + 2; k < n; ++k)
+      if (kSections[i].section == kSections[k].section && kSections[k - 1].section != kSections[i].section)
+        return false;
+  return true;
+}
+static_assert(rows_stand_together(), "the rows of a section stand together");
+
 constexpr int kKindPosition = 31;  // of TEXTO
 
 Decimal& slot(Session& s, Into into, int i) {
@@ -151,15 +162,28 @@ void add_sums(Session& s, const PassElement& e, std::span<const Sum> sums) {
     for (int i = 0; i < sum.count; ++i) slot(s, sum.into, sum.first + i) += e.amount(sum.first_amount + i);
 }
 
-bool read_again(std::string_view section) {
-  for (const SectionSums& rule : kSections)
-    if (rule.section == section) return true;
-  return false;
-}
+// The rows of kSections for one section, which stand together; none for a
+// section that is not read again. A pass asks once for each run of
+// elements of a section.
+class SectionRows {
+ public:
+  std::span<const SectionSums> of(std::string_view section) {
+    if (section != section_) {
+      section_ = section;
+      const auto same = [&](const SectionSums& rule) { return rule.section == section; };
+      const auto* first = std::find_if(std::begin(kSections), std::end(kSections), same);
+      rows_ = {first, std::find_if_not(first, std::end(kSections), same)};
+    }
+    return rows_;
+  }
 
-void add_section_sums(Session& s, const PassElement& e, std::string_view section) {
-  for (const SectionSums& rule : kSections) {
-    if (rule.section != section) continue;
+ private:
+  std::string section_ = "?";
+  std::span<const SectionSums> rows_;
+};
+
+void add_section_sums(Session& s, const PassElement& e, std::span<const SectionSums> rows) {
+  for (const SectionSums& rule : rows) {
     if (!rule.kinds.empty() && rule.kinds.find(e.text_at(kKindPosition)) == std::string_view::npos) continue;
     add_sums(s, e, rule.sums);
   }
@@ -199,8 +223,9 @@ struct WorkPass {
 
 bool qualifying_disability(char code) { return code == '1' || code == '2' || code == '3'; }
 
-void add_element(Session& s, WorkPass& work, std::string_view section, const PassElement& e) {
-  add_section_sums(s, e, section);
+void add_element(Session& s, WorkPass& work, std::string_view section, std::span<const SectionSums> rows,
+                 const PassElement& e) {
+  add_section_sums(s, e, rows);
   if (section == "A ") work.element(e);
   if (section == "OD") note_rate_marks(s, e);
 }
@@ -214,11 +239,13 @@ void read_pass(Session& s, const Liquidation& l, char digit, const Decimal& shar
   const long family = s.MNUMERO.as_number().to_long();
   if (!a.seek(family_prefix(static_cast<int>(family)) + digit) || !a.found()) return;
   WorkPass work = work_pass(disability);
+  SectionRows rows;
   const ElementFields f(a);
   while (!a.eof() && a.get(f.rentanum).as_number().to_long() == family &&
          a.get(f.declanum).as_number().to_long() == digit - '0') {
     const std::string section = a.get(f.apartado).as_text();
-    if (read_again(section)) add_element(s, work, section, PassElement(a, f, share));
+    const std::span<const SectionSums> sums = rows.of(section);
+    if (!sums.empty()) add_element(s, work, section, sums, PassElement(a, f, share));
     if (!a.skip(1)) break;
   }
   work.finish(s);
@@ -227,8 +254,10 @@ void read_pass(Session& s, const Liquidation& l, char digit, const Decimal& shar
 // The same pass over the elements the accumulation kept of it.
 void kept_pass(Session& s, const StoredPass& pass, char disability) {
   WorkPass work = work_pass(disability);
+  SectionRows rows;
   for (const StoredElement& e : pass.elements) {
-    if (read_again(e.apartado)) add_element(s, work, e.apartado, PassElement(e, pass.share));
+    const std::span<const SectionSums> sums = rows.of(e.apartado);
+    if (!sums.empty()) add_element(s, work, e.apartado, sums, PassElement(e, pass.share));
   }
   work.finish(s);
 }

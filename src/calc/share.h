@@ -21,9 +21,10 @@ inline bool in_cents(const Decimal& d) {
 }
 
 // The product and the rounding are the dearest steps of reading an element,
-// and an amount the table stores in cents at a whole share comes out of
-// them unchanged.
+// and a zero, or an amount the table stores in cents at a whole share, comes
+// out of them unchanged.
 inline Decimal at_share(const Decimal& stored, const Decimal& share) {
+  if (stored.is_zero()) return stored;
   if (share == Decimal(1)) return in_cents(stored) ? stored : round(stored, 2);
   return round(stored * share, 2);
 }
