@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/decimal/exact.h"
@@ -134,6 +135,20 @@ const char* read_digits(const char* p, const char* end, std::uint64_t* mag) {
   return p;
 }
 
+// Past the leading blanks, eight at a time while there are eight: a wide
+// amount field holds mostly blanks.
+const char* skip_blanks(const char* p, const char* end) {
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
+  std::uint64_t w = 0;
+  while (end - p >= 8) {
+    std::memcpy(&w, p, 8);
+    if (w != kEightBlanks) break;
+    p += 8;
+  }
+  while (p < end && *p == ' ') ++p;
+  return p;
+}
+
 // DBF number text in its plain form (blanks, an optional "-", at most 18
 // digits with at most ten after an optional point, blanks) into *out; false
 // for anything else, which the general parse then judges. More than 18
@@ -141,7 +156,7 @@ const char* read_digits(const char* p, const char* end, std::uint64_t* mag) {
 bool parse_plain(std::string_view text, Raw* out) {
   const char* p = text.data();
   const char* end = p + text.size();
-  while (p < end && *p == ' ') ++p;
+  p = skip_blanks(p, end);
   while (end > p && end[-1] == ' ') --end;
   if (p == end) {
     *out = 0;

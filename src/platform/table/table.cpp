@@ -240,6 +240,11 @@ Status Area::check_field(int pos, const Field*& out) const {
   return {};
 }
 
+void Area::note_invalid(const Field& f) const {
+  error_ = table_->label() + ": field " + f.name + " of record " + std::to_string(at_->recno) +
+           " holds text that is not a valid value";
+}
+
 Value Area::get(int pos) const {
   if (!table_ || pos < 1 || pos > field_count()) {
     const Field* unused = nullptr;
@@ -249,10 +254,7 @@ Value Area::get(int pos) const {
   const Field& f = table_->schema().fields[static_cast<std::size_t>(pos - 1)];
   bool valid = false;
   Value v = decode_value(f, at_->record, &valid);
-  if (!valid) {
-    error_ = table_->label() + ": field " + f.name + " of record " + std::to_string(at_->recno) +
-             " holds text that is not a valid value";
-  }
+  if (!valid) note_invalid(f);
   return v;
 }
 
@@ -263,6 +265,22 @@ Value Area::get(std::string_view name) const {
     return Value();
   }
   return get(pos);
+}
+
+Decimal Area::number(int pos) const {
+  if (!table_ || pos < 1 || pos > field_count()) return get(pos).as_number();
+  const Field& f = table_->schema().fields[static_cast<std::size_t>(pos - 1)];
+  if (f.type != 'N') return get(pos).as_number();
+  const std::optional<Decimal> n = Decimal::parse(
+      std::string_view(at_->record).substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.length)));
+  if (!n) note_invalid(f);
+  return n.value_or(Decimal());
+}
+
+Decimal Area::number(std::string_view name) const {
+  const int pos = field_pos(name);
+  if (pos == 0) return get(name).as_number();
+  return number(pos);
 }
 
 // Every value is checked before anything is written, then all of them go

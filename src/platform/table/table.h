@@ -99,7 +99,10 @@ class Area {
   Value get(std::string_view name) const;
   Value get(int pos) const;
   std::string text(std::string_view name) const { return get(name).as_text(); }
-  Decimal number(std::string_view name) const { return get(name).as_number(); }
+  std::string text(int pos) const { return get(pos).as_text(); }
+  // As get(...).as_number(), with no Value made on the way for an N field.
+  Decimal number(std::string_view name) const;
+  Decimal number(int pos) const;
   Date date(std::string_view name) const { return get(name).as_date(); }
   bool logical(std::string_view name) const { return get(name).as_logical(); }
   // Writes a field of the current record to the file at once, keeping every
@@ -148,6 +151,7 @@ class Area {
   friend class ReadRun;
   Status require_table() const;
   Status check_field(int pos, const Field*& out) const;
+  void note_invalid(const Field& f) const;
   Status write_fields(const std::vector<std::pair<const Field*, const Value*>>& values);
   Status set_deleted(bool deleted);
   Status locate_from_here();

@@ -79,6 +79,52 @@ TEST_F(AreaTest, FieldsRoundTripByNameAndPosition) {
   EXPECT_FALSE(a().put(0, Value::number(1)).ok());
 }
 
+// number() reads an N field without making a Value: the same figure and the
+// same message as get().as_number() in every case. Record 3's CODIGO holds
+// "***", as a field that overflowed in another program.
+TEST_F(AreaTest, NumbersByPositionOrNameAreWhatGetGives) {
+  make_small();
+  a().close();
+  {
+    // Header 32 + 4 * 32 + 1 = 161 bytes, records of 23: CODIGO of record 3
+    // starts at 161 + 2 * 23 + 1.
+    std::fstream f(dir_.path() / "PERSONAS.DBF", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(208);
+    f.write("***", 3);
+  }
+  ASSERT_OK(a().use_shared("PERSONAS"));
+  struct Case {
+    std::uint32_t recno;
+    int pos;  // 0: by name
+    const char* name;
+    Decimal want;
+    const char* error;  // what the message names, "" for none
+  };
+  const Case cases[] = {
+      {1, 1, "", Decimal(10), ""},         {4, 0, "codigo", Decimal(40), ""},
+      {3, 1, "", Decimal(0), "CODIGO"},    {3, 0, "CODIGO", Decimal(0), "record 3"},
+      {1, 2, "", Decimal(0), ""},          {1, 0, "NOMBRE", Decimal(0), ""},
+      {1, 9, "", Decimal(0), "number 9"},  {1, 0, "NADA", Decimal(0), "NADA"},
+      {1, -1, "", Decimal(0), "number -1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.recno) + " " + std::to_string(c.pos) + c.name);
+    ASSERT_OK(a().go(c.recno));
+    const Value v = c.pos != 0 ? a().get(c.pos) : a().get(c.name);
+    const std::string get_error = a().error();
+    const Decimal n = c.pos != 0 ? a().number(c.pos) : a().number(c.name);
+    EXPECT_EQ(n, c.want);
+    EXPECT_EQ(n, v.as_number());
+    if (*c.error) {
+      EXPECT_NE(a().error().find(c.error), std::string::npos) << a().error();
+      EXPECT_EQ(a().error(), get_error);
+    }
+  }
+  a().close();
+  EXPECT_EQ(a().number(1), Decimal(0));
+  EXPECT_NE(a().error().find("no table"), std::string::npos) << a().error();
+}
+
 TEST_F(AreaTest, ReplaceWritesSeveralFieldsOrNone) {
   make_small();
   ASSERT_OK(a().create_index("PERSONAS", "NOMBRE"));
