@@ -170,6 +170,7 @@ bool accumulate(Session& s, std::string_view codes, int area, KeptReading* kept)
   start(s, codes.size());
   const int family = static_cast<int>(s.MNUMERO.as_number().to_long());
   const bool couple = s.MMENUDECLA.starts_with("0");
+  const table::ReadRun persons(s.areas->area(kAreaLista));
   bool read = true;
   for (std::size_t k = 1; k <= codes.size(); ++k) {
     const int person = codes[k - 1] - '0';

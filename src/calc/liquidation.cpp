@@ -48,6 +48,7 @@ void clear_cells(Session& s) {
 
 void liquidate(Session& s, std::string_view codes, int area, std::string_view with_deductions,
                std::span<const StoredPass> kept) {
+  const table::ReadRun family(s.areas->area(kAreaLista));
   clear_cells(s);
   const Liquidation l = read_liquidation(s, codes, area, with_deductions);
   s.result_community = l.community;
