@@ -143,6 +143,27 @@ void BM_SeekAndReadSection(benchmark::State& state) {
 }
 BENCHMARK(BM_SeekAndReadSection)->Arg(kExclusive)->Arg(kShared)->Arg(kSharedInRun)->Unit(benchmark::kMicrosecond);
 
+// The 52 amounts of each of a section's 20 elements, inside a read run: as
+// Values (get) and straight as numbers (number).
+void BM_AmountsOfASection(benchmark::State& state) {
+  WorkAreas w(Data::get().dir(), kClock);
+  Area& a = w.area(3);
+  open_renta(a, false);
+  const int first = a.field_pos("VALOR1");
+  Decimal total;
+  for (auto _ : state) {
+    ReadRun run(a);
+    die(a.seek("  1" "0" "A "));
+    for (int e = 0; e < kElements && !a.eof(); ++e) {
+      for (int n = 0; n < 52; ++n) total += state.range(0) == 0 ? a.get(first + n).as_number() : a.number(first + n);
+      die(a.skip());
+    }
+  }
+  benchmark::DoNotOptimize(total);
+  state.SetLabel(state.range(0) == 0 ? "get" : "number");
+}
+BENCHMARK(BM_AmountsOfASection)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // The engine's append: one record with its three index entries.
 void BM_AppendRecord(benchmark::State& state) {
   WorkAreas w(Data::get().dir(), kClock);

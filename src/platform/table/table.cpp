@@ -245,17 +245,22 @@ void Area::note_invalid(const Field& f) const {
            " holds text that is not a valid value";
 }
 
+// One named value and one return, so that it is built where the caller
+// wants it rather than copied there.
+Value Area::field_value(const Field& f) const {
+  bool valid = false;
+  Value v = decode_value(f, at_->record, &valid);
+  if (!valid) note_invalid(f);
+  return v;
+}
+
 Value Area::get(int pos) const {
   if (!table_ || pos < 1 || pos > field_count()) {
     const Field* unused = nullptr;
     error_ = check_field(pos, unused).message();
     return Value();
   }
-  const Field& f = table_->schema().fields[static_cast<std::size_t>(pos - 1)];
-  bool valid = false;
-  Value v = decode_value(f, at_->record, &valid);
-  if (!valid) note_invalid(f);
-  return v;
+  return field_value(table_->schema().fields[static_cast<std::size_t>(pos - 1)]);
 }
 
 Value Area::get(std::string_view name) const {

@@ -152,6 +152,7 @@ class Area {
   Status require_table() const;
   Status check_field(int pos, const Field*& out) const;
   void note_invalid(const Field& f) const;
+  Value field_value(const Field& f) const;
   Status write_fields(const std::vector<std::pair<const Field*, const Value*>>& values);
   Status set_deleted(bool deleted);
   Status locate_from_here();
