@@ -89,6 +89,7 @@ void F_CALCUDED(Session& s, std::string_view codes, int area, std::string_view w
 // elements the accumulation summed rather than on a mixture.
 bool compute_declaration(Session& s, std::string_view codes, int area, std::string_view with_deductions) {
   const table::ReadRun reading(s.areas->area(area));
+  const table::ReadRun family(s.areas->area(kAreaLista));
   KeptReading kept{.also = liquidation::amounts_reread, .passes = {}};
   if (!accumulate_keeping(s, codes, area, kept)) return false;
   liquidation::liquidate(s, codes, area, with_deductions, kept.passes);
