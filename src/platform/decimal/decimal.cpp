@@ -179,6 +179,24 @@ bool parse_plain(std::string_view text, Raw* out) {
   return true;
 }
 
+// The text of a magnitude below 2^64 already rounded to `decimals`, written
+// from the last digit back in 64-bit arithmetic.
+std::string plain_text(std::uint64_t mag, bool negative, int decimals) {
+  char buf[48];
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  std::uint64_t whole = mag / kPow10[Decimal::kScale];
+  std::uint64_t frac = mag % kPow10[Decimal::kScale] / kPow10[Decimal::kScale - decimals];
+  for (int i = 0; i < decimals; ++i, frac /= 10) *--p = static_cast<char>('0' + frac % 10);
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (negative) *--p = '-';
+  return std::string(p, end);
+}
+
 }  // namespace
 
 Decimal::Decimal(std::string_view text) {
@@ -304,6 +322,7 @@ std::string Decimal::to_string(int decimals) const {
   if (decimals > kScale) decimals = kScale;
   Decimal r = round(*this, decimals);
   U128 mag = magnitude(r.raw_);
+  if (mag >> 64 == 0) return plain_text(static_cast<std::uint64_t>(mag), r.raw_ < 0, decimals);
   U128 unit = pow10(kScale - decimals);
   std::string whole_part = digits(mag / kOneU);
   std::string out = (r.raw_ < 0 ? "-" : "") + whole_part;
@@ -362,7 +381,8 @@ std::string str(const Decimal& d, int len, int dec) {
   std::string s = d.to_string(dec);
   if (len <= 0) return {};
   if (static_cast<int>(s.size()) > len) return std::string(static_cast<std::size_t>(len), '*');
-  return std::string(static_cast<std::size_t>(len) - s.size(), ' ') + s;
+  s.insert(0, static_cast<std::size_t>(len) - s.size(), ' ');
+  return s;
 }
 
 }  // namespace tv

@@ -141,6 +141,37 @@ TEST(DecimalFastPaths, ProductsAgreeWithTheGeneralProductAtHalvesSignsAndTheLimi
   EXPECT_EQ(D("85.00") * D("0.095"), D("8.075"));
 }
 
+TEST(DecimalFastPaths, TextOfFiguresOnBothSidesOf64Bits) {
+  struct Case {
+    Raw raw;
+    int decimals;
+    const char* want;
+  };
+  const Case cases[] = {
+      {0, 2, "0.00"},
+      {0, 0, "0"},
+      {-5'000'000'000, 2, "-0.50"},
+      {-5'000'000'000, 0, "-1"},
+      {4'999'999'999, 0, "0"},
+      {1, 10, "0.0000000001"},
+      {-1, 10, "-0.0000000001"},
+      {-1, 9, "0.000000000"},  // rounds to zero: no sign
+      {11'827'500'000'000, 2, "1182.75"},
+      {11'827'500'000'000, 12, "1182.7500000000"},  // at most ten places
+      {static_cast<Raw>(18'446'744'073'709'551'615ULL), 4, "1844674407.3710"},
+      {static_cast<Raw>(18'446'744'073'709'551'615ULL), 10, "1844674407.3709551615"},
+      {kTwo64, 10, "1844674407.3709551616"},
+      {-kTwo64, 2, "-1844674407.37"},
+      {~(static_cast<Raw>(1) << 127), 10, "17014118346046923173168730371.5884105727"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Decimal::from_raw(c.raw).to_string(c.decimals), c.want);
+  }
+  EXPECT_EQ(str(Decimal::from_raw(-5'000'000'000), 7, 2), "  -0.50");
+  EXPECT_EQ(str(Decimal::from_raw(-5'000'000'000), 4, 2), "****");
+  EXPECT_EQ(str(Decimal(0), 3), "  0");
+}
+
 // Amounts, rates and raw values of every size, signs and halves included.
 TEST(DecimalFastPaths, ManyFiguresGiveTheSameResultBothWays) {
   std::mt19937_64 rng(2016);
@@ -159,6 +190,7 @@ TEST(DecimalFastPaths, ManyFiguresGiveTheSameResultBothWays) {
         << d.to_string() << " x " << e.to_string();
     const std::string text = str(d, 40, static_cast<int>(rng() % 11));
     ASSERT_EQ(Decimal::parse(text), exact::parse(text)) << text;
+    ASSERT_EQ(exact::parse(d.to_string(Decimal::kScale)), d) << d.to_string(Decimal::kScale);
   }
 }
 
