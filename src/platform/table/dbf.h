@@ -71,6 +71,9 @@ class Dbf {
                                    std::string* notice, std::string* error);
   static std::unique_ptr<Dbf> create(std::unique_ptr<File> file, const Schema& schema, Clock clock,
                                      std::string* error);
+  // Fixed in place: the field index points into the schema.
+  Dbf(const Dbf&) = delete;
+  Dbf& operator=(const Dbf&) = delete;
 
   const Schema& schema() const { return schema_; }
   const FieldIndex& field_names() const { return names_; }

@@ -188,7 +188,8 @@ class Area {
 // a run never holds off its own process nor waits while holding. A run on
 // an unused area, or on a table open exclusively, does nothing. Runs nest.
 // A process forked while a run holds its lock shares that lock and must
-// open tables of its own: the tables it inherited never release it.
+// open tables of its own: the tables it inherited never release it. A run
+// ends before the work areas it reads are destroyed.
 //
 // Keep a run to one pass of reading: while it holds the lock, other users'
 // writes of the table wait.
