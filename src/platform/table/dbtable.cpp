@@ -60,7 +60,7 @@ std::vector<DbTable*> held_runs_of_this_thread() {
 }  // namespace
 
 // Holds one lock byte for the length of a call; nothing at all when the
-// table open exclusively. A writing lock first ends the runs on the file.
+// table is open exclusively. A writing lock first ends the runs on the file.
 class DbTable::Guard {
  public:
   Guard(DbTable& t, std::uint64_t byte, LockKind kind) : file_(t.dbf_->file()), byte_(byte) {
