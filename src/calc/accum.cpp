@@ -91,7 +91,7 @@ class ElementCursor {
     e.decoded = reads;
     for (int i = 1; i <= Element::kAmounts; ++i) {
       const auto n = static_cast<std::size_t>(i);
-      if (reads.test(n)) e.stored[n] = a_.get(amount_field(i)).as_number();
+      if (reads.test(n)) e.stored[n] = a_.number(amount_field(i));
     }
     return e;
   }
@@ -100,8 +100,8 @@ class ElementCursor {
   bool load() {
     end_ = a_.eof();
     if (end_) return true;
-    family_ = a_.get(rentanum_).as_number().to_long();
-    declarant_ = a_.get(declanum_).as_number().to_long();
+    family_ = a_.number(rentanum_).to_long();
+    declarant_ = a_.number(declanum_).to_long();
     section_ = a_.get(apartado_).as_text();
     return true;
   }

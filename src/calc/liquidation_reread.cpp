@@ -131,7 +131,7 @@ class PassElement {
 
   // As the record holds it, before the share.
   Decimal stored(int n) const {
-    if (!kept_) return area_->get(amount_field(n)).as_number();
+    if (!kept_) return area_->number(amount_field(n));
     if (!kept_->decoded.test(static_cast<std::size_t>(n)))
       throw std::logic_error("the accumulation did not keep amount " + std::to_string(n));
     return kept_->stored[static_cast<std::size_t>(n)];
@@ -241,8 +241,8 @@ void read_pass(Session& s, const Liquidation& l, char digit, const Decimal& shar
   WorkPass work = work_pass(disability);
   SectionRows rows;
   const ElementFields f(a);
-  while (!a.eof() && a.get(f.rentanum).as_number().to_long() == family &&
-         a.get(f.declanum).as_number().to_long() == digit - '0') {
+  while (!a.eof() && a.number(f.rentanum).to_long() == family &&
+         a.number(f.declanum).to_long() == digit - '0') {
     const std::string section = a.get(f.apartado).as_text();
     const std::span<const SectionSums> sums = rows.of(section);
     if (!sums.empty()) add_element(s, work, section, sums, PassElement(a, f, share));

@@ -56,7 +56,7 @@ struct Record {
         apartado(a.field_pos("APARTADO")),
         texto(a.field_pos("TEXTO")) {}
   std::string text(int pos) const { return area.get(pos).as_text(); }
-  Decimal number(int pos) const { return area.get(pos).as_number(); }
+  Decimal number(int pos) const { return area.number(pos); }
 };
 
 // ---------------------------------------------------------------------------
