@@ -134,12 +134,27 @@ std::optional<bool> extra_test(const LoadRequest& r, const Record& a) {
   return std::nullopt;
 }
 
-bool accepts(const LoadRequest& r, const Record& a, std::string_view apartado) {
+// What a load tests of each element, found once for the load: whether its
+// section has tests, and the filter's rule (none: every element passes).
+struct LoadTest {
+  bool tests = false;
+  const FilterRule* rule = nullptr;
+
+  explicit LoadTest(const LoadRequest& r) : tests(has_tests(r)) {
+    if (!tests) return;
+    for (const FilterRule& f : kFilters) {
+      if (f.section == r.section && f.filter == r.filter && (f.loaders & r.loader)) {
+        rule = &f;
+        return;
+      }
+    }
+  }
+};
+
+bool accepts(const LoadRequest& r, const LoadTest& t, const Record& a, std::string_view apartado) {
   if (auto extra = extra_test(r, a)) return *extra;
-  if (!has_tests(r)) return at(apartado, r.filter) > 0;
-  for (const FilterRule& f : kFilters)
-    if (f.section == r.section && f.filter == r.filter && (f.loaders & r.loader)) return f.accepts(a);
-  return true;
+  if (!t.tests) return at(apartado, r.filter) > 0;
+  return !t.rule || t.rule->accepts(a);
 }
 
 // ---------------------------------------------------------------------------
@@ -273,6 +288,7 @@ table::Status walk(Session& s, const LoadRequest& r, Place place) {
   const table::ReadRun reading(a);
   if (st) st = a.seek(s.MAMBITO);
   const Record rec(a);
+  const LoadTest test(r);
   std::string whole_for;
   AmountSet whole;
   while (st && !a.eof()) {
@@ -285,7 +301,7 @@ table::Status walk(Session& s, const LoadRequest& r, Place place) {
     const int declarant = static_cast<int>(rec.number(rec.declanum).to_long());
     const bool wanted = declarant >= 0 && declarant < static_cast<int>(std::size(kWordLabels)) &&
                         s.M_MENU.find(static_cast<char>('0' + declarant)) != std::string::npos;
-    if (wanted && accepts(r, rec, apartado)) {
+    if (wanted && accepts(r, test, rec, apartado)) {
       s.M_MUL = declarant == kFamilyRecord && s.M_MAX == 1 ? kHalfShare : Decimal(1);
       ++s.MLISTAELE;
       place(Element{rec, apartado, declarant, whole});
