@@ -9,6 +9,41 @@ namespace tv::table {
 
 namespace {
 
+constexpr std::uint64_t kPow10[] = {1,      10,      100,      1000,      10000,      100000,
+                                    1000000, 10000000, 100000000, 1000000000, 10000000000};
+constexpr int kMaxFixedDigits = 18;
+
+// An N field as the engine writes it: blanks, an optional minus, the whole
+// digits and, with decimals, the point and exactly that many digits. Read in
+// one pass with the field's layout known; false for any other text, which
+// the general parse then judges.
+bool parse_fixed_number(const char* p, const char* end, int decimals, Decimal& out) {
+  while (p < end && *p == ' ') ++p;
+  if (p == end) {
+    out = Decimal();
+    return true;
+  }
+  const bool negative = *p == '-';
+  p += negative ? 1 : 0;
+  const char* const point = decimals > 0 ? end - decimals - 1 : end;
+  if (p >= point || decimals > Decimal::kScale || (point - p) + decimals > kMaxFixedDigits) return false;
+  std::uint64_t mag = 0;
+  auto digits = [&](const char* to) {
+    for (; p < to; ++p) {
+      const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
+      if (d > 9) return false;
+      mag = mag * 10 + d;
+    }
+    return true;
+  };
+  if (!digits(point)) return false;
+  if (decimals > 0 && *p++ != '.') return false;
+  if (!digits(end)) return false;
+  const Decimal::Raw raw = static_cast<Decimal::Raw>(mag) * kPow10[Decimal::kScale - decimals];
+  out = Decimal::from_raw(negative ? -raw : raw);
+  return true;
+}
+
 std::filesystem::path resolve_name(const std::filesystem::path& dir, std::string_view name,
                                    std::string_view extension) {
   std::string n(name);
@@ -276,8 +311,11 @@ Decimal Area::number(int pos) const {
   if (!table_ || pos < 1 || pos > field_count()) return get(pos).as_number();
   const Field& f = table_->schema().fields[static_cast<std::size_t>(pos - 1)];
   if (f.type != 'N') return get(pos).as_number();
-  const std::optional<Decimal> n = Decimal::parse(
-      std::string_view(at_->record).substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.length)));
+  const std::string_view text = std::string_view(at_->record).substr(static_cast<std::size_t>(f.offset),
+                                                                      static_cast<std::size_t>(f.length));
+  Decimal fixed;
+  if (parse_fixed_number(text.data(), text.data() + text.size(), f.decimals, fixed)) return fixed;
+  const std::optional<Decimal> n = Decimal::parse(text);
   if (!n) note_invalid(f);
   return n.value_or(Decimal());
 }

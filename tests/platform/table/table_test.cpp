@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -123,6 +124,69 @@ TEST_F(AreaTest, NumbersByPositionOrNameAreWhatGetGives) {
   a().close();
   EXPECT_EQ(a().number(1), Decimal(0));
   EXPECT_NE(a().error().find("no table"), std::string::npos) << a().error();
+}
+
+// The texts an N field may hold, written and left by other programs: the
+// engine's own form ("  -12.50") and every other form read the same by
+// number() as by get().
+TEST_F(AreaTest, NumbersReadTheSameInEveryFormTheFieldMayHold) {
+  struct Case {
+    int pos;
+    const char* text;
+    Decimal want;
+    bool valid;
+  };
+  const Case cases[] = {
+      {1, "   12.50", Decimal("12.5"), true},
+      {1, "  -12.05", Decimal("-12.05"), true},
+      {1, "   -0.00", Decimal(0), true},
+      {1, "        ", Decimal(0), true},
+      {1, "12345.67", Decimal("12345.67"), true},
+      {1, "   12.5 ", Decimal("12.5"), true},
+      {1, "   +3.25", Decimal("3.25"), true},
+      {1, "     .50", Decimal("0.5"), true},
+      {1, "    12.5", Decimal("12.5"), true},
+      {1, "     125", Decimal(125), true},
+      {1, "  12 .50", Decimal(0), false},
+      {1, "   12,50", Decimal(0), false},
+      {1, "  1-2.50", Decimal(0), false},
+      {1, "   12.5x", Decimal(0), false},
+      {1, "********", Decimal(0), false},
+      {2, "                123", Decimal(123), true},
+      {2, "-999999999999999999", Decimal("-999999999999999999"), true},
+      {2, "9999999999999999999", Decimal("9999999999999999999"), true},
+      {2, "              12.75", Decimal("12.75"), true},
+      {2, "             1 2345", Decimal(0), false},
+  };
+  const int count = static_cast<int>(std::size(cases));
+  ASSERT_OK(create_table(dir_.path(), "IMPORTES", {{"IMPORTE", 'N', 8, 2}, {"GRANDE", 'N', 19, 0}}, kToday));
+  ASSERT_OK(a().use_exclusive("IMPORTES"));
+  for (int i = 0; i < count; ++i) ASSERT_OK(a().append_blank());
+  a().close();
+  {
+    // Header 32 + 2 * 32 + 1 = 97 bytes, records of 1 + 8 + 19 = 28:
+    // IMPORTE at byte 1 of a record, GRANDE at byte 9.
+    std::fstream f(dir_.path() / "IMPORTES.DBF", std::ios::in | std::ios::out | std::ios::binary);
+    for (int i = 0; i < count; ++i) {
+      f.seekp(97 + 28 * i + (cases[i].pos == 1 ? 1 : 9));
+      f.write(cases[i].text, static_cast<std::streamsize>(std::strlen(cases[i].text)));
+    }
+  }
+  ASSERT_OK(a().use_shared("IMPORTES"));
+  for (int i = 0; i < count; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    ASSERT_OK(a().go(static_cast<std::uint32_t>(i + 1)));
+    const Value v = a().get(c.pos);
+    const std::string get_error = a().error();
+    const Decimal n = a().number(c.pos);
+    EXPECT_EQ(n, c.want);
+    EXPECT_EQ(n, v.as_number());
+    EXPECT_EQ(a().error(), get_error);
+    if (!c.valid) {
+      EXPECT_NE(a().error().find("record " + std::to_string(i + 1)), std::string::npos) << a().error();
+    }
+  }
 }
 
 TEST_F(AreaTest, ReplaceWritesSeveralFieldsOrNone) {
