@@ -1,5 +1,7 @@
 #include "platform/table/table.h"
 
+#include <cstring>
+
 #include "platform/files/files.h"
 #include "platform/table/dbtable.h"
 #include "platform/table/ntx.h"
@@ -13,12 +15,24 @@ constexpr std::uint64_t kPow10[] = {1,      10,      100,      1000,      10000,
                                     1000000, 10000000, 100000000, 1000000000, 10000000000};
 constexpr int kMaxFixedDigits = 18;
 
+// Past the leading blanks, eight at a time while there are eight: an
+// amount field is mostly blanks.
+const char* skip_blanks(const char* p, const char* end) {
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
+  for (std::uint64_t w = 0; end - p >= 8; p += 8) {
+    std::memcpy(&w, p, 8);
+    if (w != kEightBlanks) break;
+  }
+  while (p < end && *p == ' ') ++p;
+  return p;
+}
+
 // An N field as the engine writes it: blanks, an optional minus, the whole
 // digits and, with decimals, the point and exactly that many digits. Read in
 // one pass with the field's layout known; false for any other text, which
 // the general parse then judges.
 bool parse_fixed_number(const char* p, const char* end, int decimals, Decimal& out) {
-  while (p < end && *p == ' ') ++p;
+  p = skip_blanks(p, end);
   if (p == end) {
     out = Decimal();
     return true;
