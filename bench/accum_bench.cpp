@@ -13,8 +13,12 @@
 
 #include "calc/calc.h"
 #include "shell/shell.h"
+#include "bench_support.h"
 
 namespace {
+
+using tv::bench::die;
+using tv::bench::scratch_dir;
 
 using namespace tv;
 using namespace tv::table;
@@ -25,12 +29,6 @@ struct Section {
   int elements;
 };
 constexpr Section kSections[] = {{"A ", 2}, {"B ", 2}, {"C1", 3}, {"DC", 1}, {"F3", 2}, {"J1", 1}};
-
-void die(const Status& s) {
-  if (s) return;
-  std::fprintf(stderr, "%s\n", s.message().c_str());
-  std::abort();
-}
 
 std::vector<Field> element_fields() {
   std::vector<Field> f = {{"RENTANUM", 'N', 3, 0}, {"DECLANUM", 'N', 1, 0}, {"APARTADO", 'C', 2, 0},
@@ -67,9 +65,7 @@ class Office {
 
  private:
   Office() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "talveros-accum-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) std::abort();
-    dir_ = tmpl;
+    dir_ = scratch_dir("accum");
     die(create_table(dir_, "RENTA16", element_fields()));
     die(create_table(dir_, "LISTA16", {{"RENTANUM", 'N', 3, 0}, {"DECLANUM", 'N', 1, 0}, {"DECLADIS", 'C', 1, 0}}));
     WorkAreas areas(dir_);

@@ -17,8 +17,13 @@
 #include "calc/calc.h"
 #include "shell/shell.h"
 #include "shell/shipped.h"
+#include "bench_support.h"
 
 namespace {
+
+using tv::bench::die;
+using tv::bench::scratch_dir;
+using tv::bench::shipped_fields;
 
 using namespace tv;
 using namespace tv::table;
@@ -26,7 +31,6 @@ using namespace tv::table;
 constexpr int kFamilies = 200;
 constexpr int kSingle = 1;   // families 1, 3, 5, ... one person
 constexpr int kCouple = 2;   // families 2, 4, 6, ... a couple
-const std::filesystem::path kTables = std::filesystem::path(__FILE__).parent_path() / ".." / "data" / "tables";
 
 struct Section {
   const char* code;
@@ -38,25 +42,6 @@ constexpr Section kPersonSections[] = {{"A ", 5}, {"B ", 5}, {"C1", 10}, {"DA", 
 // A couple: 20 elements each and 10 in common.
 constexpr Section kSpouseSections[] = {{"A ", 4}, {"C1", 6}, {"DC", 2}, {"J1", 2}, {"M4", 2}, {"OD", 4}};
 constexpr Section kCommonSections[] = {{"B ", 4}, {"C1", 4}, {"DA", 2}};
-
-void die(const Status& s) {
-  if (s) return;
-  std::fprintf(stderr, "%s\n", s.message().c_str());
-  std::abort();
-}
-
-std::vector<Field> shipped_fields(const char* table) {
-  std::ifstream in(kTables / (std::string(table) + ".txt"));
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::vector<Field> fields;
-  std::string error;
-  if (!shipped::parse_fields(text.str(), fields, error)) {
-    std::fprintf(stderr, "%s: %s\n", table, error.c_str());
-    std::abort();
-  }
-  return fields;
-}
 
 void add_elements(Area& a, int family, int declarant, std::span<const Section> sections) {
   for (const Section& sec : sections) {
@@ -108,9 +93,7 @@ class Office {
 
  private:
   Office() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "talveros-calc-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) std::abort();
-    dir_ = tmpl;
+    dir_ = scratch_dir("calc");
     die(create_table(dir_, "RENTA16", shipped_fields("RENTA16")));
     die(create_table(dir_, "LISTA16", shipped_fields("LISTA16")));
     WorkAreas areas(dir_);

@@ -16,31 +16,19 @@
 #include "incomefile/incomefile.h"
 #include "shell/shell.h"
 #include "shell/shipped.h"
+#include "bench_support.h"
 
 namespace {
+
+using tv::bench::die;
+using tv::bench::scratch_dir;
+using tv::bench::shipped_fields;
 
 using namespace tv;
 using namespace tv::table;
 
 constexpr int kFamilies = 998;
-const std::filesystem::path kTables = std::filesystem::path(__FILE__).parent_path() / ".." / "data" / "tables";
 constexpr const char* kSections[] = {"A ", "A ", "B ", "C1", "C1", "DA", "DC", "J1", "M4", "OD"};
-
-void die(const Status& s) {
-  if (s) return;
-  std::fprintf(stderr, "%s\n", s.message().c_str());
-  std::abort();
-}
-
-std::vector<Field> shipped_fields(const char* table) {
-  std::ifstream in(kTables / (std::string(table) + ".txt"));
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::vector<Field> fields;
-  std::string error;
-  if (!shipped::parse_fields(text.str(), fields, error)) std::abort();
-  return fields;
-}
 
 void add_elements(Area& a, int family, int declarant) {
   int e = 0;
@@ -81,9 +69,7 @@ class Office {
 
  private:
   Office() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "talveros-print-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) std::abort();
-    root_ = tmpl;
+    root_ = scratch_dir("print");
     std::filesystem::create_directories(data());
     die(create_table(data(), "RENTA16", shipped_fields("RENTA16")));
     die(create_table(data(), "LISTA16", shipped_fields("LISTA16")));

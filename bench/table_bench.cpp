@@ -15,8 +15,11 @@
 
 #include "platform/table/dbtable.h"
 #include "platform/table/table.h"
+#include "bench_support.h"
 
 namespace {
+
+using tv::bench::die;
 
 using namespace tv;
 using namespace tv::table;
@@ -41,12 +44,6 @@ std::vector<Field> fields() {
 std::string padl3(int n) {
   std::string s = std::to_string(n);
   return std::string(3 - s.size(), ' ') + s;
-}
-
-void die(const Status& s) {
-  if (s) return;
-  std::fprintf(stderr, "%s\n", s.message().c_str());
-  std::abort();
 }
 
 // The element table in a scratch folder, built once for every benchmark:

@@ -15,8 +15,12 @@
 #include "shell/records.h"
 #include "shell/session.h"
 #include "views/views.h"
+#include "bench_support.h"
 
 namespace {
+
+using tv::bench::die;
+using tv::bench::scratch_dir;
 
 using namespace tv;
 
@@ -24,12 +28,6 @@ constexpr int kPageLines = 60, kPageValues = 40;
 constexpr int kFamilies = 50, kElements = 20;
 const char* const kSections[] = {"A ", "B ", "C1", "F3"};
 const Clock kClock(*Date::from_ymd(2017, 5, 15));
-
-void die(const table::Status& st) {
-  if (st) return;
-  std::fprintf(stderr, "%s\n", st.message().c_str());
-  std::abort();
-}
 
 std::vector<table::Field> renta_fields() {
   std::vector<table::Field> f = {{"RENTANUM", 'N', 3, 0}, {"DECLANUM", 'N', 1, 0}, {"APARTADO", 'C', 2, 0},
@@ -55,9 +53,7 @@ class Data {
 
  private:
   Data() {
-    char tmpl[] = "/tmp/talveros-views-bench-XXXXXX";
-    if (!::mkdtemp(tmpl)) std::abort();
-    dir_ = tmpl;
+    dir_ = scratch_dir("views-bench");
     use_data_dir(s_, dir_);
     make_texto();
     make_renta();

@@ -21,18 +21,6 @@ int whole_field(const table::Area& a, std::string_view name) {
   return static_cast<int>(a.number(name).to_long());
 }
 
-// "1" alone, or "012" with a spouse who files, then "3".."8" for each child
-// who files: the family's declarant codes as the family prompt builds them.
-std::string declarant_codes(const table::Area& family) {
-  std::string codes = family.text("CONYUCLA") == state::kWithReturn ? "012" : "1";
-  for (int n = 1; n <= 6; ++n) {
-    if (family.get(child_slot_field(n, ChildSlot::CLA)).as_text() == state::kWithReturn) {
-      codes += static_cast<char>('0' + child_declarant(n));
-    }
-  }
-  return codes;
-}
-
 // The spouse's community, or the family's when the spouse has none.
 int spouse_community(Session& s, int family) {
   table::Area& a = s.areas->area(kAreaLista);

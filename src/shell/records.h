@@ -12,6 +12,10 @@
 
 namespace tv {
 
+namespace table {
+class Area;
+}
+
 struct Session;
 
 // ---------------------------------------------------------------------------
@@ -47,6 +51,10 @@ constexpr int child_slot_field(int n, ChildSlot f) { return 33 + 8 * (n - 1) + s
 // Relative slot n = 1..4: seven fields from 81 + 7(n-1).
 enum class RelativeSlot { DNI, NOM, PAR, FAM, DIS, CON, RED };
 constexpr int relative_slot_field(int n, RelativeSlot f) { return 81 + 7 * (n - 1) + static_cast<int>(f); }
+
+// The declarant codes of the family record: "1" alone, or "012" with a
+// spouse who files, then "3".."8" for each child slot whose child files.
+std::string declarant_codes(const table::Area& family);
 
 // A person block: sex, birth date, old country code, change of address, four
 // flags carried unchanged; a child's block on the family record adds the

@@ -48,18 +48,6 @@ void ask_family_number(Session& s) {
   shell_clear_prompt(s);
 }
 
-// "1" alone, or "012" with a spouse who files, then "3".."8" for each child
-// slot whose child files.
-std::string declarant_codes(const table::Area& family) {
-  std::string codes = family.text("CONYUCLA") == state::kWithReturn ? "012" : "1";
-  for (int n = 1; n <= 6; ++n) {
-    if (family.get(child_slot_field(n, ChildSlot::CLA)).as_text() == state::kWithReturn) {
-      codes += static_cast<char>('0' + child_declarant(n));
-    }
-  }
-  return codes;
-}
-
 // From the family record forward, within the family, to the record of
 // person `declanum`; false (at the first record after the family) when
 // there is none.
@@ -201,6 +189,18 @@ void show_declarant_line(Session& s, int code) {
 }
 
 }  // namespace
+
+// "1" alone, or "012" with a spouse who files, then "3".."8" for each child
+// slot whose child files.
+std::string declarant_codes(const table::Area& family) {
+  std::string codes = family.text("CONYUCLA") == state::kWithReturn ? "012" : "1";
+  for (int n = 1; n <= 6; ++n) {
+    if (family.get(child_slot_field(n, ChildSlot::CLA)).as_text() == state::kWithReturn) {
+      codes += static_cast<char>('0' + child_declarant(n));
+    }
+  }
+  return codes;
+}
 
 std::string F_RENTA(Session& s) {
   s.MNOMBRE.set_text(space(35));
