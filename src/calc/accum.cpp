@@ -2,8 +2,12 @@
 // the couple's common elements at half (for one spouse of a couple) and the
 // person's own elements, read section by section in index order 1 and added
 // into the result arrays by the section rules.
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "calc/accum.h"
@@ -63,6 +67,33 @@ std::string person_disability(Session& s, int family, int declarant) {
   return " ";
 }
 
+// The amounts a reading decodes for a section, as the list of their
+// numbers; worked out once a thread for each section and pair of sets.
+struct SectionDecoding {
+  AmountSet set;
+  std::array<std::uint8_t, Element::kAmounts> numbers{};
+  std::size_t count = 0;
+};
+
+const SectionDecoding& decoding_of(std::string_view section, AmountsOf reads, AmountsOf also) {
+  struct Sets {
+    AmountsOf reads, also;
+    std::unordered_map<std::string, SectionDecoding> sections;
+  };
+  thread_local std::vector<Sets> cache;
+  auto sets = std::find_if(cache.begin(), cache.end(), [&](const Sets& c) { return c.reads == reads && c.also == also; });
+  if (sets == cache.end()) sets = cache.insert(cache.end(), Sets{reads, also, {}});
+  auto [at, added] = sets->sections.try_emplace(std::string(section));
+  SectionDecoding& d = at->second;
+  if (added) {
+    d.set = reads(section);
+    if (also) d.set |= also(section);
+    for (std::size_t n = 1; n <= Element::kAmounts; ++n)
+      if (d.set.test(n)) d.numbers[d.count++] = static_cast<std::uint8_t>(n);
+  }
+  return d;
+}
+
 // The element table in index order 1, with the key fields of the current
 // record read once at every step: a pass tests them several times for each
 // element.
@@ -78,22 +109,22 @@ class ElementCursor {
   bool seek(std::string_view key) { return a_.seek(key) && load(); }
   bool skip() { return a_.skip(1) && load(); }
 
-  bool in_pass(const SectionRun& run) const {
-    return !end_ && family_ == run.family && declarant_ == run.declarant;
+  bool in_pass(long long family, long long declarant) const {
+    return !end_ && family_ == family && declarant_ == declarant;
   }
-  bool in_section(const SectionRun& run) const { return in_pass(run) && section_ == run.apartado; }
   const std::string& section() const { return section_; }
 
-  StoredElement element(const AmountSet& reads) const {
-    StoredElement e;
-    e.apartado = section_;
-    e.texto = a_.get(texto_).as_text();
-    e.decoded = reads;
-    for (int i = 1; i <= Element::kAmounts; ++i) {
-      const auto n = static_cast<std::size_t>(i);
-      if (reads.test(n)) e.stored[n] = a_.number(amount_field(i));
+  // The current element into `e` at `share`, and as stored into `raw`
+  // when given.
+  void element(const SectionDecoding& d, const Decimal& share, Element& e, Element* raw) const {
+    e.texto = a_.text(texto_);
+    for (std::size_t k = 0; k < d.count; ++k) {
+      const int n = d.numbers[k];
+      const Decimal stored = a_.number(amount_field(n));
+      e.v[static_cast<std::size_t>(n)] = at_share(stored, share);
+      if (raw) raw->v[static_cast<std::size_t>(n)] = stored;
     }
-    return e;
+    if (raw) raw->texto = e.texto;
   }
 
  private:
@@ -102,7 +133,7 @@ class ElementCursor {
     if (end_) return true;
     family_ = a_.number(rentanum_).to_long();
     declarant_ = a_.number(declanum_).to_long();
-    section_ = a_.get(apartado_).as_text();
+    section_ = a_.text(apartado_);
     return true;
   }
 
@@ -115,57 +146,45 @@ class ElementCursor {
 
 bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-// The element as the rules see it at the share of the pass.
-Element for_rules(const StoredElement& stored, const Decimal& share) {
-  Element e;
-  e.texto = stored.texto;
-  for (std::size_t n = 1; n <= Element::kAmounts; ++n) {
-    if (stored.decoded.test(n)) e.v[n] = at_share(stored.stored[n], share);
-  }
-  return e;
-}
-
-// Reads the run of elements of `run` from the current record on, adds them
-// into the result arrays and leaves the table on the first record after the
-// run; with `kept`, keeps them there too. False when the table could not be
-// read. `elements` is scratch space that keeps its room from one section to
-// the next.
-bool F_ACUMRENT(Session& s, ElementCursor& c, const SectionRun& run, std::vector<Element>& elements,
-                KeptReading* kept) {
-  AmountSet reads = amounts_read(run.apartado);
-  if (kept && kept->also) reads |= kept->also(run.apartado);
-  elements.clear();
-  while (c.in_section(run)) {
-    StoredElement stored = c.element(reads);
-    elements.push_back(for_rules(stored, run.share));
-    if (kept) kept->passes.back().elements.push_back(std::move(stored));
+// The elements of one section from the current record on, into the pass;
+// the table is left on the first record after them.
+bool read_section(ElementCursor& c, long long family, long long declarant, const SectionDecoding& d,
+                  StoredPass& pass, KeptSection& section) {
+  const bool raw = pass.share != Decimal(1);
+  while (c.in_pass(family, declarant) && c.section() == section.apartado) {
+    Element& e = pass.elements.add();
+    c.element(d, pass.share, e, raw ? &pass.stored.add() : nullptr);
+    ++section.count;
     if (!c.skip()) return false;
-  }
-  accumulate_section(s, run, elements);
-  return true;
-}
-
-// One pass over the elements of run.family and run.declarant. The records
-// with a blank section code (wealth items, bank account, invoice lines)
-// sort first and are passed over.
-bool read_pass(Session& s, int area, SectionRun run, KeptReading* kept) {
-  table::Area& a = s.areas->area(area);
-  const table::ReadRun reading(a);
-  ElementCursor c(a);
-  if (kept) kept->passes.push_back({.declarant = run.declarant, .share = run.share, .elements = {}});
-  if (!c.seek(family_prefix(run.family) + static_cast<char>('0' + run.declarant))) return false;
-  while (c.in_pass(run) && blank(c.section())) {
-    if (!c.skip()) return false;
-  }
-  std::vector<Element> elements;
-  while (c.in_pass(run)) {
-    run.apartado = c.section();
-    if (!F_ACUMRENT(s, c, run, elements, kept)) return false;
   }
   return true;
 }
 
-bool accumulate(Session& s, std::string_view codes, int area, KeptReading* kept) {
+// F_ACUMRENT for each section of a pass, in the order they were read.
+void add_sections(Session& s, SectionRun run, const StoredPass& pass) {
+  for (const KeptSection& section : pass.sections) {
+    run.apartado = section.apartado;
+    accumulate_section(s, run, pass.elements.span(section.first, section.count));
+  }
+}
+
+// One pass over the elements of run.family and run.declarant, added into
+// the result arrays and kept in `pass`.
+bool read_pass(Session& s, int area, const SectionRun& run, AmountsOf also, StoredPass& pass) {
+  const bool read = read_elements(s.areas->area(area), run.family, run.declarant, amounts_read, also, pass);
+  add_sections(s, run, pass);
+  return read;
+}
+
+// Without a reading to keep, the passes are read into this one, which keeps
+// its room from one computation to the next.
+KeptReading& scratch_reading() {
+  thread_local KeptReading scratch;
+  return scratch;
+}
+
+bool accumulate(Session& s, std::string_view codes, int area, KeptReading& kept) {
+  kept.clear();
   if (!valid_codes(codes)) return false;
   start(s, codes.size());
   const int family = static_cast<int>(s.MNUMERO.as_number().to_long());
@@ -183,9 +202,9 @@ bool accumulate(Session& s, std::string_view codes, int area, KeptReading* kept)
       SectionRun common = pass;
       common.declarant = kCommonDeclarant;
       common.share = kCommonShare;
-      read = read && read_pass(s, area, common, kept);
+      read = read && read_pass(s, area, common, kept.also(), kept.start_pass(common.declarant, common.share));
     }
-    read = read && read_pass(s, area, pass, kept);
+    read = read && read_pass(s, area, pass, kept.also(), kept.start_pass(pass.declarant, pass.share));
   }
   finish_accumulation(s);
   s.areas->select(kAreaLista);
@@ -194,11 +213,46 @@ bool accumulate(Session& s, std::string_view codes, int area, KeptReading* kept)
 
 }  // namespace
 
-bool F_ZANCALRE(Session& s, std::string_view codes, int area) { return accumulate(s, codes, area, nullptr); }
+Element& ElementList::add() {
+  if (size_ == items_.size()) return items_.emplace_back(), items_[size_++];
+  Element& e = items_[size_++];
+  e.v.fill(Decimal());
+  e.texto.clear();
+  return e;
+}
+
+StoredPass& KeptReading::start_pass(int declarant, const Decimal& share) {
+  if (used_ == passes_.size()) passes_.emplace_back();
+  StoredPass& pass = passes_[used_++];
+  pass.declarant = declarant;
+  pass.share = share;
+  return pass;
+}
+
+bool read_elements(table::Area& a, int family, int declarant, AmountsOf reads, AmountsOf also, StoredPass& pass) {
+  pass.elements.clear();
+  pass.stored.clear();
+  pass.sections.clear();
+  const table::ReadRun reading(a);
+  ElementCursor c(a);
+  if (!c.seek(family_prefix(family) + static_cast<char>('0' + declarant))) return false;
+  while (c.in_pass(family, declarant) && blank(c.section())) {
+    if (!c.skip()) return false;
+  }
+  while (c.in_pass(family, declarant)) {
+    KeptSection section{.apartado = c.section(), .first = pass.elements.size(), .count = 0, .decoded = {}};
+    const SectionDecoding& d = decoding_of(section.apartado, reads, also);
+    section.decoded = d.set;
+    if (!read_section(c, family, declarant, d, pass, section)) return false;
+    pass.sections.push_back(std::move(section));
+  }
+  return true;
+}
+
+bool F_ZANCALRE(Session& s, std::string_view codes, int area) { return accumulate(s, codes, area, scratch_reading()); }
 
 bool accumulate_keeping(Session& s, std::string_view codes, int area, KeptReading& kept) {
-  kept.passes.clear();
-  return accumulate(s, codes, area, &kept);
+  return accumulate(s, codes, area, kept);
 }
 
 }  // namespace tv

@@ -15,6 +15,9 @@
 namespace tv {
 
 struct Session;
+namespace table {
+class Area;
+}
 
 // Work expenses of 2016: two expense amounts are capped (professional-body
 // fees, legal defence), and the allowance for other expenses of 2000.00
@@ -61,29 +64,73 @@ using AmountSet = std::bitset<Element::kAmounts + 1>;
 // only those of its elements.
 AmountSet amounts_read(std::string_view section);
 
-// An element as its record holds it, before any share: its section, its
-// text and the amounts decoded (the bits of `decoded`).
-struct StoredElement {
+// Elements kept in place: a list that is emptied keeps the room of its
+// elements (their amounts and texts), so a reading done again and again
+// allocates only when it grows. A reference from add() holds until the
+// next add().
+class ElementList {
+ public:
+  // A cleared element at the end of the list.
+  Element& add();
+  void clear() { size_ = 0; }
+  std::size_t size() const { return size_; }
+  const Element& operator[](std::size_t i) const { return items_[i]; }
+  std::span<const Element> span(std::size_t first, std::size_t count) const { return {items_.data() + first, count}; }
+
+ private:
+  std::vector<Element> items_;
+  std::size_t size_ = 0;
+};
+
+// The run of one section's elements within a pass, and the amounts the pass
+// decoded for it.
+struct KeptSection {
   std::string apartado;
-  std::string texto;
-  std::array<Decimal, Element::kAmounts + 1> stored{};
+  std::size_t first = 0;
+  std::size_t count = 0;
   AmountSet decoded;
 };
 
-// The elements one pass of the accumulation read, in index order: a
-// person's own, or the couple's common ones at `share` for one spouse.
+// The elements one pass read, in index order: a person's own, or the
+// couple's common ones at `share` for one spouse.
 struct StoredPass {
   int declarant = 0;
   Decimal share = 1;
-  std::vector<StoredElement> elements;
+  ElementList elements;  // at the share of the pass
+  ElementList stored;    // as the records hold them; kept only when the share is not 1
+  std::vector<KeptSection> sections;
+
+  const Element& as_stored(std::size_t i) const { return share == Decimal(1) ? elements[i] : stored[i]; }
 };
+
+// Which amounts of a section a reading decodes.
+using AmountsOf = AmountSet (*)(std::string_view section);
+
+// Reads the elements of `declarant` in `family` from the element table in
+// index order 1 into `pass` (emptied first, its share kept), decoding the
+// amounts of `reads` and, with `also`, of `also` for each section. The
+// records with a blank section code (wealth items, bank account, invoice
+// lines) sort first and are passed over. False when the table could not be
+// read; the sections read whole before that stay in the pass.
+bool read_elements(table::Area& a, int family, int declarant, AmountsOf reads, AmountsOf also, StoredPass& pass);
 
 // What F_ZANCALRE keeps of its reading for the liquidation that follows it:
 // every pass, with the amounts `also` names for a section decoded besides
-// those of the rules.
-struct KeptReading {
-  AmountSet (*also)(std::string_view section) = nullptr;
-  std::vector<StoredPass> passes;
+// those of the rules. Kept passes keep their room from one reading to the
+// next.
+class KeptReading {
+ public:
+  explicit KeptReading(AmountsOf also = nullptr) : also_(also) {}
+  AmountsOf also() const { return also_; }
+  void clear() { used_ = 0; }
+  // The next pass, emptied.
+  StoredPass& start_pass(int declarant, const Decimal& share);
+  std::span<const StoredPass> passes() const { return {passes_.data(), used_}; }
+
+ private:
+  AmountsOf also_;
+  std::vector<StoredPass> passes_;
+  std::size_t used_ = 0;
 };
 
 // F_ZANCALRE, keeping its reading in `kept`.

@@ -90,9 +90,10 @@ void F_CALCUDED(Session& s, std::string_view codes, int area, std::string_view w
 bool compute_declaration(Session& s, std::string_view codes, int area, std::string_view with_deductions) {
   const table::ReadRun reading(s.areas->area(area));
   const table::ReadRun family(s.areas->area(kAreaLista));
-  KeptReading kept{.also = liquidation::amounts_reread, .passes = {}};
+  // Kept from one computation to the next for the room of its passes.
+  thread_local KeptReading kept(liquidation::amounts_reread);
   if (!accumulate_keeping(s, codes, area, kept)) return false;
-  liquidation::liquidate(s, codes, area, with_deductions, kept.passes);
+  liquidation::liquidate(s, codes, area, with_deductions, kept.passes());
   return true;
 }
 

@@ -109,52 +109,28 @@ Decimal& slot(Session& s, Into into, int i) {
   return s.A_DC[i];
 }
 
-// The positions of the fields a pass reads in the element table.
-struct ElementFields {
-  int rentanum, declanum, apartado, texto;
-
-  explicit ElementFields(const table::Area& a)
-      : rentanum(a.field_pos("RENTANUM")),
-        declanum(a.field_pos("DECLANUM")),
-        apartado(a.field_pos("APARTADO")),
-        texto(a.field_pos("TEXTO")) {}
-};
-
-// The element a pass is on, with the share of the pass: the current record
-// of the table, or one the accumulation kept. Each amount is taken once,
-// times the share rounded to cents.
+// An element of a pass with the share of the pass: the amounts as the rules
+// take them (times the share, rounded to cents) and as the record holds
+// them. Only the amounts the pass decoded for the section may be asked for.
 class PassElement {
  public:
-  PassElement(const table::Area& area, const ElementFields& f, const Decimal& share)
-      : area_(&area), share_(share), text_(area.get(f.texto).as_text()) {}
-  PassElement(const StoredElement& kept, const Decimal& share) : kept_(&kept), share_(share), text_(kept.texto) {}
+  PassElement(const StoredPass& pass, const KeptSection& section, std::size_t i)
+      : at_share_(pass.elements[i]), stored_(pass.as_stored(i)), decoded_(section.decoded) {}
 
-  // As the record holds it, before the share.
-  Decimal stored(int n) const {
-    if (!kept_) return area_->number(amount_field(n));
-    if (!kept_->decoded.test(static_cast<std::size_t>(n)))
-      throw std::logic_error("the accumulation did not keep amount " + std::to_string(n));
-    return kept_->stored[static_cast<std::size_t>(n)];
-  }
-  Decimal amount(int n) const {
-    const std::size_t i = static_cast<std::size_t>(n);
-    if (!read_[i]) {
-      amounts_[i] = at_share(stored(n), share_);
-      read_[i] = true;
-    }
-    return amounts_[i];
-  }
-  char text_at(int position) const {
-    return position <= static_cast<int>(text_.size()) ? text_[static_cast<std::size_t>(position - 1)] : ' ';
-  }
+  Decimal stored(int n) const { return stored_.v[checked(n)]; }
+  Decimal amount(int n) const { return at_share_.v[checked(n)]; }
+  char text_at(int position) const { return at_share_.at(position); }
 
  private:
-  const table::Area* area_ = nullptr;
-  const StoredElement* kept_ = nullptr;
-  Decimal share_;
-  std::string text_;
-  mutable std::array<Decimal, kAmounts + 1> amounts_{};
-  mutable std::bitset<kAmounts + 1> read_;
+  std::size_t checked(int n) const {
+    const auto i = static_cast<std::size_t>(n);
+    if (!decoded_.test(i)) throw std::logic_error("the pass did not decode amount " + std::to_string(n));
+    return i;
+  }
+
+  const Element& at_share_;
+  const Element& stored_;
+  const AmountSet& decoded_;
 };
 
 void add_sums(Session& s, const PassElement& e, std::span<const Sum> sums) {
@@ -232,34 +208,28 @@ void add_element(Session& s, WorkPass& work, std::string_view section, std::span
 
 WorkPass work_pass(char disability) { return {qualifying_disability(disability) ? disability : ' ', {}, {}}; }
 
-// One pass: the elements of `digit` in the family, in key order.
-void read_pass(Session& s, const Liquidation& l, char digit, const Decimal& share, char disability) {
-  table::Area& a = s.areas->area(l.area);
-  const table::ReadRun reading(a);
-  const long family = s.MNUMERO.as_number().to_long();
-  if (!a.seek(family_prefix(static_cast<int>(family)) + digit) || !a.found()) return;
-  WorkPass work = work_pass(disability);
-  SectionRows rows;
-  const ElementFields f(a);
-  while (!a.eof() && a.number(f.rentanum).to_long() == family &&
-         a.number(f.declanum).to_long() == digit - '0') {
-    const std::string section = a.get(f.apartado).as_text();
-    const std::span<const SectionSums> sums = rows.of(section);
-    if (!sums.empty()) add_element(s, work, section, sums, PassElement(a, f, share));
-    if (!a.skip(1)) break;
-  }
-  work.finish(s);
-}
-
 // The same pass over the elements the accumulation kept of it.
 void kept_pass(Session& s, const StoredPass& pass, char disability) {
   WorkPass work = work_pass(disability);
   SectionRows rows;
-  for (const StoredElement& e : pass.elements) {
-    const std::span<const SectionSums> sums = rows.of(e.apartado);
-    if (!sums.empty()) add_element(s, work, e.apartado, sums, PassElement(e, pass.share));
+  for (const KeptSection& section : pass.sections) {
+    const std::span<const SectionSums> sums = rows.of(section.apartado);
+    if (sums.empty()) continue;
+    for (std::size_t i = section.first; i < section.first + section.count; ++i)
+      add_element(s, work, section.apartado, sums, PassElement(pass, section, i));
   }
   work.finish(s);
+}
+
+// One pass: the elements of `digit` in the family, in key order, read from
+// the table into a pass that keeps its room from one computation to the
+// next.
+void read_pass(Session& s, const Liquidation& l, char digit, const Decimal& share, char disability) {
+  thread_local StoredPass pass;
+  pass.share = share;
+  const int family = static_cast<int>(s.MNUMERO.as_number().to_long());
+  read_elements(s.areas->area(l.area), family, digit - '0', amounts_reread, nullptr, pass);
+  kept_pass(s, pass, disability);
 }
 
 // The passes of step 3 in their order, each from what the accumulation kept
