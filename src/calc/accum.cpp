@@ -104,7 +104,12 @@ class ElementCursor {
         rentanum_(a.field_pos("RENTANUM")),
         declanum_(a.field_pos("DECLANUM")),
         apartado_(a.field_pos("APARTADO")),
-        texto_(a.field_pos("TEXTO")) {}
+        texto_(a.field_pos("TEXTO")) {
+    for (std::size_t n = 1; n <= Element::kAmounts; ++n) {
+      const int pos = amount_field(static_cast<int>(n));
+      if (pos <= a.field_count() && a.schema().fields[static_cast<std::size_t>(pos - 1)].decimals <= 2) cents_.set(n);
+    }
+  }
 
   bool seek(std::string_view key) { return a_.seek(key) && load(); }
   bool skip() { return a_.skip(1) && load(); }
@@ -118,11 +123,13 @@ class ElementCursor {
   // when given.
   void element(const SectionDecoding& d, const Decimal& share, Element& e, Element* raw) const {
     e.texto = a_.text(texto_);
+    const bool whole = share == Decimal(1);
     for (std::size_t k = 0; k < d.count; ++k) {
-      const int n = d.numbers[k];
-      const Decimal stored = a_.number(amount_field(n));
-      e.v[static_cast<std::size_t>(n)] = at_share(stored, share);
-      if (raw) raw->v[static_cast<std::size_t>(n)] = stored;
+      const std::size_t n = d.numbers[k];
+      const Decimal stored = a_.number(amount_field(static_cast<int>(n)));
+      // A field of cents at a whole share is taken as it stands.
+      e.v[n] = whole && cents_.test(n) ? stored : at_share(stored, share);
+      if (raw) raw->v[n] = stored;
     }
     if (raw) raw->texto = e.texto;
   }
@@ -142,6 +149,7 @@ class ElementCursor {
   bool end_ = true;
   long long family_ = 0, declarant_ = 0;
   std::string section_;
+  AmountSet cents_;  // the amounts whose field holds no more than two decimals
 };
 
 bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
