@@ -221,60 +221,77 @@ Status DbTable::read_record(std::uint32_t recno, std::string& out) {
   return {};
 }
 
-Status DbTable::entry_neighbour(int order, const std::optional<Anchor>& from, bool forward,
-                                std::optional<Anchor>& out) {
-  out.reset();
+// From the first or last entry when `from_end`, else from (key, recno);
+// the entry found is written over them.
+Status DbTable::entry_neighbour(int order, bool from_end, bool forward, std::string& key, std::uint32_t& recno,
+                                bool& found) {
+  found = false;
   if (order == 0) {
-    if (!from && !forward) {
+    if (from_end && !forward) {
       if (Status s = reload_count(); !s) return s;
     }
-    const std::uint32_t r = !from ? (forward ? 1 : known_count()) : forward ? from->recno + 1 : from->recno - 1;
+    const std::uint32_t r = from_end ? (forward ? 1 : known_count()) : forward ? recno + 1 : recno - 1;
     if (r == 0) return {};
     if (r > known_count()) {
       if (Status s = reload_count(); !s) return s;
       if (r > known_count()) return {};
     }
-    out = Anchor{r, {}};
+    recno = r;
+    found = true;
     return {};
   }
   NtxIndex& idx = index(order);
   std::string error;
-  std::optional<NtxIndex::Entry> e;
-  if (!from) {
-    e = forward ? idx.first(&error) : idx.last(&error);
+  if (from_end) {
+    std::optional<NtxIndex::Entry> e = forward ? idx.first(&error) : idx.last(&error);
+    if (!error.empty()) return Status::error(error);
+    if (!e) return {};
+    recno = e->recno;
+    key = std::move(e->key);
   } else {
-    const NtxIndex::Entry at{from->key, from->recno};
-    e = forward ? idx.next(at, &error) : idx.prev(at, &error);
+    if (!idx.step(forward, key, recno, found, &error)) return Status::error(error);
+    if (!found) return {};
   }
-  if (!error.empty()) return Status::error(error);
-  if (!e) return {};
-  if (Status s = check_entry(order, e->recno); !s) return s;
-  out = Anchor{e->recno, std::move(e->key)};
-  return {};
+  found = true;
+  return check_entry(order, recno);
 }
 
-Status DbTable::neighbour(int order, bool hide, const std::optional<Anchor>& from, bool forward,
-                          std::optional<Anchor>& found, std::string& record) {
-  std::optional<Anchor> at = from;
+// The neighbour's record goes into `record`, skipping deleted records when
+// `hide` is set.
+Status DbTable::neighbour(int order, bool hide, bool from_end, bool forward, std::string& key, std::uint32_t& recno,
+                          bool& found, std::string& record) {
   while (true) {
-    if (Status s = entry_neighbour(order, at, forward, found); !s || !found) return s;
-    if (Status s = read_record(found->recno, record); !s) return s;
+    if (Status s = entry_neighbour(order, from_end, forward, key, recno, found); !s || !found) return s;
+    if (Status s = read_record(recno, record); !s) return s;
     if (!hide || record[0] != '*') return {};
-    at = found;
+    from_end = false;
   }
 }
 
-std::optional<DbTable::Anchor> DbTable::anchor_of(int order, const Position& at) const {
-  if (at.eof) return std::nullopt;
-  if (order == 0 || at.key_order == order) return Anchor{at.recno, at.key};
-  return Anchor{at.recno, indexes_[static_cast<std::size_t>(order - 1)]->key().evaluate(at.record.data())};
+// A step from `at` in `order` works on the position's own key, so that it
+// copies none: the key is made first when the position does not hold it.
+// A step that fails leaves the key unknown.
+Status DbTable::step_from(int order, bool hide, bool from_end, bool forward, Position& at, bool& found) {
+  if (order != 0 && !from_end && at.key_order != order) {
+    at.key = indexes_[static_cast<std::size_t>(order - 1)]->key().evaluate(at.record.data());
+    at.key_order = order;
+  }
+  std::uint32_t recno = at.recno;
+  Status s = neighbour(order, hide, from_end, forward, at.key, recno, found, spare_);
+  if (s && (found || forward || from_end)) {
+    place(at, order, found, recno);
+  } else {
+    at.key_order = -1;  // a failed step, or one back off the first entry, which the caller handles
+  }
+  return s;
 }
 
-void DbTable::place(Position& at, int order, std::optional<Anchor>& found, std::string& record) {
+// The record read trades places with the position's, so that steps do not
+// allocate.
+void DbTable::place(Position& at, int order, bool found, std::uint32_t recno) {
   if (!found) return place_at_end(at);
-  at.recno = found->recno;
-  at.record.swap(record);
-  at.key = std::move(found->key);
+  at.recno = recno;
+  at.record.swap(spare_);
   at.key_order = order;
   at.eof = at.bof = false;
 }
@@ -291,10 +308,8 @@ Status DbTable::top(int order, bool hide_deleted, Position& at) {
   std::optional<Guard> g;
   if (Status s = start_read(g); !s) return s;
   if (Status s = refresh_index(order); !s) return s;
-  std::optional<Anchor> found;
-  std::string& record = spare_;
-  if (Status s = neighbour(order, hide_deleted, std::nullopt, true, found, record); !s) return s;
-  place(at, order, found, record);
+  bool found = false;
+  if (Status s = step_from(order, hide_deleted, true, true, at, found); !s) return s;
   at.bof = !found;
   return {};
 }
@@ -304,10 +319,8 @@ Status DbTable::bottom(int order, bool hide_deleted, Position& at) {
   if (Status s = start_read(g); !s) return s;
   if (Status s = refresh_index(order); !s) return s;
   if (Status s = reload_count(); !s) return s;
-  std::optional<Anchor> found;
-  std::string& record = spare_;
-  if (Status s = neighbour(order, hide_deleted, std::nullopt, false, found, record); !s) return s;
-  place(at, order, found, record);
+  bool found = false;
+  if (Status s = step_from(order, hide_deleted, true, false, at, found); !s) return s;
   at.bof = !found;
   return {};
 }
@@ -320,16 +333,11 @@ Status DbTable::skip(int order, bool hide_deleted, long n, Position& at) {
   const bool forward = n > 0;
   for (long left = forward ? n : -n; left > 0; --left) {
     if (forward && at.eof) break;
-    std::optional<Anchor> found;
-    std::string& record = spare_;
-    if (Status s = neighbour(order, hide_deleted, anchor_of(order, at), forward, found, record); !s) return s;
-    if (found || forward) {
-      place(at, order, found, record);
-      continue;
-    }
+    bool found = false;
+    if (Status s = step_from(order, hide_deleted, at.eof, forward, at, found); !s) return s;
+    if (found || forward) continue;
     // Before the first record: stay on the first one, with bof set.
-    if (Status s = neighbour(order, hide_deleted, std::nullopt, true, found, record); !s) return s;
-    place(at, order, found, record);
+    if (Status s = step_from(order, hide_deleted, true, true, at, found); !s) return s;
     at.bof = true;
     break;
   }
@@ -365,20 +373,22 @@ Status DbTable::seek(int order, std::string_view key, bool soft, bool hide_delet
   std::string error;
   std::optional<NtxIndex::Entry> e = idx.seek(key.substr(0, size), &error);
   if (!error.empty()) return Status::error(error);
-  std::optional<Anchor> hit;
-  std::string& record = spare_;
+  bool hit = false;
+  std::uint32_t recno = 0;
   if (e) {
     if (Status s = check_entry(order, e->recno); !s) return s;
-    if (Status s = read_record(e->recno, record); !s) return s;
-    hit = Anchor{e->recno, std::move(e->key)};
-    if (hide_deleted && record[0] == '*') {
-      const Anchor deleted = *hit;
-      if (Status s = neighbour(order, true, deleted, true, hit, record); !s) return s;
+    if (Status s = read_record(e->recno, spare_); !s) return s;
+    recno = e->recno;
+    at.key = std::move(e->key);
+    at.key_order = -1;  // until the position is placed on it
+    hit = true;
+    if (hide_deleted && spare_[0] == '*') {
+      if (Status s = neighbour(order, true, false, true, at.key, recno, hit, spare_); !s) return s;
     }
   }
-  found = hit && key.size() <= size && hit->key.compare(0, key.size(), key) == 0;
+  found = hit && key.size() <= size && at.key.compare(0, key.size(), key) == 0;
   if (found || soft) {
-    place(at, order, hit, record);
+    place(at, order, hit, recno);
   } else {
     place_at_end(at);
   }

@@ -146,11 +146,6 @@ class DbTable {
 
  private:
   class Guard;
-  struct Anchor {
-    std::uint32_t recno;
-    std::string key;
-  };
-
   DbTable(std::unique_ptr<Dbf> dbf, Access access);
   Status start_read(std::optional<Guard>& guard);
   Status hold_run_lock();
@@ -162,11 +157,11 @@ class DbTable {
   void release_records();
   Status refresh_index(int order);
   Status read_record(std::uint32_t recno, std::string& out);
-  Status neighbour(int order, bool hide, const std::optional<Anchor>& from, bool forward,
-                   std::optional<Anchor>& found, std::string& record);
-  Status entry_neighbour(int order, const std::optional<Anchor>& from, bool forward, std::optional<Anchor>& out);
-  std::optional<Anchor> anchor_of(int order, const Position& at) const;
-  void place(Position& at, int order, std::optional<Anchor>& found, std::string& record);
+  Status neighbour(int order, bool hide, bool from_end, bool forward, std::string& key, std::uint32_t& recno,
+                   bool& found, std::string& record);
+  Status entry_neighbour(int order, bool from_end, bool forward, std::string& key, std::uint32_t& recno, bool& found);
+  Status step_from(int order, bool hide, bool from_end, bool forward, Position& at, bool& found);
+  void place(Position& at, int order, bool found, std::uint32_t recno);
   void place_at_end(Position& at);
   Status write_keys(const std::string& before, const std::string& after, std::uint32_t recno);
   Status index_entries(std::vector<std::vector<std::pair<std::string, std::uint32_t>>>& entries,

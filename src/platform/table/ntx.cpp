@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <list>
 #include <unordered_map>
@@ -77,9 +78,50 @@ void put32(unsigned char* p, std::uint32_t v) {
 
 int max_items_for(int key_size) { return 1020 / (key_size + 10) - 1; }
 
+// The order of two runs of bytes loaded into words, as memcmp sees them.
+template <class Word>
+int word_order(const char* a, const char* b) {
+  Word x = 0, y = 0;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  if (x == y) return 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (sizeof(Word) == 8) {
+      x = __builtin_bswap64(x);
+      y = __builtin_bswap64(y);
+    } else {
+      x = __builtin_bswap32(x);
+      y = __builtin_bswap32(y);
+    }
+  }
+  return x < y ? -1 : 1;
+}
+
+// Bytes compared as unsigned, as memcmp does, a word at a time; the last
+// word may overlap the one before it, whose bytes are known equal by then.
+// Keys are short, and a call of memcmp costs more than the comparison.
+template <class Word>
+int compare_words(const char* a, const char* b, std::size_t n) {
+  constexpr std::size_t w = sizeof(Word);
+  for (std::size_t i = 0; i + w <= n; i += w) {
+    if (int c = word_order<Word>(a + i, b + i); c != 0) return c;
+  }
+  return n % w == 0 ? 0 : word_order<Word>(a + n - w, b + n - w);
+}
+
+int compare_bytes(const char* a, const char* b, std::size_t n) {
+  if (n >= 8) return compare_words<std::uint64_t>(a, b, n);
+  if (n >= 4) return compare_words<std::uint32_t>(a, b, n);
+  for (; n > 0; ++a, ++b, --n) {
+    const auto x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
 // Key bytes compared as unsigned, then the record number.
 int compare(std::string_view ka, std::uint32_t ra, std::string_view kb, std::uint32_t rb) {
-  int c = std::memcmp(ka.data(), kb.data(), std::min(ka.size(), kb.size()));
+  int c = compare_bytes(ka.data(), kb.data(), std::min(ka.size(), kb.size()));
   if (c != 0) return c;
   if (ka.size() != kb.size()) return ka.size() < kb.size() ? -1 : 1;
   return ra < rb ? -1 : ra > rb ? 1 : 0;
@@ -313,8 +355,8 @@ class NtxIndex::Impl {
   bool remove(std::string_view key, std::uint32_t recno, std::string* error);
   std::optional<Entry> first(std::string* error);
   std::optional<Entry> last(std::string* error);
-  std::optional<Entry> next(const Entry& after, std::string* error);
-  std::optional<Entry> prev(const Entry& before, std::string* error);
+  std::optional<Entry> neighbour(bool forward, const Entry& from, std::string* error);
+  bool step(bool forward, std::string& key, std::uint32_t& recno, bool& found, std::string* error);
   std::optional<Entry> seek(std::string_view prefix, std::string* error);
   bool refresh(std::string* error);
 
@@ -368,8 +410,10 @@ class NtxIndex::Impl {
   static void ascend_next(Cursor& c);
   static void ascend_prev(Cursor& c);
   static Entry current(const Cursor& c);
-  std::optional<Entry> settle(Cursor& c, bool ok);
-  bool hint_at(const Entry& e) const;
+  std::optional<Entry> settle(bool ok);
+  bool hint_at(std::string_view key, std::uint32_t recno) const;
+  bool walk_next(std::string_view key, std::uint32_t recno, std::string* error);
+  bool walk_prev(std::string_view key, std::uint32_t recno, std::string* error);
 
   // Writing.
   bool insert_new(Cursor& c, std::string_view key, std::uint32_t recno, std::string* error);
@@ -715,32 +759,30 @@ NtxIndex::Entry NtxIndex::Impl::current(const Cursor& c) {
   return {std::string(f.page->key(f.idx)), f.page->recno(f.idx)};
 }
 
-// The entry a walk ended on, kept as the hint for the next step.
-std::optional<NtxIndex::Entry> NtxIndex::Impl::settle(Cursor& c, bool ok) {
-  if (!ok || c.frames.empty()) {
+// The entry a walk of the hint cursor ended on, kept as the hint for the
+// next step.
+std::optional<NtxIndex::Entry> NtxIndex::Impl::settle(bool ok) {
+  if (!ok || hint_.frames.empty()) {
     hint_.frames.clear();
     return std::nullopt;
   }
-  hint_ = std::move(c);
   return current(hint_);
 }
 
-bool NtxIndex::Impl::hint_at(const Entry& e) const {
+bool NtxIndex::Impl::hint_at(std::string_view key, std::uint32_t recno) const {
   if (hint_.frames.empty() || hint_.generation != generation_) return false;
   const Frame& f = hint_.frames.back();
-  return f.page->recno(f.idx) == e.recno && f.page->key(f.idx) == e.key;
+  return f.page->recno(f.idx) == recno && compare(f.page->key(f.idx), recno, key, recno) == 0;
 }
 
 std::optional<NtxIndex::Entry> NtxIndex::Impl::first(std::string* error) {
   if (!writable(error)) return std::nullopt;
-  Cursor c;
-  return settle(c, start(c, error) && leftmost(c, error));
+  return settle(start(hint_, error) && leftmost(hint_, error));
 }
 
 std::optional<NtxIndex::Entry> NtxIndex::Impl::last(std::string* error) {
   if (!writable(error)) return std::nullopt;
-  Cursor c;
-  return settle(c, start(c, error) && rightmost(c, error));
+  return settle(start(hint_, error) && rightmost(hint_, error));
 }
 
 std::optional<NtxIndex::Entry> NtxIndex::Impl::seek(std::string_view prefix, std::string* error) {
@@ -751,46 +793,56 @@ std::optional<NtxIndex::Entry> NtxIndex::Impl::seek(std::string_view prefix, std
     if (c == 0 && prefix.size() > k.size()) return -1;
     return c;
   };
-  Cursor c;
-  return settle(c, lower_bound(c, cmp, error));
+  return settle(lower_bound(hint_, cmp, error));
 }
 
-std::optional<NtxIndex::Entry> NtxIndex::Impl::next(const Entry& after, std::string* error) {
-  if (!writable(error)) return std::nullopt;
-  Cursor c;
-  bool ok;
-  if (hint_at(after)) {
-    c = std::move(hint_);
-    ok = step_next(c, error);
-  } else {
-    auto beyond = [&](const Page& p, int i) { return p.compare_item(i, after.key, after.recno) <= 0 ? -1 : 1; };
-    ok = lower_bound(c, beyond, error);
-  }
-  auto e = settle(c, ok);
-  if (e && compare(e->key, e->recno, after.key, after.recno) <= 0) {
-    hint_.frames.clear();
-    return damaged(error, "entries out of order"), std::nullopt;
-  }
-  return e;
+// The hint cursor onto the entry after (key, recno): one step when it
+// stands there, a descent from the root otherwise.
+bool NtxIndex::Impl::walk_next(std::string_view key, std::uint32_t recno, std::string* error) {
+  if (hint_at(key, recno)) return step_next(hint_, error);
+  auto beyond = [&](const Page& p, int i) { return p.compare_item(i, key, recno) <= 0 ? -1 : 1; };
+  return lower_bound(hint_, beyond, error);
 }
 
-std::optional<NtxIndex::Entry> NtxIndex::Impl::prev(const Entry& before, std::string* error) {
-  if (!writable(error)) return std::nullopt;
-  Cursor c;
-  bool ok;
-  if (hint_at(before)) {
-    c = std::move(hint_);
-    ok = step_prev(c, error);
-  } else {
-    auto not_below = [&](const Page& p, int i) { return p.compare_item(i, before.key, before.recno) < 0 ? -1 : 1; };
-    ok = lower_bound(c, not_below, error);
-    if (ok) ok = c.frames.empty() ? start(c, error) && rightmost(c, error) : step_prev(c, error);
-  }
-  auto e = settle(c, ok);
-  if (e && compare(e->key, e->recno, before.key, before.recno) >= 0) {
+bool NtxIndex::Impl::walk_prev(std::string_view key, std::uint32_t recno, std::string* error) {
+  if (hint_at(key, recno)) return step_prev(hint_, error);
+  auto not_below = [&](const Page& p, int i) { return p.compare_item(i, key, recno) < 0 ? -1 : 1; };
+  if (!lower_bound(hint_, not_below, error)) return false;
+  return hint_.frames.empty() ? start(hint_, error) && rightmost(hint_, error) : step_prev(hint_, error);
+}
+
+// The entry is checked against the one stepped from before it is written
+// over it: a neighbour on the wrong side means the pages disagree.
+bool NtxIndex::Impl::step(bool forward, std::string& key, std::uint32_t& recno, bool& found, std::string* error) {
+  found = false;
+  if (!writable(error)) return false;
+  const bool ok = forward ? walk_next(key, recno, error) : walk_prev(key, recno, error);
+  if (!ok || hint_.frames.empty()) {
     hint_.frames.clear();
-    return damaged(error, "entries out of order"), std::nullopt;
+    return ok;
   }
+  const Frame& f = hint_.frames.back();
+  const std::string_view k = f.page->key(f.idx);
+  const std::uint32_t r = f.page->recno(f.idx);
+  const int side = compare(k, r, key, recno);
+  if (forward ? side <= 0 : side >= 0) {
+    hint_.frames.clear();
+    return damaged(error, "entries out of order");
+  }
+  if (key.size() == k.size()) {
+    std::memcpy(key.data(), k.data(), k.size());  // the usual case, spared assign()'s general path
+  } else {
+    key.assign(k);
+  }
+  recno = r;
+  found = true;
+  return true;
+}
+
+std::optional<NtxIndex::Entry> NtxIndex::Impl::neighbour(bool forward, const Entry& from, std::string* error) {
+  Entry e = from;
+  bool found = false;
+  if (!step(forward, e.key, e.recno, found, error) || !found) return std::nullopt;
   return e;
 }
 
@@ -1172,10 +1224,13 @@ bool NtxIndex::remove(std::string_view key, std::uint32_t recno, std::string* er
 std::optional<NtxIndex::Entry> NtxIndex::first(std::string* error) { return impl_->first(error); }
 std::optional<NtxIndex::Entry> NtxIndex::last(std::string* error) { return impl_->last(error); }
 std::optional<NtxIndex::Entry> NtxIndex::next(const Entry& after, std::string* error) {
-  return impl_->next(after, error);
+  return impl_->neighbour(true, after, error);
 }
 std::optional<NtxIndex::Entry> NtxIndex::prev(const Entry& before, std::string* error) {
-  return impl_->prev(before, error);
+  return impl_->neighbour(false, before, error);
+}
+bool NtxIndex::step(bool forward, std::string& key, std::uint32_t& recno, bool& found, std::string* error) {
+  return impl_->step(forward, key, recno, found, error);
 }
 std::optional<NtxIndex::Entry> NtxIndex::seek(std::string_view key_prefix, std::string* error) {
   return impl_->seek(key_prefix, error);

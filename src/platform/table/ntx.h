@@ -74,6 +74,11 @@ class NtxIndex {
   // last continues from where it stopped instead of starting from the root.
   std::optional<Entry> next(const Entry& after, std::string* error);
   std::optional<Entry> prev(const Entry& before, std::string* error);
+  // next() or prev() with no Entry made: (key, recno) names the entry to
+  // step from and takes the one stepped to, written over key's bytes. False
+  // with *error on an error; true with `found` false when there is no entry
+  // that way, key and recno then left as they were.
+  bool step(bool forward, std::string& key, std::uint32_t& recno, bool& found, std::string* error);
   // The first entry whose key, compared on the prefix's length, is not below
   // `key_prefix` (a soft seek: the caller checks for an exact match).
   std::optional<Entry> seek(std::string_view key_prefix, std::string* error);

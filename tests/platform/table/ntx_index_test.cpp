@@ -152,6 +152,22 @@ std::vector<Entry> scan_backward(NtxIndex& idx, std::string* error) {
   return out;
 }
 
+// The walk of the table engine: one key stepped in place. Past the last
+// entry the key and record number stay as they were.
+std::vector<Entry> step_walk(NtxIndex& idx, bool forward, std::string* error) {
+  std::vector<Entry> out;
+  auto e = forward ? idx.first(error) : idx.last(error);
+  if (!e) return out;
+  std::string key = e->key;
+  std::uint32_t recno = e->recno;
+  for (bool found = true; found;) {
+    out.push_back({key, recno});
+    if (!idx.step(forward, key, recno, found, error)) break;
+    if (!found) { EXPECT_EQ((Entry{key, recno}), out.back()); }
+  }
+  return out;
+}
+
 std::vector<Entry> entries_of(const Ref& ref) {
   std::vector<Entry> out;
   for (const auto& [k, r] : ref) out.push_back({k, r});
@@ -174,6 +190,11 @@ void expect_same(NtxIndex& idx, const Ref& ref) {
   EXPECT_EQ(first_difference(scan_forward(idx, &error), want), "");
   EXPECT_EQ(error, "");
   std::vector<Entry> back = scan_backward(idx, &error);
+  std::reverse(back.begin(), back.end());
+  EXPECT_EQ(first_difference(back, want), "");
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(first_difference(step_walk(idx, true, &error), want), "");
+  back = step_walk(idx, false, &error);
   std::reverse(back.begin(), back.end());
   EXPECT_EQ(first_difference(back, want), "");
   EXPECT_EQ(error, "");
