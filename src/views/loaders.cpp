@@ -151,9 +151,10 @@ struct LoadTest {
   }
 };
 
-bool accepts(const LoadRequest& r, const LoadTest& t, const Record& a, std::string_view apartado) {
+// `in_filter`: the element's section is named in the filter.
+bool accepts(const LoadRequest& r, const LoadTest& t, const Record& a, bool in_filter) {
   if (auto extra = extra_test(r, a)) return *extra;
-  if (!t.tests) return at(apartado, r.filter) > 0;
+  if (!t.tests) return in_filter;
   return !t.rule || t.rule->accepts(a);
 }
 
@@ -192,6 +193,21 @@ AmountSet whole_amounts(const LoadRequest& r, std::string_view apartado) {
   return whole;
 }
 
+// What a load takes from the section code of its elements, worked out again
+// only where the walk passes into the next section under a prefix.
+struct SectionRules {
+  std::string apartado;
+  AmountSet whole;
+  bool in_filter = false;
+
+  void update(const LoadRequest& r, std::string_view code) {
+    if (code == apartado) return;
+    apartado = code;
+    whole = whole_amounts(r, code);
+    in_filter = at(code, r.filter) > 0;
+  }
+};
+
 // ---------------------------------------------------------------------------
 // Columns
 // ---------------------------------------------------------------------------
@@ -200,38 +216,41 @@ constexpr std::string_view kWordLabels[] = {"COMUN ", "DECLAR", "CONYUG", "HIJO 
                                             "HIJO 3", "HIJO 4", "HIJO 5", "HIJO 6"};
 constexpr int kTextoBlanks = 60;
 
-std::string person_label(const Session& s, int declarant) {
+// In the return-file modes the label is the digit of the person shown + 1.
+void put_person_label(const Session& s, int declarant, std::string& to) {
   const int shown = s.M_MAX == 1 ? kFirstDeclarant : declarant;
-  if (file_mode(s)) return std::to_string(shown + 1);
-  return std::string(kWordLabels[shown]);
+  if (file_mode(s)) to.assign(1, static_cast<char>('1' + shown));
+  else to = kWordLabels[shown];
 }
 
-std::string summary_text(std::string_view section) {
-  const std::string rest = padr("RESUMEN DE RESTANTES", kTextoBlanks);
-  if (section != "A ") return rest;
-  return left(rest, 31) + padr("RESUMEN DE RESTO", kTextoBlanks - 31);
+const std::string& summary_text(std::string_view section) {
+  static const std::string rest = padr("RESUMEN DE RESTANTES", kTextoBlanks);
+  static const std::string work = left(rest, 31) + padr("RESUMEN DE RESTO", kTextoBlanks - 31);
+  return section == "A " ? work : rest;
 }
 
+// The buffers are filled in place, keeping their strings' storage from one
+// load to the next.
 void clear_columns(Session& s, int amount_columns) {
-  const std::string empty_label = file_mode(s) ? "0" : space(6);
+  const std::string_view empty_label = file_mode(s) ? "0" : "      ";
   for (int k = 1; k <= kListColumns; ++k) {
-    s.A_REGIM[k] = space(2);
+    s.A_REGIM[k].assign(2, ' ');
     s.A_DECLA[k] = empty_label;
-    s.A_TEXTO[k] = space(kTextoBlanks);
+    s.A_TEXTO[k].assign(kTextoBlanks, ' ');
   }
   for (int k = 1; k <= amount_columns; ++k) s.list_amounts(k).fill(Decimal());
 }
 
 struct Element {
   const Record& a;
-  std::string apartado;
+  std::string_view apartado;
   int declarant;
-  AmountSet whole;
+  const AmountSet& whole;
 };
 
 void put_labels(Session& s, int column, const Element& e) {
   s.A_REGIM[column] = e.apartado;
-  s.A_DECLA[column] = person_label(s, e.declarant);
+  put_person_label(s, e.declarant, s.A_DECLA[column]);
   s.A_TEXTO[column] = e.a.text(e.a.texto);
 }
 
@@ -243,19 +262,22 @@ void put_summary_labels(Session& s, int column, std::string_view section) {
 
 enum class Into { kAssign, kAdd };
 
-// The amounts of RENTA16 hold two decimals, so a whole share leaves them as
-// they are and spares the product, the dearest step of a load.
-Decimal at_share(const Decimal& v, const Decimal& share) {
-  return share == Decimal(1) ? v : round(v * share, 2);
-}
-
-void take_amounts(Session& s, ListAmounts& to, const Element& e, int count, Into how) {
-  for (s.MNUM = 1; s.MNUM <= count; ++s.MNUM) {
-    const Decimal v = amount(e.a, s.MNUM);
-    const Decimal taken = e.whole.test(static_cast<std::size_t>(s.MNUM)) ? v : at_share(v, s.M_MUL);
-    if (how == Into::kAssign) to[s.MNUM] = taken;
-    else to[s.MNUM] += taken;
+// Amounts 1 to `count` of the element at its share M_MUL, MNUM left after
+// the last. The amounts of RENTA16 hold two decimals, so a whole share
+// leaves them as they are and spares the product, the dearest step of a load.
+template <int count, Into how>
+void take_amounts(Session& s, ListAmounts& to, const Element& e) {
+  static_assert(count >= 1 && count <= kListAmounts);
+  const Decimal share = s.M_MUL;
+  const bool whole_share = share == Decimal(1);
+  auto cell = to.begin();
+  for (int n = 1; n <= count; ++n, ++cell) {
+    Decimal v = amount(e.a, n);
+    if (!whole_share && !e.whole.test(static_cast<std::size_t>(n))) v = round(v * share, 2);
+    if constexpr (how == Into::kAssign) *cell = v;
+    else *cell += v;
   }
+  s.MNUM = count + 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -264,9 +286,10 @@ void take_amounts(Session& s, ListAmounts& to, const Element& e, int count, Into
 
 // The declarants searched: a spouse of a couple seen alone brings the
 // couple's common data with it.
-std::string searched(const Session& s, std::string_view persons) {
-  if (s.MMENUDECLA.starts_with("0") && (persons == "1" || persons == "2")) return "0" + std::string(persons);
-  return std::string(persons);
+void set_searched(Session& s, std::string_view persons) {
+  s.M_MENU.clear();
+  if (s.MMENUDECLA.starts_with("0") && (persons == "1" || persons == "2")) s.M_MENU += '0';
+  s.M_MENU += persons;
 }
 
 
@@ -280,7 +303,7 @@ table::Status walk(Session& s, const LoadRequest& r, Place place) {
   if (r.columns < 1) throw std::invalid_argument("an element list needs at least one column");
   const long family = s.MNUMERO.as_number().to_long();
   s.M_MAX = static_cast<int>(r.persons.size());
-  s.M_MENU = searched(s, r.persons);
+  set_searched(s, r.persons);
   s.MAMBITO = family_prefix(static_cast<int>(family)) + std::string(r.section);
   s.MLISTAELE = 0;
   table::Area& a = s.areas->area(kAreaRenta);
@@ -289,22 +312,18 @@ table::Status walk(Session& s, const LoadRequest& r, Place place) {
   if (st) st = a.seek(s.MAMBITO);
   const Record rec(a);
   const LoadTest test(r);
-  std::string whole_for;
-  AmountSet whole;
+  SectionRules section;
   while (st && !a.eof()) {
     const std::string apartado = rec.text(rec.apartado);
     if (rec.number(rec.rentanum) != Decimal(family) || !apartado.starts_with(r.section)) break;
-    if (apartado != whole_for) {
-      whole_for = apartado;
-      whole = whole_amounts(r, apartado);
-    }
+    section.update(r, apartado);
     const int declarant = static_cast<int>(rec.number(rec.declanum).to_long());
     const bool wanted = declarant >= 0 && declarant < static_cast<int>(std::size(kWordLabels)) &&
                         s.M_MENU.find(static_cast<char>('0' + declarant)) != std::string::npos;
-    if (wanted && accepts(r, test, rec, apartado)) {
+    if (wanted && accepts(r, test, rec, section.in_filter)) {
       s.M_MUL = declarant == kFamilyRecord && s.M_MAX == 1 ? kHalfShare : Decimal(1);
       ++s.MLISTAELE;
-      place(Element{rec, apartado, declarant, whole});
+      place(Element{rec, section.apartado, declarant, section.whole});
     }
     st = a.skip(1);
   }
@@ -365,13 +384,13 @@ bool F_VISULIN(Session& s, std::string_view persons, std::string_view section, i
     const int n = s.MLISTAELE;
     if (n < columns) {
       put_labels(s, n, e);
-      take_amounts(s, s.list_amounts(n), e, kVisulinAmounts, Into::kAssign);
+      take_amounts<kVisulinAmounts, Into::kAssign>(s, s.list_amounts(n), e);
       return;
     }
     // The summary's labels are the same for every element it sums.
     if (n == columns) put_labels(s, columns, e);
     else if (n == columns + 1) put_summary_labels(s, columns, section);
-    take_amounts(s, summary, e, kVisulinAmounts, Into::kAdd);
+    take_amounts<kVisulinAmounts, Into::kAdd>(s, summary, e);
     if (n > columns && real_estate_columns(section, columns)) summary[4] = Decimal();
   });
   return st ? true : load_failed(s, st, kVisulinColumns);
@@ -389,11 +408,11 @@ bool F_IMPRLIN(Session& s, std::string_view persons, std::string_view section, i
     if (n <= before + columns) {
       const int k = n - before;
       put_labels(s, k, e);
-      if (k <= kImprlinAmountColumns) take_amounts(s, s.list_amounts(k), e, kImprlinAmounts, Into::kAssign);
+      if (k <= kImprlinAmountColumns) take_amounts<kImprlinAmounts, Into::kAssign>(s, s.list_amounts(k), e);
       return;
     }
     if (n == before + columns + 1) put_summary_labels(s, sum.next_column ? columns + 1 : columns, section);
-    take_amounts(s, s.list_amounts(sum.array), e, kImprlinAmounts, Into::kAdd);
+    take_amounts<kImprlinAmounts, Into::kAdd>(s, s.list_amounts(sum.array), e);
   });
   return st ? true : load_failed(s, st, kListColumns);
 }
