@@ -111,32 +111,39 @@ Decimal& slot(Session& s, Into into, int i) {
 
 // An element of a pass with the share of the pass: the amounts as the rules
 // take them (times the share, rounded to cents) and as the record holds
-// them. Only the amounts the pass decoded for the section may be asked for.
+// them.
 class PassElement {
  public:
-  PassElement(const StoredPass& pass, const KeptSection& section, std::size_t i)
-      : at_share_(pass.elements[i]), stored_(pass.as_stored(i)), decoded_(section.decoded) {}
+  PassElement(const StoredPass& pass, std::size_t i) : at_share_(pass.elements[i]), stored_(pass.as_stored(i)) {}
 
-  Decimal stored(int n) const { return stored_.v[checked(n)]; }
-  Decimal amount(int n) const { return at_share_.v[checked(n)]; }
+  const Element& at_share() const { return at_share_; }
+  Decimal stored(int n) const { return stored_.v[static_cast<std::size_t>(n)]; }
+  Decimal amount(int n) const { return at_share_.v[static_cast<std::size_t>(n)]; }
   char text_at(int position) const { return at_share_.at(position); }
 
  private:
-  std::size_t checked(int n) const {
-    const auto i = static_cast<std::size_t>(n);
-    if (!decoded_.test(i)) throw std::logic_error("the pass did not decode amount " + std::to_string(n));
-    return i;
-  }
-
   const Element& at_share_;
   const Element& stored_;
-  const AmountSet& decoded_;
 };
 
 void add_sums(Session& s, const PassElement& e, std::span<const Sum> sums) {
-  for (const Sum& sum : sums)
-    for (int i = 0; i < sum.count; ++i) slot(s, sum.into, sum.first + i) += e.amount(sum.first_amount + i);
+  for (const Sum& sum : sums) {
+    // Both ends of the run of slots are checked; the amounts are in range
+    // by the table (see below).
+    Decimal* to = &slot(s, sum.into, sum.first);
+    slot(s, sum.into, sum.first + sum.count - 1);
+    const Decimal* from = &e.at_share().v[static_cast<std::size_t>(sum.first_amount)];
+    for (int i = 0; i < sum.count; ++i) to[i] += from[i];
+  }
 }
+
+consteval bool amounts_in_range() {
+  for (const SectionSums& rule : kSections)
+    for (const Sum& sum : rule.sums)
+      if (sum.first_amount < 1 || sum.count < 1 || sum.first_amount + sum.count - 1 > kAmounts) return false;
+  return true;
+}
+static_assert(amounts_in_range(), "every amount a sum reads is an amount of the element");
 
 // The rows of kSections for one section, which stand together; none for a
 // section that is not read again. A pass asks once for each run of
@@ -151,6 +158,15 @@ class SectionRows {
       rows_ = {first, std::find_if_not(first, std::end(kSections), same)};
     }
     return rows_;
+  }
+
+  // The rows of a kept section, once its pass is known to have decoded
+  // every amount they read.
+  std::span<const SectionSums> of(const KeptSection& section) {
+    const std::span<const SectionSums> rows = of(section.apartado);
+    if (!rows.empty() && (amounts_reread(section.apartado) & ~section.decoded).any())
+      throw std::logic_error("the pass did not decode every amount of section " + section.apartado);
+    return rows;
   }
 
  private:
@@ -213,10 +229,10 @@ void kept_pass(Session& s, const StoredPass& pass, char disability) {
   WorkPass work = work_pass(disability);
   SectionRows rows;
   for (const KeptSection& section : pass.sections) {
-    const std::span<const SectionSums> sums = rows.of(section.apartado);
+    const std::span<const SectionSums> sums = rows.of(section);
     if (sums.empty()) continue;
     for (std::size_t i = section.first; i < section.first + section.count; ++i)
-      add_element(s, work, section.apartado, sums, PassElement(pass, section, i));
+      add_element(s, work, section.apartado, sums, PassElement(pass, i));
   }
   work.finish(s);
 }
