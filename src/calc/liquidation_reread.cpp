@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/accum.h"
 #include "calc/decimal_literal.h"
@@ -285,7 +286,9 @@ void reread_sections(Session& s, const Liquidation& l, std::span<const StoredPas
   }
 }
 
-AmountSet amounts_reread(std::string_view section) {
+namespace {
+
+AmountSet reread_of(std::string_view section) {
   AmountSet set;
   for (const SectionSums& rule : kSections) {
     if (rule.section != section) continue;
@@ -297,6 +300,28 @@ AmountSet amounts_reread(std::string_view section) {
   if (section == "OD")
     for (int n : kRateMarks) set.set(static_cast<std::size_t>(n));
   return set;
+}
+
+struct SectionAmounts {
+  std::string_view section;
+  AmountSet amounts;
+};
+
+// Sorted out of the tables once.
+std::vector<SectionAmounts> make_reread_table() {
+  std::vector<SectionAmounts> table;
+  for (const SectionSums& rule : kSections)
+    if (table.empty() || table.back().section != rule.section) table.push_back({rule.section, reread_of(rule.section)});
+  return table;
+}
+
+}  // namespace
+
+AmountSet amounts_reread(std::string_view section) {
+  static const std::vector<SectionAmounts> table = make_reread_table();
+  for (const SectionAmounts& row : table)
+    if (row.section == section) return row.amounts;
+  return {};
 }
 
 }  // namespace tv::liquidation
