@@ -1,7 +1,8 @@
 // The page engine and the element loaders: a result page of 60 template
 // lines with 40 amounts behind their label stretches laid into a text file
 // for the viewer, and a section of 20 elements loaded into view columns and
-// into a sheet, from an element table of 4,000 records.
+// into a sheet, plainly and through a filter on the elements' texts, from an
+// element table of 4,000 records.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -158,5 +159,16 @@ void BM_LoadSectionIntoASheet(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadSectionIntoASheet);
+
+// A sheet whose filter tests the class mark in every element's TEXTO.
+void BM_LoadFilteredSectionIntoASheet(benchmark::State& state) {
+  Session& s = Data::get().s();
+  s.MOPCION = Value::text("2");
+  for (auto _ : state) {
+    F_IMPRLIN(s, "012", "F3", 6, "4", 1);
+    benchmark::DoNotOptimize(s.A_ELEM6[1]);
+  }
+}
+BENCHMARK(BM_LoadFilteredSectionIntoASheet);
 
 }  // namespace
