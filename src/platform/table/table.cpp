@@ -1,5 +1,6 @@
 #include "platform/table/table.h"
 
+#include <bit>
 #include <cstring>
 
 #include "platform/files/files.h"
@@ -15,23 +16,158 @@ constexpr std::uint64_t kPow10[] = {1,      10,      100,      1000,      10000,
                                     1000000, 10000000, 100000000, 1000000000, 10000000000};
 constexpr int kMaxFixedDigits = 18;
 
-// Past the leading blanks, eight at a time while there are eight: an
-// amount field is mostly blanks.
-const char* skip_blanks(const char* p, const char* end) {
-  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
-  for (std::uint64_t w = 0; end - p >= 8; p += 8) {
-    std::memcpy(&w, p, 8);
-    if (w != kEightBlanks) break;
-  }
-  while (p < end && *p == ' ') ++p;
-  return p;
+constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
+constexpr std::uint64_t kEightZeros = 0x3030303030303030ULL;
+
+std::uint64_t load8(const char* p) {
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, 8);
+  return w;
 }
 
+// The place, from the start, of the first of eight loaded bytes that is not
+// zero.
+int first_set_byte(std::uint64_t w) {
+  if constexpr (std::endian::native == std::endian::little) return std::countr_zero(w) / 8;
+  return std::countl_zero(w) / 8;
+}
+
+// Past the leading blanks, eight at a time: an amount field is mostly
+// blanks. The last eight bytes of a field of eight or more are looked at
+// together, overlapping blanks already passed.
+const char* skip_blanks(const char* p, const char* end) {
+  const char* const start = p;
+  for (; end - p >= 8; p += 8) {
+    if (const std::uint64_t w = load8(p) ^ kEightBlanks; w != 0) return p + first_set_byte(w);
+  }
+  if (p == end || end - start < 8) {
+    while (p < end && *p == ' ') ++p;
+    return p;
+  }
+  const std::uint64_t w = load8(end - 8) ^ kEightBlanks;
+  return w == 0 ? end : end - 8 + first_set_byte(w);
+}
+
+// The number the eight digits of a word make, the first digit in the
+// lowest byte; false when a byte is not a digit. A byte below '0' sets its
+// top bit when '0' is taken away, and one above '9' when 0x76 is added
+// then. Each step joins neighbouring groups of digits: pairs, then fours,
+// then the eight.
+bool eight_digits(std::uint64_t w, std::uint64_t& out) {
+  std::uint64_t v = w - kEightZeros;
+  if (((v | (v + 0x7676767676767676ULL)) & 0x8080808080808080ULL) != 0) return false;
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
+  out = (v * 10000 + (v >> 32)) & 0xFFFFFFFFULL;
+  return true;
+}
+
+// The digits and point of an amount that lie in the field's last eight
+// bytes, read as one word: the point taken out and the bytes before the
+// first digit taken as zeros. False when the amount does not lie so (or
+// the record has no room before it for the load: `floor` is its first
+// byte), and when a byte is not a digit; the caller then reads it byte by
+// byte. `p` is the first digit, before the point when there is one.
+bool short_amount(const char* p, const char* end, const char* floor, int decimals, std::uint64_t& out) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  if (end - p > 8 || end - floor < 8) return false;
+  std::uint64_t w = load8(end - 8);
+  auto lead = static_cast<int>(8 - (end - p));
+  if (decimals > 0) {
+    // 1 to 6 decimals, as the point lies after the first digit.
+    if (end[-decimals - 1] != '.') return false;
+    const std::uint64_t fraction = ~std::uint64_t{0} << (8 * (8 - decimals));
+    const std::uint64_t whole = (std::uint64_t{1} << (8 * (7 - decimals))) - 1;
+    w = ((w & whole) << 8) | (w & fraction);
+    ++lead;
+  }
+  const std::uint64_t digits = ~std::uint64_t{0} << (8 * lead);
+  return eight_digits((w & digits) | (kEightZeros & ~digits), out);
+}
+
+bool add_digits(const char* p, const char* end, std::uint64_t& out) {
+  for (; p < end; ++p) {
+    const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (d > 9) return false;
+    out = out * 10 + d;
+  }
+  return true;
+}
+
+// The whole digits [p, point) and, when point is not the end, the point and
+// the decimals after it, as one number of digits.
+bool amount_digits(const char* p, const char* point, const char* end, std::uint64_t& out) {
+  out = 0;
+  if (!add_digits(p, point, out)) return false;
+  return point == end || (*point == '.' && add_digits(point + 1, end, out));
+}
+
+// The byte at place i of a loaded word, counted from its first byte.
+unsigned byte_at(std::uint64_t w, int i) {
+  if constexpr (std::endian::native == std::endian::little) return static_cast<unsigned>(w >> (8 * i)) & 0xFF;
+  return static_cast<unsigned>(w >> (8 * (7 - i))) & 0xFF;
+}
+
+}  // namespace
+
+// An amount as the engine writes it, in a field of 8 to 16 bytes with at
+// most 6 decimals, whose sign, digits and point lie in the field's last
+// eight bytes: most amounts. The bytes before those eight must be blanks.
+// The word is read at once: the point taken out, the bytes before the first
+// digit taken as zeros. The masks are worked out once for each field.
+Area::QuickAmount Area::quick_amount_of(const Field& f) {
+  QuickAmount q;
+  if (std::endian::native != std::endian::little || f.type != 'N' || f.length < 8 || f.length > 16 ||
+      f.decimals > 6) {
+    return q;
+  }
+  const int before = f.length - 8;
+  q.head = before == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * before)) - 1;
+  q.last = f.offset + before;
+  q.first = f.offset;
+  q.decimals = f.decimals;
+  if (f.decimals > 0) {
+    q.point = 7 - f.decimals;
+    q.whole = (std::uint64_t{1} << (8 * q.point)) - 1;
+    q.fraction = ~(q.whole | q.whole << 8);
+  }
+  return q;
+}
+
+// False when the field is not of the form quick_amount_of() describes; the
+// byte-by-byte parse then judges it.
+inline bool Area::read_quick_amount(const char* record, const QuickAmount& q, Decimal& out) {
+  if (((load8(record + q.first) ^ kEightBlanks) & q.head) != 0) return false;
+  std::uint64_t w = load8(record + q.last);
+  const std::uint64_t marks = w ^ kEightBlanks;
+  if (marks == 0) {
+    out = Decimal();
+    return true;
+  }
+  int lead = first_set_byte(marks);
+  const bool negative = byte_at(w, lead) == '-';
+  lead += negative ? 1 : 0;
+  if (lead >= q.point) return false;
+  if (q.decimals > 0) {
+    if (byte_at(w, q.point) != '.') return false;
+    w = ((w & q.whole) << 8) | (w & q.fraction);
+    ++lead;
+  }
+  const std::uint64_t digits = ~std::uint64_t{0} << (8 * lead);
+  std::uint64_t mag = 0;
+  if (!eight_digits((w & digits) | (kEightZeros & ~digits), mag)) return false;
+  const Decimal::Raw raw = static_cast<Decimal::Raw>(mag) * kPow10[Decimal::kScale - q.decimals];
+  out = Decimal::from_raw(negative ? -raw : raw);
+  return true;
+}
+
+namespace {
+
 // An N field as the engine writes it: blanks, an optional minus, the whole
-// digits and, with decimals, the point and exactly that many digits. Read in
-// one pass with the field's layout known; false for any other text, which
-// the general parse then judges.
-bool parse_fixed_number(const char* p, const char* end, int decimals, Decimal& out) {
+// digits and, with decimals, the point and exactly that many digits. Read
+// with the field's layout known; false for any other text, which the
+// general parse then judges.
+bool parse_fixed_number(const char* p, const char* end, const char* floor, int decimals, Decimal& out) {
   p = skip_blanks(p, end);
   if (p == end) {
     out = Decimal();
@@ -42,17 +178,7 @@ bool parse_fixed_number(const char* p, const char* end, int decimals, Decimal& o
   const char* const point = decimals > 0 ? end - decimals - 1 : end;
   if (p >= point || decimals > Decimal::kScale || (point - p) + decimals > kMaxFixedDigits) return false;
   std::uint64_t mag = 0;
-  auto digits = [&](const char* to) {
-    for (; p < to; ++p) {
-      const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
-      if (d > 9) return false;
-      mag = mag * 10 + d;
-    }
-    return true;
-  };
-  if (!digits(point)) return false;
-  if (decimals > 0 && *p++ != '.') return false;
-  if (!digits(end)) return false;
+  if (!short_amount(p, end, floor, decimals, mag) && !amount_digits(p, point, end, mag)) return false;
   const Decimal::Raw raw = static_cast<Decimal::Raw>(mag) * kPow10[Decimal::kScale - decimals];
   out = Decimal::from_raw(negative ? -raw : raw);
   return true;
@@ -130,6 +256,10 @@ Status Area::use(std::string_view name, std::string_view alias, bool exclusive) 
   s = DbTable::open(std::move(file), exclusive ? Access::Exclusive : Access::Shared, owner_.clock(), t, &notice_);
   if (!s) return s;
   table_ = std::move(t);
+  fields_ = table_->schema().fields.data();
+  field_count_ = static_cast<int>(table_->schema().fields.size());
+  quick_.clear();
+  for (const Field& f : table_->schema().fields) quick_.push_back(quick_amount_of(f));
   ++opened_;
   at_ = std::make_unique<Position>();
   alias_ = std::move(wanted);
@@ -140,6 +270,9 @@ Status Area::use(std::string_view name, std::string_view alias, bool exclusive) 
 void Area::close() {
   if (table_) ++opened_;
   table_.reset();
+  fields_ = nullptr;
+  field_count_ = 0;
+  quick_.clear();
   at_.reset();
   alias_.clear();
   order_ = 0;
@@ -322,14 +455,24 @@ Value Area::get(std::string_view name) const {
 }
 
 Decimal Area::number(int pos) const {
-  if (!table_ || pos < 1 || pos > field_count()) return get(pos).as_number();
-  const Field& f = table_->schema().fields[static_cast<std::size_t>(pos - 1)];
+  if (pos >= 1 && pos <= field_count_) {
+    const QuickAmount& q = quick_[static_cast<std::size_t>(pos - 1)];
+    Decimal n;
+    if (q.last >= 0 && read_quick_amount(at_->record.data(), q, n)) return n;
+  }
+  return parsed_number(pos);
+}
+
+// What number() finds in any field but an amount it reads at once.
+Decimal Area::parsed_number(int pos) const {
+  if (pos < 1 || pos > field_count_) return get(pos).as_number();
+  const Field& f = fields_[pos - 1];
   if (f.type != 'N') return get(pos).as_number();
-  const std::string_view text = std::string_view(at_->record).substr(static_cast<std::size_t>(f.offset),
-                                                                      static_cast<std::size_t>(f.length));
+  const char* const record = at_->record.data();
+  const char* const text = record + f.offset;
   Decimal fixed;
-  if (parse_fixed_number(text.data(), text.data() + text.size(), f.decimals, fixed)) return fixed;
-  const std::optional<Decimal> n = Decimal::parse(text);
+  if (parse_fixed_number(text, text + f.length, record, f.decimals, fixed)) return fixed;
+  const std::optional<Decimal> n = Decimal::parse(std::string_view(text, static_cast<std::size_t>(f.length)));
   if (!n) note_invalid(f);
   return n.value_or(Decimal());
 }

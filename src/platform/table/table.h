@@ -153,6 +153,7 @@ class Area {
   Status check_field(int pos, const Field*& out) const;
   void note_invalid(const Field& f) const;
   Value field_value(const Field& f) const;
+  Decimal parsed_number(int pos) const;
   Status write_fields(const std::vector<std::pair<const Field*, const Value*>>& values);
   Status set_deleted(bool deleted);
   Status locate_from_here();
@@ -170,6 +171,24 @@ class Area {
   bool found_ = false;
   std::function<bool(const Area&)> condition_;
   mutable std::string error_;
+  // The open table's fields, fixed while it is open: nullptr and 0 when
+  // none is.
+  const Field* fields_ = nullptr;
+  int field_count_ = 0;
+  // How number() reads an amount of each field in one look at its last
+  // eight bytes, when the field allows it (last -1 when not).
+  struct QuickAmount {
+    int first = 0;                 // the field's offset in the record
+    int last = -1;                 // the offset of its last eight bytes
+    std::uint64_t head = 0;        // the bytes of the first eight before those, which must be blanks
+    std::uint64_t whole = 0;       // the bytes of the last eight before the point
+    std::uint64_t fraction = 0;    // and after it
+    int point = 8;                 // the point's place in the last eight; 8 without decimals
+    int decimals = 0;
+  };
+  static QuickAmount quick_amount_of(const Field& f);
+  static bool read_quick_amount(const char* record, const QuickAmount& q, Decimal& out);
+  std::vector<QuickAmount> quick_;
   // Counts the tables opened in this area, so a read run can tell that the
   // table it began on is still the one open.
   std::uint64_t opened_ = 0;

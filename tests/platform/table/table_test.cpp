@@ -157,18 +157,46 @@ TEST_F(AreaTest, NumbersReadTheSameInEveryFormTheFieldMayHold) {
       {2, "9999999999999999999", Decimal("9999999999999999999"), true},
       {2, "              12.75", Decimal("12.75"), true},
       {2, "             1 2345", Decimal(0), false},
+      // Amounts whose sign, digits and point lie in the field's last eight
+      // bytes, and their neighbours that reach before them.
+      {3, "        1234.56", Decimal("1234.56"), true},
+      {3, "       12345.67", Decimal("12345.67"), true},
+      {3, "      123456.78", Decimal("123456.78"), true},
+      {3, "       -1234.56", Decimal("-1234.56"), true},
+      {3, "      -12345.67", Decimal("-12345.67"), true},
+      {3, "          -0.00", Decimal(0), true},
+      {3, "               ", Decimal(0), true},
+      {3, "              5", Decimal(5), true},
+      {3, "            .50", Decimal("0.5"), true},
+      {3, "        123.456", Decimal("123.456"), true},
+      {3, "        12a4.56", Decimal(0), false},
+      {3, "        12 4.56", Decimal(0), false},
+      {3, "   7    1234.56", Decimal(0), false},
+      {4, "    12345678", Decimal(12345678), true},
+      {4, "   123456789", Decimal(123456789), true},
+      {4, "       -1234", Decimal(-1234), true},
+      {4, "      12 345", Decimal(0), false},
+      {5, "        0.123456", Decimal("0.123456"), true},
+      {5, "       -0.123456", Decimal("-0.123456"), true},
   };
   const int count = static_cast<int>(std::size(cases));
-  ASSERT_OK(create_table(dir_.path(), "IMPORTES", {{"IMPORTE", 'N', 8, 2}, {"GRANDE", 'N', 19, 0}}, kToday));
+  ASSERT_OK(create_table(dir_.path(), "IMPORTES",
+                         {{"IMPORTE", 'N', 8, 2},
+                          {"GRANDE", 'N', 19, 0},
+                          {"MEDIO", 'N', 15, 2},
+                          {"ENTERO", 'N', 12, 0},
+                          {"FINO", 'N', 16, 6}},
+                         kToday));
   ASSERT_OK(a().use_exclusive("IMPORTES"));
   for (int i = 0; i < count; ++i) ASSERT_OK(a().append_blank());
   a().close();
   {
-    // Header 32 + 2 * 32 + 1 = 97 bytes, records of 1 + 8 + 19 = 28:
-    // IMPORTE at byte 1 of a record, GRANDE at byte 9.
+    // Header 32 + 5 * 32 + 1 = 193 bytes, records of 1 + 8 + 19 + 15 + 12
+    // + 16 = 71, the fields at bytes 1, 9, 28, 43 and 55 of a record.
+    const int offset[] = {0, 1, 9, 28, 43, 55};
     std::fstream f(dir_.path() / "IMPORTES.DBF", std::ios::in | std::ios::out | std::ios::binary);
     for (int i = 0; i < count; ++i) {
-      f.seekp(97 + 28 * i + (cases[i].pos == 1 ? 1 : 9));
+      f.seekp(193 + 71 * i + offset[cases[i].pos]);
       f.write(cases[i].text, static_cast<std::streamsize>(std::strlen(cases[i].text)));
     }
   }
