@@ -405,7 +405,7 @@ const Schema& Area::schema() const {
   return table_ ? table_->schema() : none;
 }
 
-int Area::field_count() const { return static_cast<int>(schema().fields.size()); }
+int Area::field_count() const { return field_count_; }
 
 int Area::field_pos(std::string_view name) const {
   if (!table_) return 0;
@@ -437,13 +437,24 @@ Value Area::field_value(const Field& f) const {
 }
 
 Value Area::get(int pos) const {
-  if (!table_ || pos < 1 || pos > field_count()) {
+  if (pos < 1 || pos > field_count_) {
     const Field* unused = nullptr;
     error_ = check_field(pos, unused).message();
     return Value();
   }
-  return field_value(table_->schema().fields[static_cast<std::size_t>(pos - 1)]);
+  return field_value(fields_[pos - 1]);
 }
+
+std::string_view Area::text_view(int pos) const {
+  if (pos >= 1 && pos <= field_count_ && fields_[pos - 1].type == 'C') {
+    const Field& f = fields_[pos - 1];
+    return {at_->record.data() + f.offset, static_cast<std::size_t>(f.length)};
+  }
+  static_cast<void>(get(pos));  // for the message get() leaves about the field
+  return {};
+}
+
+std::string Area::text(int pos) const { return std::string(text_view(pos)); }
 
 Value Area::get(std::string_view name) const {
   const int pos = field_pos(name);

@@ -99,7 +99,11 @@ class Area {
   Value get(std::string_view name) const;
   Value get(int pos) const;
   std::string text(std::string_view name) const { return get(name).as_text(); }
-  std::string text(int pos) const { return get(pos).as_text(); }
+  std::string text(int pos) const;
+  // text(pos) with no copy made: a view of a C field in the current record,
+  // valid until the area moves, its record is written or its table closed.
+  // Empty for a field of any other type, as text() is.
+  std::string_view text_view(int pos) const;
   // As get(...).as_number(), with no Value made on the way for an N field.
   Decimal number(std::string_view name) const;
   Decimal number(int pos) const;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -261,6 +262,65 @@ TEST_F(ReadRunTest, AWriterInAnotherProcessWaitsForTheRunAndItsWriteIsSeenAfter)
   ReadRun again(mine());
   ASSERT_OK(mine().go(4));
   EXPECT_EQ(mine().number("IMPORTE"), Decimal(444));
+}
+
+// 300 records over several leaf pages of the index, every seventh deleted:
+// a walk in a run, forward and back, meets the rest in key order, and
+// text_view() gives the text of the record each step reached.
+TEST_F(ReadRunTest, AWalkAcrossLeafPagesBothWaysInARunMeetsEveryRecordShownInKeyOrder) {
+  ASSERT_OK(create_table(dir_.path(), "CODIGOS", {{"CODIGO", 'C', 10, 0}, {"IMPORTE", 'N', 14, 2}}, kToday));
+  Area& a = areas_.area(3);
+  ASSERT_OK(a.use_exclusive("CODIGOS"));
+  // Keys of 10 bytes: at most 1020 / 20 - 1 = 50 entries a page.
+  ASSERT_OK(a.create_index("CODIGOS", "CODIGO"));
+  // Record r holds code (37 r) mod 301, so that key order is not record
+  // order; 37 is prime to 301, so the codes of records 1..300 are 1..300.
+  std::vector<std::uint32_t> record_of(301, 0);
+  auto code = [](int k) {
+    std::string digits = std::to_string(k);
+    return "C" + std::string(5 - digits.size(), '0') + digits + "    ";
+  };
+  for (std::uint32_t r = 1; r <= 300; ++r) {
+    const int k = static_cast<int>(37 * r % 301);
+    ASSERT_OK(a.append_blank());
+    ASSERT_OK(a.replace({{"CODIGO", Value::text(code(k))}, {"IMPORTE", Value::number(Decimal(static_cast<int>(r)))}}));
+    if (r % 7 == 0) {
+      ASSERT_OK(a.delete_record());
+    } else {
+      record_of[static_cast<std::size_t>(k)] = r;
+    }
+  }
+  a.close();
+  std::vector<std::pair<std::string, std::uint32_t>> want;
+  for (int k = 1; k <= 300; ++k) {
+    if (record_of[static_cast<std::size_t>(k)] != 0) want.emplace_back(code(k), record_of[static_cast<std::size_t>(k)]);
+  }
+  ASSERT_OK(a.use_shared("CODIGOS"));
+  ASSERT_OK(a.set_index({"CODIGOS"}));
+  auto here = [&] {
+    EXPECT_EQ(a.number(2), Decimal(static_cast<int>(a.recno())));
+    return std::pair<std::string, std::uint32_t>(std::string(a.text_view(1)), a.recno());
+  };
+  ReadRun run(a);
+  std::vector<std::pair<std::string, std::uint32_t>> forward, back;
+  ASSERT_OK(a.go_top());
+  while (!a.eof()) {
+    forward.push_back(here());
+    ASSERT_OK(a.skip());
+  }
+  EXPECT_EQ(forward, want);
+  ASSERT_OK(a.go_bottom());
+  while (true) {
+    back.push_back(here());
+    ASSERT_OK(a.skip(-1));
+    if (a.bof()) break;
+  }
+  std::reverse(back.begin(), back.end());
+  EXPECT_EQ(back, want);
+  EXPECT_EQ(a.recno(), want.front().second);
+  EXPECT_EQ(a.text_view(2), "");
+  EXPECT_EQ(a.text_view(3), "");
+  EXPECT_NE(a.error().find("no field number 3"), std::string::npos) << a.error();
 }
 
 TEST_F(ReadRunTest, ARunOnAnUnusedAreaAnExclusiveTableOrAClosedOneDoesNothing) {
