@@ -44,7 +44,22 @@ class Amounts {
       for (int n = terms_[i].first; n <= terms_[i].last; ++n) set.set(static_cast<std::size_t>(n));
   }
 
+  // Summed in Decimal's own units, each step checked; a sum that would leave
+  // the range is done again by Decimal's operators, which report it.
   Decimal of(const Element& e) const {
+    Decimal::Raw sum = 0;
+    bool out = false;
+    for (int i = 0; i < count_; ++i) {
+      const Term& t = terms_[i];
+      for (int n = t.first; n <= t.last; ++n) {
+        const Decimal::Raw v = e.v[static_cast<std::size_t>(n)].raw();
+        out |= t.sign < 0 ? __builtin_sub_overflow(sum, v, &sum) : __builtin_add_overflow(sum, v, &sum);
+      }
+    }
+    return out ? checked_sum(e) : Decimal::from_raw(sum);
+  }
+
+  Decimal checked_sum(const Element& e) const {
     Decimal sum;
     for (int i = 0; i < count_; ++i) {
       const Term& t = terms_[i];

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,17 @@ TEST(AmountsRead, AreEveryAmountTheSectionRulesSee) {
 }
 
 TEST(AmountsRead, NoneForASectionWithoutRules) { EXPECT_TRUE(amounts_read("ZZ").none()); }
+
+// A sum of amounts that leaves Decimal's range is reported, not wrapped:
+// [79] of a work element is V2+V3.
+TEST(AmountsRead, ASumOutOfRangeIsReported) {
+  Element e;
+  e.texto = texts().front();
+  e.v[2] = e.v[3] = Decimal::from_raw(static_cast<Decimal::Raw>(1) << 126);
+  EXPECT_THROW(accumulate_one("A ", " ", e), std::overflow_error);
+  e.v[3] = -e.v[2];
+  EXPECT_EQ(accumulate_one("A ", " ", e), accumulate_one("A ", " ", Element{.texto = e.texto, .v = {}}));
+}
 
 }  // namespace
 }  // namespace tv
