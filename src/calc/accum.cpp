@@ -122,7 +122,7 @@ class ElementCursor {
   // The current element into `e` at `share`, and as stored into `raw`
   // when given.
   void element(const SectionDecoding& d, const Decimal& share, Element& e, Element* raw) const {
-    e.texto = a_.text(texto_);
+    e.texto.assign(a_.text_view(texto_));
     const bool whole = share == Decimal(1);
     for (std::size_t k = 0; k < d.count; ++k) {
       const std::size_t n = d.numbers[k];
@@ -131,7 +131,7 @@ class ElementCursor {
       e.v[n] = whole && cents_.test(n) ? stored : at_share(stored, share);
       if (raw) raw->v[n] = stored;
     }
-    if (raw) raw->texto = e.texto;
+    if (raw) raw->texto.assign(e.texto);
   }
 
  private:
@@ -140,7 +140,7 @@ class ElementCursor {
     if (end_) return true;
     family_ = a_.number(rentanum_).to_long();
     declarant_ = a_.number(declanum_).to_long();
-    section_ = a_.text(apartado_);
+    section_.assign(a_.text_view(apartado_));
     return true;
   }
 
