@@ -313,8 +313,14 @@ bool Dbf::reload_count(std::string* error) {
   return true;
 }
 
+// Straight from the mapping when it covers the record, as read_run() would.
 bool Dbf::read(std::uint32_t recno, std::string& record, std::string* error) {
-  return read_run(recno, 1, record, error);
+  const std::uint64_t offset = offset_of(recno);
+  const auto n = static_cast<std::size_t>(schema_.record_length);
+  if (!view_ || offset + n > view_size_) return read_run(recno, 1, record, error);
+  record.resize(n);
+  std::memcpy(record.data(), view_ + offset, n);
+  return true;
 }
 
 // Through the mapping when it covers the bytes, mapping the file again when

@@ -86,6 +86,13 @@ class Dbf {
   // appended).
   bool reload_count(std::string* error);
   bool read(std::uint32_t recno, std::string& record, std::string* error);
+  // The record's bytes where the file is mapped for reading, or nullptr
+  // when the mapping does not reach them (read() then reads the file).
+  // Valid until the next read, write or truncation.
+  const char* mapped(std::uint32_t recno) const {
+    const std::uint64_t offset = offset_of(recno);
+    return view_ && offset + static_cast<std::uint64_t>(schema_.record_length) <= view_size_ ? view_ + offset : nullptr;
+  }
   // Records first .. first + n - 1, one after the other in `records`.
   bool read_run(std::uint32_t first, std::uint32_t n, std::string& records, std::string* error);
   bool write(std::uint32_t recno, std::string_view record, std::string* error);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -325,7 +326,70 @@ Status DbTable::bottom(int order, bool hide_deleted, Position& at) {
   return {};
 }
 
+// Whether reads of this order may go without taking a lock or refreshing
+// the index: the table is open exclusively, or a run holds its lock and has
+// refreshed the order's index since.
+bool DbTable::ready_to_read(int order) const {
+  if (exclusive()) return true;
+  const auto slot = static_cast<std::size_t>(order);
+  return run_locked_ && slot < fresh_.size() && fresh_[slot];
+}
+
+// A step of a pass through an index order, ready to read, from a record
+// reached in that order: what the general walk below does for a step of
+// one, without its layers, which a pass would pay at every record.
+Status DbTable::pass_step(int order, bool hide, bool forward, Position& at) {
+  NtxIndex& idx = index(order);
+  std::uint32_t recno = at.recno;
+  std::string error;
+  bool found = false;
+  const char* mapped = nullptr;
+  do {
+    if (!idx.step(forward, at.key, recno, found, &error)) return left_unknown(at, Status::error(error));
+    if (!found) break;
+    if (recno == 0 || recno > known_count()) {
+      if (Status s = check_entry(order, recno); !s) return left_unknown(at, s);
+    }
+    mapped = dbf_->mapped(recno);
+    if (!mapped && !dbf_->read(recno, spare_, &error)) return left_unknown(at, Status::error(error));
+  } while (hide && (mapped ? mapped[0] : spare_[0]) == '*');
+  if (found && mapped) {
+    // Straight from the mapping into the position, once the step can no
+    // longer fail.
+    const auto length = static_cast<std::size_t>(schema().record_length);
+    if (at.record.size() != length) at.record.resize(length);
+    std::memcpy(at.record.data(), mapped, length);
+    at.recno = recno;
+    at.key_order = order;
+    at.eof = at.bof = false;
+    return {};
+  }
+  if (found || forward) {
+    place(at, order, found, recno);
+    return {};
+  }
+  // Before the first record: stay on the first one, with bof set.
+  at.key_order = -1;
+  if (Status s = step_from(order, hide, true, true, at, found); !s) return s;
+  at.bof = true;
+  return {};
+}
+
+// A step that failed part way has written another entry's key over the
+// position's.
+Status DbTable::left_unknown(Position& at, Status s) {
+  at.key_order = -1;
+  return s;
+}
+
 Status DbTable::skip(int order, bool hide_deleted, long n, Position& at) {
+  if ((n == 1 || n == -1) && order > 0 && !at.eof && at.key_order == order && ready_to_read(order)) {
+    return pass_step(order, hide_deleted, n > 0, at);
+  }
+  return walk(order, hide_deleted, n, at);
+}
+
+Status DbTable::walk(int order, bool hide_deleted, long n, Position& at) {
   std::optional<Guard> g;
   if (Status s = start_read(g); !s) return s;
   if (Status s = refresh_index(order); !s) return s;

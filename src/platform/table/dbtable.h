@@ -161,6 +161,10 @@ class DbTable {
                    bool& found, std::string& record);
   Status entry_neighbour(int order, bool from_end, bool forward, std::string& key, std::uint32_t& recno, bool& found);
   Status step_from(int order, bool hide, bool from_end, bool forward, Position& at, bool& found);
+  Status walk(int order, bool hide_deleted, long n, Position& at);
+  bool ready_to_read(int order) const;
+  Status pass_step(int order, bool hide, bool forward, Position& at);
+  static Status left_unknown(Position& at, Status s);
   void place(Position& at, int order, bool found, std::uint32_t recno);
   void place_at_end(Position& at);
   Status write_keys(const std::string& before, const std::string& after, std::uint32_t recno);

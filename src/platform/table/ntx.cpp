@@ -109,7 +109,7 @@ int compare_words(const char* a, const char* b, std::size_t n) {
   return n % w == 0 ? 0 : word_order<Word>(a + n - w, b + n - w);
 }
 
-int compare_bytes(const char* a, const char* b, std::size_t n) {
+inline int compare_bytes(const char* a, const char* b, std::size_t n) {
   if (n >= 8) return compare_words<std::uint64_t>(a, b, n);
   if (n >= 4) return compare_words<std::uint32_t>(a, b, n);
   for (; n > 0; ++a, ++b, --n) {
@@ -119,8 +119,26 @@ int compare_bytes(const char* a, const char* b, std::size_t n) {
   return 0;
 }
 
+// A key's bytes over another key's of the same size, a word at a time as
+// compare_bytes() reads them.
+inline void copy_key(char* to, const char* from, std::size_t n) {
+  auto copy = [&](auto word, std::size_t at) {
+    std::memcpy(&word, from + at, sizeof word);
+    std::memcpy(to + at, &word, sizeof word);
+  };
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 <= n; i += 8) copy(std::uint64_t{0}, i);
+    if (n % 8 != 0) copy(std::uint64_t{0}, n - 8);
+  } else if (n >= 4) {
+    copy(std::uint32_t{0}, 0);
+    copy(std::uint32_t{0}, n - 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
 // Key bytes compared as unsigned, then the record number.
-int compare(std::string_view ka, std::uint32_t ra, std::string_view kb, std::uint32_t rb) {
+inline int compare(std::string_view ka, std::uint32_t ra, std::string_view kb, std::uint32_t rb) {
   int c = compare_bytes(ka.data(), kb.data(), std::min(ka.size(), kb.size()));
   if (c != 0) return c;
   if (ka.size() != kb.size()) return ka.size() < kb.size() ? -1 : 1;
@@ -736,7 +754,7 @@ void NtxIndex::Impl::ascend_prev(Cursor& c) {
   if (!c.frames.empty()) --c.frames.back().idx;
 }
 
-bool NtxIndex::Impl::step_next(Cursor& c, std::string* error) {
+inline bool NtxIndex::Impl::step_next(Cursor& c, std::string* error) {
   Frame& f = c.frames.back();
   if (!f.page->leaf()) {
     ++f.idx;
@@ -746,7 +764,7 @@ bool NtxIndex::Impl::step_next(Cursor& c, std::string* error) {
   return true;
 }
 
-bool NtxIndex::Impl::step_prev(Cursor& c, std::string* error) {
+inline bool NtxIndex::Impl::step_prev(Cursor& c, std::string* error) {
   Frame& f = c.frames.back();
   if (!f.page->leaf()) return push_child(c, error) && rightmost(c, error);
   if (f.idx == 0) ascend_prev(c);
@@ -769,10 +787,11 @@ std::optional<NtxIndex::Entry> NtxIndex::Impl::settle(bool ok) {
   return current(hint_);
 }
 
-bool NtxIndex::Impl::hint_at(std::string_view key, std::uint32_t recno) const {
+inline bool NtxIndex::Impl::hint_at(std::string_view key, std::uint32_t recno) const {
   if (hint_.frames.empty() || hint_.generation != generation_) return false;
   const Frame& f = hint_.frames.back();
-  return f.page->recno(f.idx) == recno && compare(f.page->key(f.idx), recno, key, recno) == 0;
+  const std::string_view at = f.page->key(f.idx);
+  return f.page->recno(f.idx) == recno && at.size() == key.size() && compare_bytes(at.data(), key.data(), at.size()) == 0;
 }
 
 std::optional<NtxIndex::Entry> NtxIndex::Impl::first(std::string* error) {
@@ -798,13 +817,13 @@ std::optional<NtxIndex::Entry> NtxIndex::Impl::seek(std::string_view prefix, std
 
 // The hint cursor onto the entry after (key, recno): one step when it
 // stands there, a descent from the root otherwise.
-bool NtxIndex::Impl::walk_next(std::string_view key, std::uint32_t recno, std::string* error) {
+inline bool NtxIndex::Impl::walk_next(std::string_view key, std::uint32_t recno, std::string* error) {
   if (hint_at(key, recno)) return step_next(hint_, error);
   auto beyond = [&](const Page& p, int i) { return p.compare_item(i, key, recno) <= 0 ? -1 : 1; };
   return lower_bound(hint_, beyond, error);
 }
 
-bool NtxIndex::Impl::walk_prev(std::string_view key, std::uint32_t recno, std::string* error) {
+inline bool NtxIndex::Impl::walk_prev(std::string_view key, std::uint32_t recno, std::string* error) {
   if (hint_at(key, recno)) return step_prev(hint_, error);
   auto not_below = [&](const Page& p, int i) { return p.compare_item(i, key, recno) < 0 ? -1 : 1; };
   if (!lower_bound(hint_, not_below, error)) return false;
@@ -830,7 +849,7 @@ bool NtxIndex::Impl::step(bool forward, std::string& key, std::uint32_t& recno, 
     return damaged(error, "entries out of order");
   }
   if (key.size() == k.size()) {
-    std::memcpy(key.data(), k.data(), k.size());  // the usual case, spared assign()'s general path
+    copy_key(key.data(), k.data(), k.size());  // the usual case, spared assign()'s general path
   } else {
     key.assign(k);
   }

@@ -343,7 +343,7 @@ Status Area::go(std::uint32_t recno) {
 }
 
 Status Area::skip(long n) {
-  if (Status s = require_table(); !s) return s;
+  if (!table_) return require_table();
   return table_->skip(order_, hide(), n, *at_);
 }
 
