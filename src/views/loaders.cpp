@@ -55,7 +55,8 @@ struct Record {
         declanum(a.field_pos("DECLANUM")),
         apartado(a.field_pos("APARTADO")),
         texto(a.field_pos("TEXTO")) {}
-  std::string text(int pos) const { return area.get(pos).as_text(); }
+  // Valid until the walk moves on.
+  std::string_view text(int pos) const { return area.text_view(pos); }
   Decimal number(int pos) const { return area.number(pos); }
 };
 
@@ -68,7 +69,7 @@ bool has(const Record& a, int n) { return !amount(a, n).is_zero(); }
 // The class of an "F3" gain, the kind of a "J4" element and the marks of a
 // "DC" element stand at TEXTO 31 and 32.
 char texto_at(const Record& a, int pos) {
-  const std::string t = a.text(a.texto);
+  const std::string_view t = a.text(a.texto);
   return pos <= static_cast<int>(t.size()) ? t[pos - 1] : ' ';
 }
 bool one_of(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
@@ -314,7 +315,7 @@ table::Status walk(Session& s, const LoadRequest& r, Place place) {
   const LoadTest test(r);
   SectionRules section;
   while (st && !a.eof()) {
-    const std::string apartado = rec.text(rec.apartado);
+    const std::string_view apartado = rec.text(rec.apartado);
     if (rec.number(rec.rentanum) != Decimal(family) || !apartado.starts_with(r.section)) break;
     section.update(r, apartado);
     const int declarant = static_cast<int>(rec.number(rec.declanum).to_long());
