@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -411,6 +412,43 @@ TEST_F(AreaTest, ZapEmptiesTableAndIndexAndCopyStructureMakesAnEmptyTwin) {
   EXPECT_EQ(b.schema().fields[2].type, 'D');
   EXPECT_EQ(b.schema().fields[0].length, 3);
   EXPECT_FALSE(b.zap().ok()) << "a shared table is never emptied";
+}
+
+// The header counts four records, the index holds an entry for record 5
+// too: a step onto it is damage, in a read run as outside one and in an
+// exclusive open, and the area stays on the record it was on.
+TEST_F(AreaTest, AnIndexEntryPastTheEndIsDamageAndTheAreaStaysWhereItWas) {
+  make_small();
+  ASSERT_OK(a().create_index("CODIGOS", "CODIGO"));
+  a().close();
+  {
+    std::fstream f(dir_.path() / "PERSONAS.DBF", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4);
+    f.write("\x04\x00\x00\x00", 4);
+  }
+  enum class Mode { Shared, InRun, Exclusive };
+  for (Mode mode : {Mode::Shared, Mode::InRun, Mode::Exclusive}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    ASSERT_OK(a().use("PERSONAS", "", mode == Mode::Exclusive));
+    ASSERT_OK(a().set_index({"CODIGOS"}));
+    std::optional<ReadRun> run;
+    if (mode == Mode::InRun) run.emplace(a());
+    ASSERT_OK(a().go_top());
+    ASSERT_OK(a().skip());
+    ASSERT_OK(a().skip());
+    ASSERT_EQ(a().recno(), 4u);
+    const Status s = a().skip();
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(s.message().find("CODIGOS.NDX: damaged index: an entry points past the end of PERSONAS.DBF"),
+              std::string::npos)
+        << s.message();
+    EXPECT_EQ(a().recno(), 4u);
+    EXPECT_EQ(a().number("CODIGO"), Decimal(40));
+    ASSERT_OK(a().skip(-1));
+    EXPECT_EQ(a().recno(), 3u);
+    run.reset();
+    a().close();
+  }
 }
 
 TEST_F(AreaTest, IndexProblemsNameTheIndexFile) {
