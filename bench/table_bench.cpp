@@ -161,6 +161,27 @@ void BM_AmountsOfASection(benchmark::State& state) {
 }
 BENCHMARK(BM_AmountsOfASection)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The TEXTO of each of a section's 20 elements, inside a read run: copied
+// (text) and seen in place (text_view).
+void BM_TextsOfASection(benchmark::State& state) {
+  WorkAreas w(Data::get().dir(), kClock);
+  Area& a = w.area(3);
+  open_renta(a, false);
+  const int texto = a.field_pos("TEXTO");
+  std::size_t length = 0;
+  for (auto _ : state) {
+    ReadRun run(a);
+    die(a.seek("  1" "0" "A "));
+    for (int e = 0; e < kElements && !a.eof(); ++e) {
+      length += state.range(0) == 0 ? a.text(texto).size() : a.text_view(texto).size();
+      die(a.skip());
+    }
+  }
+  benchmark::DoNotOptimize(length);
+  state.SetLabel(state.range(0) == 0 ? "text" : "text_view");
+}
+BENCHMARK(BM_TextsOfASection)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // The engine's append: one record with its three index entries.
 void BM_AppendRecord(benchmark::State& state) {
   WorkAreas w(Data::get().dir(), kClock);
