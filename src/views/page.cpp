@@ -1,9 +1,12 @@
 // The page output engine: F_VISU, F_SALTAPAN, F_ALFAMIN and the template
 // walk of a page.
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/entry/entry.h"
+#include "platform/entry/picture.h"
 #include "platform/text/text.h"
 #include "shell/records.h"
 #include "shell/shell.h"
@@ -46,7 +49,39 @@ const OutputRules& rules(const Session& s) {
 
 table::Area& template_area(Session& s) { return s.areas->area(kAreaTexto); }
 
-std::string current_line(Session& s) { return template_area(s).text("TEXTO"); }
+// The position of TEXTO, looked up by name only when the table in the area
+// does not have it where it was the last time.
+int texto_pos(const table::Area& a) {
+  thread_local int pos = 0;
+  const std::vector<table::Field>& fields = a.schema().fields;
+  if (pos < 1 || pos > static_cast<int>(fields.size()) || fields[pos - 1].name != "TEXTO")
+    pos = a.field_pos("TEXTO");
+  return pos;
+}
+
+// A view of the current template line, valid until the template cursor moves.
+std::string_view current_line(Session& s) {
+  const table::Area& a = template_area(s);
+  const int pos = texto_pos(a);
+  if (pos > 0) return a.text_view(pos);
+  static_cast<void>(a.get("TEXTO"));  // for the message get() leaves about the field
+  return {};
+}
+
+std::string_view without_trailing_blanks(std::string_view line) {
+  const std::size_t end = line.find_last_not_of(' ');
+  return line.substr(0, end == std::string_view::npos ? 0 : end + 1);
+}
+
+// substr()'s stretch of a line, with no copy made.
+std::string_view stretch(std::string_view line, int col, int len) {
+  if (col < 1) {
+    len = std::max(0, len - (1 - col));
+    col = 1;
+  }
+  if (col > static_cast<int>(line.size())) return {};
+  return line.substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(len));
+}
 
 bool move_template(Session& s, int lines) {
   if (lines == 0) return true;
@@ -61,7 +96,7 @@ bool write(Session& s, int row, int col, std::string_view bytes) {
 bool write_line(Session& s, const OutputRules& r) {
   switch (r.line) {
     case LineText::kWhole: return write(s, s.MLIN, 1, current_line(s));
-    case LineText::kTrimmed: return write(s, s.MLIN, 1, rtrim(current_line(s)));
+    case LineText::kTrimmed: return write(s, s.MLIN, 1, without_trailing_blanks(current_line(s)));
     case LineText::kConverted: return write(s, s.MLIN, 1, F_ALFAMIN(current_line(s)));
     case LineText::kNone: return true;
   }
@@ -69,7 +104,7 @@ bool write_line(Session& s, const OutputRules& r) {
 }
 
 bool write_label(Session& s, int label_col, int label_len) {
-  return write(s, s.MLIN, label_col, F_ALFAMIN(substr(current_line(s), label_col, label_len)));
+  return write(s, s.MLIN, label_col, F_ALFAMIN(stretch(current_line(s), label_col, label_len)));
 }
 
 bool write_value(Session& s, const OutputRules& r, int col, const PageValue& value) {
@@ -149,7 +184,9 @@ std::string F_ALFAMIN(std::string_view cp850) {
 std::string page_number(const Decimal& d) {
   static const DateFormat kNoDates;
   static const Decimal kCommaLimit("9999999.99");
-  return entry::transform(Value::number(d), d > kCommaLimit ? "99999999.99" : "9999,999.99", kNoDates);
+  static const entry::Layout kWithComma(Value::number(0), entry::parse_picture("9999,999.99"), kNoDates);
+  static const entry::Layout kWithout(Value::number(0), entry::parse_picture("99999999.99"), kNoDates);
+  return entry::format_number(d, d > kCommaLimit ? kWithout : kWithComma);
 }
 
 bool page_start(Session& s, std::string_view key) {

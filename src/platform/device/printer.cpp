@@ -111,7 +111,8 @@ bool Printer::flush() {
 bool Printer::write_at(int row, int col, std::string_view bytes) {
   row = std::max(row, 0);
   col = std::max(col, 0);
-  std::string out;
+  std::string& out = line_;
+  out.clear();
   if (row < row_) {
     out += kFormFeed;
     row_ = col_ = 0;

@@ -77,27 +77,32 @@ std::string text_chars(const std::string& text, const Layout& l) {
   return chars;
 }
 
+std::string overflow(const Layout& l) { return render(l, std::string(l.places().size(), '*')); }
+
+}  // namespace
+
 // Digits right-aligned in the integer places, then the decimals; a minus
 // sign goes just left of the first digit, on a place or a separator.
 std::string format_number(const Decimal& d, const Layout& l) {
   const int dec = l.decimals(), ip = l.integer_places();
-  Decimal r = round(abs(d), dec);
-  bool negative = d.sign() < 0 && !r.is_zero();
-  std::string t = r.to_string(dec);
-  std::string ints = t.substr(0, t.find('.'));
-  std::string frac = dec > 0 ? t.substr(t.find('.') + 1) : "";
-  if (ip == 0 && ints == "0") ints.clear();
-  std::string overflow = render(l, std::string(l.places().size(), '*'));
-  if (static_cast<int>(ints.size()) > ip) return overflow;
-  std::string out = render(l, std::string(ip - ints.size(), ' ') + ints + frac);
+  const Decimal r = round(abs(d), dec);
+  const bool negative = d.sign() < 0 && !r.is_zero();
+  const std::string t = r.to_string(dec);
+  const std::string_view digits(t);
+  const std::size_t point = digits.find('.');
+  std::string_view ints = digits.substr(0, point);
+  if (ip == 0 && ints == "0") ints = {};
+  if (static_cast<int>(ints.size()) > ip) return overflow(l);
+  std::string chars(static_cast<std::size_t>(ip) - ints.size(), ' ');
+  chars += ints;
+  if (dec > 0) chars += digits.substr(point + 1);
+  std::string out = render(l, chars);
   if (!negative) return out;
   int first = ip > 0 ? l.places()[ip - static_cast<int>(ints.size())] : 0;
-  if (first == 0 || (out[first - 1] != ' ' && out[first - 1] != '*')) return overflow;
+  if (first == 0 || (out[first - 1] != ' ' && out[first - 1] != '*')) return overflow(l);
   out[first - 1] = '-';
   return out;
 }
-
-}  // namespace
 
 Picture parse_picture(std::string_view text) {
   Picture p;

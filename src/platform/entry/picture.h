@@ -70,6 +70,9 @@ class Layout {
 // mask's decimals (a figure that does not fit shows asterisks), dates in the
 // format, logicals as T or F, text cut or padded to the width.
 std::string format_value(const Value& v, const Layout& l);
+// format_value of a number, for a caller that keeps the Layout of a number
+// picture and shows many amounts through it.
+std::string format_number(const Decimal& d, const Layout& l);
 
 // The display text of a field from the characters of its places: literals
 // in between, a number's point, and its separators shown only right of a
