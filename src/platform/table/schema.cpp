@@ -8,15 +8,18 @@ namespace {
 
 char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Names are mostly asked for as the table spells them, in upper case.
 bool same_name(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return ascii_upper(x) == ascii_upper(y); });
+  return a == b || std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                              [](char x, char y) { return ascii_upper(x) == ascii_upper(y); });
 }
 
-// The same for a name in any case.
+// The same for a name in any case: the bit that sets a letter in lower case
+// is left out of every byte, which folds other pairs of bytes together too;
+// same_name() tells them apart.
 std::uint32_t name_hash(std::string_view name) {
   std::uint32_t h = 2166136261u;
-  for (char c : name) h = (h ^ static_cast<unsigned char>(ascii_upper(c))) * 16777619u;
+  for (char c : name) h = (h ^ (static_cast<unsigned char>(c) & 0xDFu)) * 16777619u;
   return h;
 }
 
