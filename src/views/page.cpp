@@ -41,8 +41,8 @@ constexpr OutputRules kOtherFile{LineText::kNone, false, false, false};
 
 const OutputRules& rules(const Session& s) {
   const std::string& mode = s.MOPCION.as_text();
-  const bool text_file = setting_on(s, "MMEMIMPWIN");
   if (mode == "2") return kScreen;
+  const bool text_file = setting_on(s, "MMEMIMPWIN");
   if (mode == "3") return text_file ? kTextFile : kPort;
   return text_file ? kOtherFile : kOtherPort;
 }
@@ -173,10 +173,11 @@ bool F_SALTAPAN(Session& s, int count) {
 }
 
 std::string F_ALFAMIN(std::string_view cp850) {
-  std::string out = rtrim(cp850);
-  for (char& c : out) {
-    const unsigned char to = kWindowsText[static_cast<unsigned char>(c)];
-    c = static_cast<char>(to ? to : ' ');
+  const std::string_view kept = without_trailing_blanks(cp850);
+  std::string out(kept.size(), ' ');
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const unsigned char to = kWindowsText[static_cast<unsigned char>(kept[i])];
+    if (to) out[i] = static_cast<char>(to);
   }
   return out;
 }

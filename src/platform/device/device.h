@@ -81,8 +81,8 @@ class Printer {
   // close and whenever this much is waiting.
   static constexpr std::size_t kFlushAt = 16384;
   std::string pending_;
-  // The bytes of one write_at, kept so that its room serves the next.
-  std::string line_;
+  // Where write_at puts bytes that cannot be written.
+  std::string lost_;
 
   int fd_ = -1;
   Kind kind_ = Kind::Port;

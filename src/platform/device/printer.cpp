@@ -111,8 +111,11 @@ bool Printer::flush() {
 bool Printer::write_at(int row, int col, std::string_view bytes) {
   row = std::max(row, 0);
   col = std::max(col, 0);
-  std::string& out = line_;
-  out.clear();
+  // The bytes go straight to the gathered output; with nothing to write to,
+  // the head still moves and emit() says why the bytes were lost.
+  const bool open = fd_ >= 0 && !failed_;
+  std::string& out = open ? pending_ : lost_;
+  lost_.clear();
   if (row < row_) {
     out += kFormFeed;
     row_ = col_ = 0;
@@ -131,7 +134,8 @@ bool Printer::write_at(int row, int col, std::string_view bytes) {
   }
   out.append(bytes);
   col_ += static_cast<int>(bytes.size());
-  return emit(out);
+  if (!open) return emit(std::string());
+  return pending_.size() < kFlushAt || flush();
 }
 
 bool Printer::eject() {
