@@ -127,15 +127,16 @@ bool visu(Session& s, int skip, int step, int col, const PageValue& value, int l
   return write_value(s, r, col, value) && ok;
 }
 
-// F_ALFAMIN's byte map: 0 turns a character into a blank.
-constexpr std::array<unsigned char, 256> kWindowsText = [] {
-  std::array<unsigned char, 256> map{};
+// F_ALFAMIN's byte map: every CP850 byte to its Windows-1252 byte or a blank.
+constexpr std::array<char, 256> kWindowsText = [] {
+  std::array<char, 256> map{};
+  map.fill(' ');
   for (int c = 32; c <= 122; ++c)
-    if (c != 94 && c != 96) map[c] = static_cast<unsigned char>(c);
+    if (c != 94 && c != 96) map[c] = static_cast<char>(c);
   // ñ Ñ Ç ç á é í ó ú of code page 850 and their Windows-1252 codes.
   constexpr int kLetters[][2] = {{164, 241}, {165, 209}, {128, 199}, {135, 231}, {160, 225},
                                  {130, 233}, {161, 237}, {162, 243}, {163, 250}};
-  for (const auto& l : kLetters) map[l[0]] = static_cast<unsigned char>(l[1]);
+  for (const auto& l : kLetters) map[l[0]] = static_cast<char>(static_cast<unsigned char>(l[1]));
   return map;
 }();
 
@@ -174,11 +175,8 @@ bool F_SALTAPAN(Session& s, int count) {
 
 std::string F_ALFAMIN(std::string_view cp850) {
   const std::string_view kept = without_trailing_blanks(cp850);
-  std::string out(kept.size(), ' ');
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    const unsigned char to = kWindowsText[static_cast<unsigned char>(kept[i])];
-    if (to) out[i] = static_cast<char>(to);
-  }
+  std::string out(kept);
+  for (char& c : out) c = kWindowsText[static_cast<unsigned char>(c)];
   return out;
 }
 

@@ -233,6 +233,30 @@ TEST_F(PageTest, TemplateCursorMovesInAreaTwoWhateverAreaIsSelected) {
   EXPECT_FALSE(page_start(s(), "XX"));
 }
 
+// The engine keeps where TEXTO stood; a template table of another build
+// opened in area 2 between two pages must still show its own lines.
+TEST_F(PageTest, TemplateOfAnotherStructureShowsItsOwnLines) {
+  set_output("2", false);
+  s().MLIN = 2;
+  ASSERT_TRUE(page_start(s(), "T1"));
+  EXPECT_TRUE(F_VISU(s(), 1, 1, 1, 0));
+  EXPECT_TRUE(test::row_is(screen(), 3, "       RESULTADO DE PRUEBA"));
+
+  ASSERT_TRUE(table::create_table(dir(), "OTROTEXT", {{"TEXTO", 'C', 20, 0}, {"CLAVE", 'C', 2, 0}}, s().clock).ok());
+  table::Area& a = s().areas->area(kAreaTexto);
+  ASSERT_TRUE(a.use_exclusive("OTROTEXT", "TEXTO").ok());
+  for (const char* key : {"A ", "T2"}) {
+    ASSERT_TRUE(a.append_blank().ok());
+    ASSERT_TRUE(a.put("CLAVE", Value::text(key)).ok());
+    ASSERT_TRUE(a.put("TEXTO", Value::text("PLANTILLA " + std::string(key))).ok());
+  }
+  ASSERT_TRUE(a.create_index("OTROTEXT.NDX", "CLAVE").ok());
+
+  ASSERT_TRUE(page_start(s(), "T2"));
+  EXPECT_TRUE(F_VISU(s(), 1, 1, 1, 0));
+  EXPECT_TRUE(test::row_is(screen(), 4, " PLANTILLA T2"));
+}
+
 class PageCutTest : public PageTest {
  protected:
   PageCutTest() : PageTest("x{End}") {}
