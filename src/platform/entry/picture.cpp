@@ -1,6 +1,9 @@
 #include "platform/entry/picture.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/text/text.h"
@@ -77,6 +80,25 @@ std::string text_chars(const std::string& text, const Layout& l) {
   return chars;
 }
 
+constexpr std::array<Decimal::Raw, Decimal::kScale + 1> kPowersOfTen = [] {
+  std::array<Decimal::Raw, Decimal::kScale + 1> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+// Room for the 39 digits of the largest 128-bit number.
+constexpr int kDigitRoom = 40;
+
+// The decimal digits of n >= 0, zeros in front up to `at_least` of them.
+std::string_view digits_of(Decimal::Raw n, int at_least, char (&room)[kDigitRoom]) {
+  int k = kDigitRoom;
+  for (; n > std::numeric_limits<std::uint64_t>::max(); n /= 10) room[--k] = static_cast<char>('0' + n % 10);
+  for (auto m = static_cast<std::uint64_t>(n); m > 0; m /= 10) room[--k] = static_cast<char>('0' + m % 10);
+  while (kDigitRoom - k < at_least) room[--k] = '0';
+  return {room + k, static_cast<std::size_t>(kDigitRoom - k)};
+}
+
 std::string overflow(const Layout& l) { return render(l, std::string(l.places().size(), '*')); }
 
 }  // namespace
@@ -87,15 +109,18 @@ std::string format_number(const Decimal& d, const Layout& l) {
   const int dec = l.decimals(), ip = l.integer_places();
   const Decimal r = round(abs(d), dec);
   const bool negative = d.sign() < 0 && !r.is_zero();
-  const std::string t = r.to_string(dec);
-  const std::string_view digits(t);
-  const std::size_t point = digits.find('.');
+  // A Decimal holds ten decimals: places beyond them show zeros.
+  const int exact = std::min(dec, Decimal::kScale);
+  char room[kDigitRoom];
+  const std::string_view digits = digits_of(r.raw() / kPowersOfTen[Decimal::kScale - exact], exact + 1, room);
+  const std::size_t point = digits.size() - static_cast<std::size_t>(exact);
   std::string_view ints = digits.substr(0, point);
   if (ip == 0 && ints == "0") ints = {};
   if (static_cast<int>(ints.size()) > ip) return overflow(l);
   std::string chars(static_cast<std::size_t>(ip) - ints.size(), ' ');
   chars += ints;
-  if (dec > 0) chars += digits.substr(point + 1);
+  chars += digits.substr(point);
+  chars.append(static_cast<std::size_t>(dec - exact), '0');
   std::string out = render(l, chars);
   if (!negative) return out;
   int first = ip > 0 ? l.places()[ip - static_cast<int>(ints.size())] : 0;
