@@ -274,15 +274,7 @@ Decimal Decimal::operator-() const {
   return from_raw(-raw_);
 }
 
-Decimal& Decimal::operator+=(const Decimal& o) {
-  if (__builtin_add_overflow(raw_, o.raw_, &raw_)) overflow();
-  return *this;
-}
-
-Decimal& Decimal::operator-=(const Decimal& o) {
-  if (__builtin_sub_overflow(raw_, o.raw_, &raw_)) overflow();
-  return *this;
-}
+void Decimal::report_overflow() { overflow(); }
 
 // Both magnitudes below 2^64, as every amount and rate is: their product
 // fits 128 bits.

@@ -45,8 +45,15 @@ class Decimal {
   double to_double() const;
 
   Decimal operator-() const;
-  Decimal& operator+=(const Decimal& o);
-  Decimal& operator-=(const Decimal& o);
+  // Sums are the commonest step of a computation, so they are inline.
+  Decimal& operator+=(const Decimal& o) {
+    if (__builtin_add_overflow(raw_, o.raw_, &raw_)) report_overflow();
+    return *this;
+  }
+  Decimal& operator-=(const Decimal& o) {
+    if (__builtin_sub_overflow(raw_, o.raw_, &raw_)) report_overflow();
+    return *this;
+  }
   Decimal& operator*=(const Decimal& o);
   Decimal& operator/=(const Decimal& o);  // throws std::domain_error on /0
   friend Decimal operator+(Decimal a, const Decimal& b) { return a += b; }
@@ -72,6 +79,8 @@ class Decimal {
   std::string to_string() const;
 
  private:
+  // Throws std::overflow_error.
+  [[noreturn]] static void report_overflow();
   static constexpr Raw kOne = 10'000'000'000LL;
   Raw raw_ = 0;
 };
