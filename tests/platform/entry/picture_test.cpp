@@ -46,6 +46,9 @@ TEST(Transform, NumbersRightAlignedWithThePicturesDecimals) {
       {num("1182.75", 10, 2), "", "   1182.75"},    // without picture: the value's width
       {num("1182.75", 10, 2), "@E", "   1182,75"},
       {num("42", 3, 0), "", " 42"},
+      // Places past the ten decimals a number holds show zeros.
+      {num("0.5"), "9.999999999999", "0.500000000000"},
+      {num("-1.0000000001"), "99.999999999999", "-1.000000000100"},
   };
   for (const ShowCase& c : cases)
     EXPECT_EQ(transform(c.value, c.picture, DateFormat{}), c.shown)
