@@ -124,6 +124,12 @@ class ElementCursor {
   void element(const SectionDecoding& d, const Decimal& share, Element& e, Element* raw) const {
     e.texto.assign(a_.text_view(texto_));
     const bool whole = share == Decimal(1);
+    if (whole && !raw && (d.set & ~cents_).none()) {
+      // Every amount a field of cents at a whole share: each taken as it stands.
+      for (std::size_t k = 0; k < d.count; ++k)
+        e.v[d.numbers[k]] = a_.number(amount_field(static_cast<int>(d.numbers[k])));
+      return;
+    }
     for (std::size_t k = 0; k < d.count; ++k) {
       const std::size_t n = d.numbers[k];
       const Decimal stored = a_.number(amount_field(static_cast<int>(n)));
