@@ -123,18 +123,12 @@ class ElementCursor {
   // when given.
   void element(const SectionDecoding& d, const Decimal& share, Element& e, Element* raw) const {
     e.texto.assign(a_.text_view(texto_));
-    const bool whole = share == Decimal(1);
-    if (whole && !raw && (d.set & ~cents_).none()) {
-      // Every amount a field of cents at a whole share: each taken as it stands.
-      for (std::size_t k = 0; k < d.count; ++k)
-        e.v[d.numbers[k]] = a_.number(amount_field(static_cast<int>(d.numbers[k])));
-      return;
-    }
+    // Fields of cents at a whole share are taken as they stand.
+    const bool as_stored = share == Decimal(1) && (d.set & ~cents_).none();
     for (std::size_t k = 0; k < d.count; ++k) {
       const std::size_t n = d.numbers[k];
       const Decimal stored = a_.number(amount_field(static_cast<int>(n)));
-      // A field of cents at a whole share is taken as it stands.
-      e.v[n] = whole && cents_.test(n) ? stored : at_share(stored, share);
+      e.v[n] = as_stored ? stored : at_share(stored, share);
       if (raw) raw->v[n] = stored;
     }
     if (raw) raw->texto.assign(e.texto);

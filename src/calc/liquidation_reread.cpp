@@ -4,7 +4,6 @@
 // share rounded to cents before it is added.
 
 #include <algorithm>
-#include <array>
 #include <bitset>
 #include <cstddef>
 #include <span>
@@ -16,7 +15,6 @@
 #include "calc/accum.h"
 #include "calc/decimal_literal.h"
 #include "calc/liquidation.h"
-#include "calc/share.h"
 #include "platform/table/table.h"
 #include "shell/records.h"
 #include "shell/session.h"
