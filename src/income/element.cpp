@@ -23,7 +23,7 @@ bool reading_pass(const Session& s, const ElementCycle& c) { return s.MPASA == "
 
 // Ends the pending fields: read in the editing pass with Esc bound to
 // F_ESCAREN, otherwise only shown.
-void read_or_show(Session& s, const ElementCycle& c) {
+void read_or_show(Session& s, ElementCycle& c) {
   if (!reading_pass(s, c)) {
     s.engine.display();
     return;
@@ -31,6 +31,7 @@ void read_or_show(Session& s, const ElementCycle& c) {
   shell_bind(s, console::kEsc, F_ESCAREN);
   s.engine.read();
   s.con.unbind(console::kEsc);
+  if (s.engine.last_key() == console::kEsc) c.escaped = true;
 }
 
 // A new element: a blank record appended, current and locked; the write
@@ -173,8 +174,10 @@ void seek_ambit(Session& s, const ElementCycle& c) {
 }
 
 std::string field_name(const FieldDecl& f) {
-  return std::string(f.kind == FieldDecl::Kind::Amount ? "A_ELEMENTO[" : "A_TEXTOELE[") + std::to_string(f.n) +
-         "]";
+  const char* array = "A_TEXTOELE[";
+  if (f.kind == FieldDecl::Kind::Amount) array = "A_ELEMENTO[";
+  if (f.kind == FieldDecl::Kind::Date) array = "A_FECHA[";
+  return array + std::to_string(f.n) + "]";
 }
 
 void show_amount(Session& s, int row, int col, const Decimal& d) {
@@ -232,14 +235,17 @@ bool F_ELIMINA(Session& s, ElementCycle& c) {
 bool F_FINALELE(Session& s, ElementCycle& c, int offset, int n) {
   c.saved = ElementCycle::Saved::No;
   read_or_show(s, c);
-  if (s.engine.last_key() == console::kEsc) {
+  // Esc in a read of this element: the key of an earlier one (a page
+  // before) does not count.
+  const bool escaped = std::exchange(c.escaped, false);
+  if (escaped) {
     if (c.MREGISELE == 0) c.MELEMENTO.set_number(0);
     return true;
   }
   if (s.MPASA == "-") {
     std::vector<std::string> parts;
     for (std::size_t i = 1; i < c.A_TEXTOELE.size(); ++i) parts.push_back(c.subfield(static_cast<int>(i)));
-    c.MTEXTO = rebuild_texto(*c.section, parts);
+    c.MTEXTO = rebuild_texto(*c.section, parts, c.page);
   }
   if (c.MELIMINA == "+") {
     c.MELIMINA = ".";

@@ -4,6 +4,7 @@
 // screen is made of.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -39,12 +40,21 @@ struct ElementCycle {
   std::vector<Decimal> A_ELEANTE;
   std::vector<Decimal> A_SUM;
   std::vector<Value> A_TEXTOELE;  // entry i is sub-field i
-  bool list_open = false;         // the element list's window is on the stack
+  // Dates a screen edits that the element keeps as day offsets among its
+  // amounts or as text in TEXTO; entries 1 and 2.
+  std::array<Value, 3> A_FECHA{Value::date(Date()), Value::date(Date()), Value::date(Date())};
+  // The page on screen of a section edited on two pages, 1 otherwise.
+  int page = 1;
+  bool list_open = false;  // the element list's window is on the stack
+  bool pick_open = false;  // a field's pick list is on the window stack
+  bool escaped = false;    // a read of the element ended with Esc
   // What the last confirmation did: only a save that wrote moves the
   // totals, and one the table refused is told at the element prompt.
   enum class Saved { No, Yes, Failed };
   Saved saved = Saved::No;
 
+  // The amounts the page on screen reads and writes.
+  int amounts() const { return section->amounts_of(page); }
   Decimal amount(int i) const { return A_ELEMENTO.at(i).as_number(); }
   void set_amount(int i, const Decimal& d) { A_ELEMENTO.at(i).set_number(d); }
   std::string subfield(int i) const { return A_TEXTOELE.at(i).as_text(); }
@@ -83,9 +93,9 @@ void show_amount(Session& s, int row, int col, const Decimal& d);
 
 // One field of a section screen.
 struct FieldDecl {
-  enum class Kind { Text, Amount };
+  enum class Kind { Text, Amount, Date };
   Kind kind;
-  int n;  // sub-field or amount number
+  int n;  // sub-field, amount or A_FECHA entry
   int row, col;
   std::string_view picture;  // empty: kAmountPicture for an amount
   int help_mode;             // of F_WHEN
@@ -93,25 +103,52 @@ struct FieldDecl {
   std::string_view allowed;        // codes a one-character sub-field takes
   std::optional<Decimal> at_most;  // highest amount the field takes
   bool description = false;        // blanking it deletes the element
+  bool nif = false;                // a NIF, completed with its check letter
+  // Declared only when this answers true for the element as it stands
+  // after the groups before it.
+  bool (*offered)(const ElementCycle&) = nullptr;
+  // Run on entering the field, after its help line (a pick list opened).
+  bool (*when)(Session&, ElementCycle&) = nullptr;
 };
 
 // The name a field's variable goes by (READVAR): "A_ELEMENTO[12]".
 std::string field_name(const FieldDecl& f);
+
+// Derived amounts after leaving the named field; with the empty name
+// (outside a read) only the totals are shown again. Its answer is the
+// field's check: false keeps the cursor in the field.
+using Recompute = bool (*)(Session&, ElementCycle&, std::string_view field);
+
+// The second page of a section edited on two pages: drawn from its own
+// template, loaded again from the record, shown first in the display pass
+// and confirmed and saved on its own.
+struct PageDecl {
+  std::span<const std::span<const FieldDecl>> groups;
+  Recompute recompute;
+  // What the page shows of the element besides its fields, at every pass.
+  void (*shown)(Session&, ElementCycle&) = nullptr;
+};
 
 // A section screen as data: its fields in the groups read together, and
 // the code of its own rules.
 struct ScreenDecl {
   std::string_view stored;
   std::span<const std::span<const FieldDecl>> groups;
-  // Derived amounts after leaving the named field; with the empty name
-  // (outside a read) only the totals are shown again.
-  bool (*recompute)(Session&, ElementCycle&, std::string_view field);
+  Recompute recompute;
   // The section's totals from A_SUM, on the section screen.
   void (*summary)(Session&, ElementCycle&);
+  // Opening defaults, once the element is loaded.
+  void (*loaded)(Session&, ElementCycle&) = nullptr;
+  int number_col = 12;  // of the element number on row 5
+  // Sections edited on two pages: page 1 is the fields above, on the
+  // section's first page template.
+  const PageDecl* page2 = nullptr;
 };
 
 // The cycle of one screen call: the summary in the first pass, otherwise
-// the element loaded, shown, read and saved, and the totals moved by it.
+// the element loaded, shown, read and saved, and the totals moved by it;
+// a section edited on two pages runs the second page on the element once
+// the first has left it in the table.
 void run_screen(Session& s, ElementCycle& c, const ScreenDecl& screen);
 
 // The screens by name; nullptr for a name with no screen.

@@ -28,7 +28,7 @@ struct StoredElement {
   std::string apartado;
   int elemento = 0;
   std::string texto;
-  std::vector<Decimal> amounts;  // entry i is VALORi, i = 1..18
+  std::vector<Decimal> amounts;  // entry i is VALORi, i = 1..52
 };
 
 // Menu option "A ", declarant 1.
@@ -123,7 +123,7 @@ class IncomeFamily : public ::testing::Test {
     for (a.go_top(); !a.eof(); a.skip()) {
       StoredElement e{static_cast<int>(a.number("RENTANUM").to_long()), static_cast<int>(a.number("DECLANUM").to_long()), a.text("APARTADO"),
                       static_cast<int>(a.number("ELEMENTO").to_long()), a.text("TEXTO"), {Decimal()}};
-      for (int i = 1; i <= 18; ++i) e.amounts.push_back(a.get(10 + i).as_number());
+      for (int i = 1; i <= 52; ++i) e.amounts.push_back(a.get(10 + i).as_number());
       out.push_back(e);
     }
     return out;
