@@ -423,6 +423,8 @@ Status Area::check_field(int pos, const Field*& out) const {
 }
 
 void Area::note_invalid(const Field& f) const {
+  ++invalid_reads_;
+  last_invalid_field_ = static_cast<int>(&f - fields_) + 1;
   error_ = table_->label() + ": field " + f.name + " of record " + std::to_string(at_->recno) +
            " holds text that is not a valid value";
 }

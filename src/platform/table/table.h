@@ -145,6 +145,13 @@ class Area {
 
   // The message of the last call that could not return a Status.
   const std::string& error() const { return error_; }
+  // How many reads of a field (get, number) met text that is no value of
+  // the field's type since the area was made, and the 1-based position of
+  // the last such field. Such a read gives the type's empty value (0 for an
+  // amount), so a caller that must not take a damaged amount for 0 compares
+  // the count before and after its reads.
+  std::uint64_t invalid_reads() const { return invalid_reads_; }
+  int last_invalid_field() const { return last_invalid_field_; }
 
   // Test hook: runs between the record write and the count write of an
   // append.
@@ -175,6 +182,8 @@ class Area {
   bool found_ = false;
   std::function<bool(const Area&)> condition_;
   mutable std::string error_;
+  mutable std::uint64_t invalid_reads_ = 0;
+  mutable int last_invalid_field_ = 0;
   // The open table's fields, fixed while it is open: nullptr and 0 when
   // none is.
   const Field* fields_ = nullptr;

@@ -206,14 +206,18 @@ TEST_F(AreaTest, NumbersReadTheSameInEveryFormTheFieldMayHold) {
     const Case& c = cases[i];
     SCOPED_TRACE(std::string("\"") + c.text + "\"");
     ASSERT_OK(a().go(static_cast<std::uint32_t>(i + 1)));
+    const std::uint64_t invalid_before = a().invalid_reads();
     const Value v = a().get(c.pos);
     const std::string get_error = a().error();
     const Decimal n = a().number(c.pos);
     EXPECT_EQ(n, c.want);
     EXPECT_EQ(n, v.as_number());
     EXPECT_EQ(a().error(), get_error);
+    // Both reads count an amount that is no number; a sound one counts nothing.
+    EXPECT_EQ(a().invalid_reads() - invalid_before, c.valid ? 0U : 2U);
     if (!c.valid) {
       EXPECT_NE(a().error().find("record " + std::to_string(i + 1)), std::string::npos) << a().error();
+      EXPECT_EQ(a().last_invalid_field(), c.pos);
     }
   }
 }
