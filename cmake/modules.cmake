@@ -88,7 +88,8 @@ function(talveros_module_tests)
     target_link_libraries(test_${flat} PRIVATE tv_test_support talveros_core
                           GTest::gtest_main GTest::gmock Threads::Threads)
     target_compile_definitions(test_${flat} PRIVATE
-        TALVEROS_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/${path}")
+        TALVEROS_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/${path}"
+        TALVEROS_SOURCE_DIR="${PROJECT_SOURCE_DIR}/src")
     gtest_discover_tests(test_${flat} DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "TALVEROS_TODAY=2017-05-15")
   endforeach()

@@ -95,7 +95,7 @@ bool F_ADICIO(Session& s, CoverPersons& p, int person, std::string_view name, st
   }
   if (own) {
     ask(s, 14 + shift, "Código País de residencia. ."_cp, p.A_PAIS[person], cell_name("A_PAIS", person), "!!!",
-        "Blanco o Código s/Manual IRPF", {});
+        "Blanco o Código s/Manual IRPF"_cp, {});
     ask(s, 15 + shift, "Cambio de domicilio  . . . .", p.A_CAMB[person], cell_name("A_CAMB", person), "#", "[+] Si",
         [&s, &p, person] { return F_MENU(s, p.A_CAMB[person].as_text(), " +"); });
   }

@@ -17,7 +17,7 @@ struct Community {
 // The communities of the 2016 return; 14 and 15 are no longer codes, and
 // 21 marks a change of residence between communities. The spelling of 21 is
 // the one the offices know from the table.
-constexpr std::array<Community, 19> kCommunities = {{
+const std::array<Community, 19> kCommunities = {{
     {1, "1 ANDALUCIA"},
     {2, "2 ARAGON"},
     {3, "3 ASTURIAS"},
@@ -26,9 +26,7 @@ constexpr std::array<Community, 19> kCommunities = {{
     {6, "6 CANTABRIA"},
     {7, "7 CASTILLA-LA MANCHA"},
     {8, "8 CASTILLA-LEON"},
-    {9,
-     "9 CATALU\xa5"
-     "A"},  // \xa5 is Ñ in CP850
+    {9, "9 CATALUÑA"_cp},
     {10, "10 EXTREMADURA"},
     {11, "11 GALICIA"},
     {12, "12 MADRID"},

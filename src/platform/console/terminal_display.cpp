@@ -135,7 +135,7 @@ void TerminalDisplay::draw_too_small() {
   const std::string lines[] = {
       "TALVEROS necesita 80 x 25.",
       "Esta ventana: " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
-      "Amplíela, por favor.",
+      "Amplíela, por favor."_utf8,
   };
   int row = std::max(LINES / 2 - 1, 0);
   for (const std::string& line : lines) mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);

@@ -117,6 +117,11 @@ const std::string& operator""_cp() {
   return value;
 }
 
+// "Amplíela"_utf8 is a text that goes to the terminal as it stands, before
+// or outside the CP850 screen (the terminal's own messages): the mark that
+// its UTF-8 bytes are meant.
+constexpr const char* operator""_utf8(const char* s, std::size_t) { return s; }
+
 // ---------------------------------------------------------------------------
 // String helpers, 1-based where the screens and records count from 1
 // ---------------------------------------------------------------------------
