@@ -20,7 +20,7 @@ bool is_letter(unsigned char c) {
   return c >= 0x80 && accented.find(static_cast<char>(c)) != std::string::npos;
 }
 
-unsigned char upper_of(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+unsigned char upper_of(unsigned char c) { return upper_byte(c); }
 
 Kind kind_of(const Value& v) {
   switch (v.type()) {

@@ -15,7 +15,7 @@
 namespace tv::entry {
 
 struct Picture {
-  bool upper = false;     // "@!": letters a-z typed or shown as A-Z
+  bool upper = false;     // "@!": letters typed or shown as capitals
   bool european = false;  // "@E": "1.234,56" for numbers
   std::string mask;       // empty: the value's own width
 };

@@ -56,7 +56,7 @@ fs::path resolve(const fs::path& dir, std::string_view name) {
     fs::path found;
     for (fs::directory_iterator it(result.empty() ? fs::path(".") : result, ec), end; !ec && it != end;
          it.increment(ec)) {
-      if (upper(it->path().filename().string()) == upper(want)) {
+      if (ascii_upper(it->path().filename().string()) == ascii_upper(want)) {
         found = it->path().filename();
         break;
       }

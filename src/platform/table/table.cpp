@@ -190,7 +190,7 @@ std::filesystem::path resolve_name(const std::filesystem::path& dir, std::string
   if (std::filesystem::path(n).extension().empty()) n += extension;
   std::filesystem::path p = files::resolve(dir, n);
   if (files::file_exists(p)) return p;
-  return p.parent_path() / upper(p.filename().string());
+  return p.parent_path() / ascii_upper(p.filename().string());
 }
 
 // An existing file for reading and writing, or for reading only when it may
@@ -245,7 +245,7 @@ Status Area::use(std::string_view name, std::string_view alias, bool exclusive) 
   close();
   if (number_ < 1) return Status::error("there is no work area " + std::to_string(number_));
   const std::filesystem::path p = resolve(name, ".DBF");
-  std::string wanted = upper(alias.empty() ? p.stem().string() : std::string(alias));
+  std::string wanted = ascii_upper(alias.empty() ? p.stem().string() : std::string(alias));
   Area* other = owner_.find(wanted);
   if (other && other != this) return Status::error("the alias " + wanted + " is in use in another work area");
   Status s;
@@ -628,7 +628,7 @@ Status WorkAreas::select(std::string_view alias) {
 }
 
 Area* WorkAreas::find(std::string_view alias) {
-  const std::string wanted = upper(alias);
+  const std::string wanted = ascii_upper(alias);
   for (auto& a : areas_) {
     if (a->used() && a->alias() == wanted) return a.get();
   }

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "platform/text/text.h"
 
@@ -62,7 +64,37 @@ std::string ltrim(std::string_view s) {
 
 std::string alltrim(std::string_view s) { return ltrim(rtrim(s)); }
 
+namespace {
+
+// The CP850 letters with a capital in CP850, beside that capital. The
+// dotless ı has the plain I.
+constexpr std::pair<char32_t, char32_t> kCapitals[] = {
+    {U'ç', U'Ç'}, {U'ü', U'Ü'}, {U'é', U'É'}, {U'â', U'Â'}, {U'ä', U'Ä'}, {U'à', U'À'}, {U'å', U'Å'},
+    {U'ê', U'Ê'}, {U'ë', U'Ë'}, {U'è', U'È'}, {U'ï', U'Ï'}, {U'î', U'Î'}, {U'ì', U'Ì'}, {U'æ', U'Æ'},
+    {U'ô', U'Ô'}, {U'ö', U'Ö'}, {U'ò', U'Ò'}, {U'û', U'Û'}, {U'ù', U'Ù'}, {U'ø', U'Ø'}, {U'á', U'Á'},
+    {U'í', U'Í'}, {U'ó', U'Ó'}, {U'ú', U'Ú'}, {U'ñ', U'Ñ'}, {U'ã', U'Ã'}, {U'ð', U'Ð'}, {U'ı', U'I'},
+    {U'õ', U'Õ'}, {U'þ', U'Þ'}, {U'ý', U'Ý'},
+};
+
+constexpr std::array<unsigned char, 256> kUpper = [] {
+  std::array<unsigned char, 256> t{};
+  for (int b = 0; b < 256; ++b) t[b] = static_cast<unsigned char>(b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b);
+  for (const auto& [small, capital] : kCapitals)
+    t[detail::cp850_high(small)] = static_cast<unsigned char>(detail::cp850_literal_byte(capital));
+  return t;
+}();
+
+}  // namespace
+
+unsigned char upper_byte(unsigned char c) { return kUpper[c]; }
+
 std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
+  return out;
+}
+
+std::string ascii_upper(std::string_view s) {
   std::string out(s);
   for (char& c : out)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

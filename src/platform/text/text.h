@@ -142,10 +142,15 @@ std::string padc(std::string_view s, int n, char fill = ' ');
 std::string rtrim(std::string_view s);
 std::string ltrim(std::string_view s);
 std::string alltrim(std::string_view s);
-// Upper case of the ASCII letters a-z only. Accented letters and ñ stay as
-// they are: the field pictures and the bridge-file filters of the system
-// upper-case a-z and treat ñ/Ñ, ç/Ç apart.
+// UPPER: every CP850 lower-case letter that has a CP850 capital becomes it
+// (a-z, á é í ó ú ñ ç ü and the others); ß, ÿ and µ, which have none, stay.
 std::string upper(std::string_view s);
+// The capital of one CP850 byte, as upper() makes it.
+unsigned char upper_byte(unsigned char c);
+// Upper case of a-z only, for names of files, variables and aliases, whose
+// bytes are not CP850 text (a file name on disk is UTF-8).
+std::string ascii_upper(std::string_view s);
+// Lower case of A-Z only.
 std::string lower(std::string_view s);
 std::string replicate(std::string_view s, int n);
 std::string space(int n);

@@ -55,12 +55,16 @@ TEST(Transform, NumbersRightAlignedWithThePicturesDecimals) {
         << c.value.as_number().to_string() << " with " << c.picture;
 }
 
-TEST(Transform, TextUpperCaseOnlyForAToZ) {
+TEST(Transform, TextUpperCaseForEveryCp850Letter) {
   const ShowCase cases[] = {
       {Value::text("abc"), "!!!", "ABC"},
       {Value::text("abc"), "@!", "ABC"},
       {Value::text("ab1c"), "!X!X", "Ab1c"},
-      {Value::text("ñandú"_cp), "@!", "ñANDú"_cp},
+      {Value::text("ñandú"_cp), "@!", "ÑANDÚ"_cp},
+      {Value::text("garcía"_cp), "!!!!!!", "GARCÍA"_cp},
+      {Value::text("éçü"_cp), "!X!", "ÉçÜ"_cp},
+      // Letters without a capital in the code page stay.
+      {Value::text("straße ÿ"_cp), "@!", "STRAßE ÿ"_cp},
       {Value::text("abcdefghij"), "@! XXXXXXXX", "ABCDEFGH"},
       {Value::text("ab"), "XXXX", "ab  "},
       {Value::text("hola"), "", "hola"},

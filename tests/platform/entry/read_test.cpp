@@ -389,7 +389,7 @@ TEST_F(Read, DisplayPassShowsEveryFieldWithoutEnteringAny) {
   EXPECT_EQ(engine.pending(), 0u);
   EXPECT_TRUE(log.empty());
   EXPECT_TRUE(text_at(console, 5, 10, "  1.234,50"));
-  EXPECT_TRUE(text_at(console, 6, 10, "GARCíA"));
+  EXPECT_TRUE(text_at(console, 6, 10, "GARCÍA"));
   EXPECT_TRUE(text_at(console, 7, 10, "31-12-16"));
   EXPECT_TRUE(attr_is(console, 5, 10, 7, 15, con::Attr{7, 1}));  // W/B, the fields not edited
   EXPECT_EQ(engine.read().key, 0);  // nothing pending: no key is read

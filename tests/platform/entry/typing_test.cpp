@@ -67,14 +67,16 @@ TEST(Typing, NumbersClearOnTheFirstKeyAndEnterFromTheLeft) {
   for (const TypeCase& c : cases) check(c);
 }
 
-TEST(Typing, TextsOverwriteOrInsertAndUpperCaseAToZ) {
+TEST(Typing, TextsOverwriteOrInsertAndUpperCase) {
   const TypeCase cases[] = {
       {"overwrite", Value::text("abcd"), "XXXX", "Z{Enter}", Value::text("Zbcd"), "Zbcd"},
       {"insert", Value::text("abcd"), "XXXX", "{Ins}Z{Enter}", Value::text("Zabc"), "Zabc"},
       {"delete", Value::text("abcd"), "XXXX", "{Right}{Del}{Enter}", Value::text("acd "), "acd "},
       {"backspace", Value::text("abcd"), "XXXX", "{Right}{Right}{Bs}{Enter}", Value::text("acd "),
        "acd "},
-      {"upper case", Value::text("    "), "!!!!", "añb{Enter}", Value::text("AñB "_cp), "AñB "_cp},
+      {"upper case", Value::text("    "), "!!!!", "añb{Enter}", Value::text("AÑB "_cp), "AÑB "_cp},
+      {"@! types accented capitals", Value::text("      "), "@!", "garcía{Enter}", Value::text("GARCÍA"_cp),
+       "GARCÍA"_cp},
       {"@! shows and types upper case", Value::text("abc"), "@!", "{End}d{Enter}", Value::text("ABD"),
        "ABD"},
       {"mask shorter than the variable: the rest is blank", Value::text("abcdefghijkl"), "@! XXXXXXXX",

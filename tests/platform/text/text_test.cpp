@@ -1,5 +1,8 @@
 #include <iconv.h>
 
+#include <clocale>
+#include <cwctype>
+
 #include <gtest/gtest.h>
 
 #include "platform/text/text.h"
@@ -60,6 +63,24 @@ TEST(Cp850, LiteralsConvertAtCompileTime) {
   EXPECT_EQ(""_cp, "");
 }
 
+// Every letter whose capital the code page holds becomes it, as the C
+// library's own upper case of the same character says; nothing else moves.
+TEST(Cp850, UpperCaseAgreesWithTheCLibrary) {
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  int changed = 0;
+  for (int b = 1; b < 256; ++b) {
+    const int capital = cp850_from_unicode(static_cast<char32_t>(std::towupper(static_cast<wint_t>(kCp850Glyphs[b]))));
+    const int want = b < 32 || capital < 0 ? b : capital;
+    EXPECT_EQ(upper_byte(static_cast<unsigned char>(b)), want) << "byte " << b;
+    changed += want != b;
+  }
+  EXPECT_EQ(changed, 26 + 31);
+  EXPECT_EQ(upper("garcía muñoz, çüÿß"_cp), "GARCÍA MUÑOZ, ÇÜÿß"_cp);
+  // Names of files and variables change only in a-z.
+  EXPECT_EQ(ascii_upper("año.dbf"), "AñO.DBF");
+  std::setlocale(LC_CTYPE, "C");
+}
+
 TEST(TextHelpers, SubstrCountsFromOne) {
   struct Case { const char* s; int start, len; const char* want; };
   const Case cases[] = {
@@ -78,8 +99,7 @@ TEST(TextHelpers, PaddingTrimmingAndCase) {
   EXPECT_EQ(alltrim("  A B  "), "A B");
   EXPECT_EQ(rtrim("A  "), "A");
   EXPECT_EQ(ltrim("  A "), "A ");
-  // Only a-z change: ñ (164) and á (160) stay as they are.
-  EXPECT_EQ(upper("calle ñ á"_cp), "CALLE ñ á"_cp);
+  EXPECT_EQ(lower("CALLE Ñ"_cp), "calle Ñ"_cp);
   EXPECT_EQ(at("CD", "ABCDE"), 3);
   EXPECT_EQ(at("X", "ABC"), 0);
   EXPECT_TRUE(is_blank("   "));
