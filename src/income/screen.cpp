@@ -28,6 +28,15 @@ Value& variable(ElementCycle& c, const FieldDecl& f) {
   return c.A_TEXTOELE.at(f.n);
 }
 
+// A NIF whose picture is narrower than its sub-field is checked at the
+// picture's width, so that its letter lands where the field shows it.
+Value& nif_variable(ElementCycle& c, const FieldDecl& f) {
+  Value& v = variable(c, f);
+  const bool mask = !f.picture.empty() && f.picture.find_first_not_of('!') == std::string_view::npos;
+  if (mask && v.as_text().size() > f.picture.size()) v.set_text(left(v.as_text(), static_cast<int>(f.picture.size())));
+  return v;
+}
+
 entry::Check valid_of(Session& s, ElementCycle& c, Recompute recompute, const FieldDecl& f) {
   const std::string name = field_name(f);
   return [&s, &c, recompute, &f, name] {
@@ -36,7 +45,7 @@ entry::Check valid_of(Session& s, ElementCycle& c, Recompute recompute, const Fi
     if (f.description) return F_ELIMINA(s, c);
     if (!f.allowed.empty() && !F_MENU(s, c.subfield(f.n), f.allowed)) return false;
     if (f.at_most && c.amount(f.n) > *f.at_most) return false;
-    if (f.nif && !F_NIF(s, variable(c, f))) return false;
+    if (f.nif && !F_NIF(s, nif_variable(c, f))) return false;
     return recompute(s, c, name);
   };
 }

@@ -1,6 +1,7 @@
 // The section screens by the name the section table gives them.
 #include <string_view>
 
+#include "income/deduction_screens.h"
 #include "income/element.h"
 
 namespace tv {
@@ -14,6 +15,8 @@ struct ScreenRow {
 
 constexpr ScreenRow kScreens[] = {
     {"DATOSA", DATOSA},
+    {"DATOSJ1", DATOSJ1}, {"DATOSJ2", DATOSJ2}, {"DATOSJ4", DATOSJ4}, {"DATOSM4", DATOSM4},
+    {"DATOSM5", DATOSM5}, {"DATOSOD", DATOSOD},
 };
 
 }  // namespace
