@@ -98,7 +98,7 @@ bool store_first_pass_of_family(Session& s, int area) {
 bool store_first_pass(Session& s) {
   if (!s.areas->select(kAreaLista) || !RECLOCK(s, 0)) return false;
   if (table::Status st = store(s); !st) {
-    records_ui::show_and_wait(s, "¡ ERROR: "_cp + st.message() + " !");
+    records_ui::show_failure(s, st);
     return false;
   }
   return true;

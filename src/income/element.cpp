@@ -10,6 +10,7 @@
 
 #include "income/element.h"
 #include "platform/text/text.h"
+#include "shell/records_ui.h"
 #include "shell/shell.h"
 #include "wealth/wealth.h"
 
@@ -153,12 +154,7 @@ ElementCycle::Saved save_element(Session& s, ElementCycle& c, int offset, int n)
 
 }  // namespace
 
-void show_write_error(Session& s, const table::Status& status) {
-  shell_beep(s);
-  shell_clear_prompt(s);
-  s.con.write(23, 4, left("¡ ERROR: "_cp + status.message() + " !", 75));
-  s.con.read_key();
-}
+void show_write_error(Session& s, const table::Status& status) { records_ui::show_failure(s, status); }
 
 bool in_ambit(const table::Area& a, const ElementCycle& c) {
   if (a.eof()) return false;

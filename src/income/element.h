@@ -85,7 +85,7 @@ bool F_ELEMIMPO(Session& s, ElementCycle& c);
 // imported (MMEMIMPOR "+"), F_ELEMENTO everywhere else.
 bool ask_element(Session& s, ElementCycle& c);
 
-// A write the table refused: "¡ ERROR: ... !" on row 23 until a key.
+// A write the table refused: its Spanish message on row 23 until a key.
 void show_write_error(Session& s, const table::Status& status);
 
 // An amount or a sub-field written at a place of the screen with a picture.

@@ -6,6 +6,7 @@
 #include "platform/files/files.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
+#include "shell/records_ui.h"
 #include "shell/shell.h"
 
 namespace tv::bridge {
@@ -50,6 +51,13 @@ bool refuse(Session& s, std::string_view text) {
   return false;
 }
 
+// A failure of the table engine: its Spanish message, the detail kept for
+// the standard error.
+bool refuse(Session& s, const table::Status& st) {
+  s.run_end.details.push_back(st.message());
+  return refuse(s, records_ui::failure_text(st.message()));
+}
+
 std::string two_digits(int n) { return padl(std::to_string(n), 2, '0'); }
 
 void note_missing(Session& s, const std::string& name) {
@@ -71,7 +79,7 @@ bool erase_previous_files(Session& s, table::Area& list) {
       return refuse(s, "NO SE PUEDE BORRAR " + listed + ": " + error);
   }
   table::Status st = list.zap();
-  return st ? true : refuse(s, st.message());
+  return st ? true : refuse(s, st);
 }
 
 }  // namespace
@@ -82,12 +90,12 @@ bool begin_income_batch(Session& s) {
   if (ec) return refuse(s, "NO SE PUEDE CREAR LA CARPETA \\AEAT\\100\\: " + ec.message());
   if (!files::file_exists(files::resolve(s.data_dir, "INTERREN.DBF"))) {
     table::Status st = table::create_table(s.data_dir, "INTERREN", {{"TEXTO", 'C', kListWidth}}, s.areas->clock());
-    if (!st) return refuse(s, st.message());
+    if (!st) return refuse(s, st);
   }
   table::Area& list = s.areas->area(kListArea);
   list.close();
   table::Status st = list.use_exclusive("INTERREN");
-  if (!st) return refuse(s, st.message());
+  if (!st) return refuse(s, st);
   return s.M_COPIA == "+" ? erase_previous_files(s, list) : true;
 }
 
@@ -97,7 +105,7 @@ bool add_to_list(Session& s) {
   table::Area& list = s.areas->area(kListArea);
   table::Status st = list.append_blank();
   if (st) st = list.put("TEXTO", Value::text(s.M_DISCO));
-  return st ? true : refuse(s, st.message());
+  return st ? true : refuse(s, st);
 }
 
 std::string close_tag(int n) { return "</T100" + two_digits(n) + "000>"; }

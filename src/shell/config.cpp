@@ -73,7 +73,8 @@ MemFileResult restore_file(Session& s) {
   if (!files::file_exists(mem)) {
     const std::filesystem::path shipped = data_file(s, kShippedMemFile);
     if (!files::file_exists(shipped)) {
-      return {MemFileStatus::Missing, "¡ NO EXISTE RENMEMOR.MEM NI RENMEMOR.RES !"_cp, mem.string()};
+      return {MemFileStatus::Missing, "¡ FALTA RENMEMOR.MEM: REPÓNGALO DE SU COPIA O COPIE RENMEMOR.RES !"_cp,
+              mem.string() + ": missing, and no " + shipped.string()};
     }
     std::string error;
     if (!files::move_noreplace(shipped, s.data_dir / kMemFile, &error)) {
@@ -101,7 +102,7 @@ bool shell_configure(Session& s) {
   for (const auto& [name, value] : built_in_defaults()) s.mem.set(name, value);
   MemFileResult r = restore_file(s);
   if (!r.ok()) {
-    records_ui::show_message(s, r.message);
+    shell_fail(s, r.message, r.detail);
     return false;
   }
   for (const auto& [name, empty] : file_only_settings()) {
@@ -109,14 +110,22 @@ bool shell_configure(Session& s) {
   }
   s.mem.set("MMEMDIRANT", Value::text(padr("RENTA15", 8)));
   s.engine.set_confirm(setting_on(s, "MMEMCONFIR"));
-  if (!s.con.has_color()) s.mem.set("MMEMCOLOR", Value::text("-"));
+  s.console_forced.clear();
+  if (!s.con.has_color()) {
+    s.console_forced.emplace_back("MMEMCOLOR", s.mem.get("MMEMCOLOR"));
+    s.mem.set("MMEMCOLOR", Value::text("-"));
+  }
   shell_normal_color(s);
   return true;
 }
 
 bool shell_save_settings(Session& s) {
-  MemFileResult r = s.mem.save(data_file(s, kMemFile), "MMEM*");
+  // What this console forced stays out of the office's file.
+  MemStore office = s.mem;
+  for (const auto& [name, value] : s.console_forced) office.set(name, value);
+  MemFileResult r = office.save(data_file(s, kMemFile), "MMEM*");
   if (r.ok()) return true;
+  s.run_end.details.push_back(r.detail);
   records_ui::show_and_wait(s, r.message);
   return false;
 }

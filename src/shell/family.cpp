@@ -8,6 +8,7 @@
 
 #include "platform/text/text.h"
 #include "shell/records.h"
+#include "shell/records_ui.h"
 #include "shell/shell.h"
 
 namespace tv {
@@ -113,13 +114,6 @@ table::Status release_family(Session& s) {
   return done;
 }
 
-void report(Session& s, const std::string& message) {
-  shell_beep(s);
-  shell_clear_prompt(s);
-  s.con.write(23, 4, message);
-  s.con.read_key();
-}
-
 // The family menu until "-", which releases the family.
 void family_menu(Session& s) {
   s.family_open = true;
@@ -132,7 +126,7 @@ void family_menu(Session& s) {
     const bool chosen = F_OPCION(s, s.MMENU);
     s.MMENSAJE.clear();
     if (!chosen) {
-      if (table::Status done = release_family(s); !done) report(s, done.message());
+      if (table::Status done = release_family(s); !done) records_ui::show_failure(s, done);
       return;
     }
     const char option = s.MOPCION.as_text().at(0);
@@ -165,7 +159,8 @@ void shell_break(Session& s) {
   s.stopping = true;
   if (s.family_open && s.MREGISLIS != 0) release_family(s);
   s.areas->close_all();
-  std::exit(EXIT_SUCCESS);
+  const int sig = shell_stop_signal();
+  std::exit(sig != 0 ? 128 + sig : EXIT_SUCCESS);
 }
 
 }  // namespace tv

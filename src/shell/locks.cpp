@@ -26,7 +26,7 @@ bool try_once(Session& s, const Attempt& attempt, bool& failed) {
   if (st.ok()) return true;
   if (!st.is_busy()) {
     failed = true;
-    records_ui::show_and_wait(s, "¡ ERROR: "_cp + st.message() + " !");
+    records_ui::show_failure(s, st);
   }
   return false;
 }

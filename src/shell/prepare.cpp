@@ -11,7 +11,7 @@
 #include "platform/text/text.h"
 #include "shell/records.h"
 #include "shell/records_ui.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv {
 
@@ -86,7 +86,17 @@ PrepareOutcome check_alone(Session& s, int& fields) {
   a.close();
   if (st) return {};
   if (st.is_busy()) return failure("¡ HAY OTRO USUARIO EN LA RED: NO SE PUEDE CAMBIAR LISTA16 !"_cp, st.message());
-  return failure("¡ NO SE PUEDE ABRIR LISTA16.DBF !"_cp, st.message());
+  return failure(records_ui::failure_text(st.message()), st.message());
+}
+
+// The fields of the family table, read through a shared open.
+PrepareOutcome count_fields(Session& s, int& fields) {
+  table::Area& a = s.areas->area(kAreaLista);
+  table::Status st = a.use_shared(kListaTable);
+  fields = a.field_count();
+  a.close();
+  if (st) return {};
+  return failure(records_ui::failure_text(st.message()), st.message());
 }
 
 // The new table is filled under a name of its own: until it holds every
@@ -170,24 +180,25 @@ PrepareOutcome install_tables(Session& s, const DataFiles& f) {
   }
   if (!f.exists(kListaTable)) return first_run(f);
   if (!f.exists(kListaShipped)) return {};
+  // Shipped tables beside a family table of the current structure are only
+  // erased, which other users working meanwhile do not mind.
   int fields = 0;
+  if (PrepareOutcome r = count_fields(s, fields); !r.ok) return r;
+  if (fields >= kListaFields) return f.erase_all({kListaShipped, kRentaShipped});
   if (PrepareOutcome r = check_alone(s, fields); !r.ok) return r;
-  if (fields < kListaFields) return set_aside_old_structure(f);
-  return f.erase_all({kListaShipped, kRentaShipped});
+  return set_aside_old_structure(f);
 }
 
-PrepareOutcome table_failure(std::string_view verb, std::string_view file, const table::Status& st) {
-  return failure("¡ NO SE PUEDE "_cp + name_of(verb) + " " + name_of(file) + " !", st.message());
-}
+PrepareOutcome table_failure(const table::Status& st) { return failure(records_ui::failure_text(st.message()), st.message()); }
 
 PrepareOutcome open_table(Session& s, int area, std::string_view file, std::string_view alias) {
   table::Status st = s.areas->area(area).use_shared(file, alias);
-  return st ? PrepareOutcome{} : table_failure("ABRIR", file, st);
+  return st ? PrepareOutcome{} : table_failure(st);
 }
 
 // An index that exists is opened as it is. One that cannot be opened is
-// named, so that the office can remove it and the next start builds it
-// again.
+// named: a damaged one with the advice to remove it, so that the next start
+// builds it again.
 PrepareOutcome open_indexes(Session& s, int area, const std::vector<IndexFile>& indexes) {
   table::Area& a = s.areas->area(area);
   const DataFiles f(s);
@@ -195,14 +206,13 @@ PrepareOutcome open_indexes(Session& s, int area, const std::vector<IndexFile>& 
   for (const IndexFile& ix : indexes) {
     names.emplace_back(ix.file);
     if (!f.exists(ix.file)) {
-      if (table::Status st = a.create_index(ix.file, ix.key); !st) return table_failure("CREAR", ix.file, st);
+      if (table::Status st = a.create_index(ix.file, ix.key); !st) return table_failure(st);
     } else if (table::Status st = a.set_index({names.back()}); !st) {
-      return failure("¡ NO SE PUEDE ABRIR "_cp + names.back() + ": BÓRRELO Y SE CREARÁ DE NUEVO !"_cp,
-                     st.message());
+      return table_failure(st);
     }
   }
   table::Status st = a.set_index(names);
-  return st ? PrepareOutcome{} : table_failure("ABRIR", names.front(), st);
+  return st ? PrepareOutcome{} : table_failure(st);
 }
 
 // Step 4: the result arrays and the working values of every computation.
@@ -300,7 +310,7 @@ PrepareOutcome prepare_data_files(Session& s) {
 
 bool shell_prepare_files(Session& s) {
   PrepareOutcome r = prepare_data_files(s);
-  if (!r.ok) records_ui::show_message(s, r.message);
+  if (!r.ok) shell_fail(s, r.message, r.detail);
   return r.ok;
 }
 

@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/console/console.h"
 #include "platform/date/date.h"
 #include "platform/decimal/decimal.h"
+#include "platform/files/files.h"
 #include "platform/memfile/memfile.h"
 #include "platform/table/table.h"
 #include "platform/value/value.h"
@@ -29,8 +32,15 @@ struct RecordsState : WealthAmounts {
   // its own for each test. Every table and file of the office is in it.
   std::filesystem::path data_dir{"."};
   std::unique_ptr<table::WorkAreas> areas = std::make_unique<table::WorkAreas>(data_dir);
+  // The session lock on the data directory, held shared from the start to
+  // the end of the run (exclusive while a start that found itself alone
+  // prepares the files).
+  std::unique_ptr<files::FolderLock> session_lock;
   // The MMEM* settings and any other variable RENMEMOR.MEM brings.
   MemStore mem;
+  // Settings forced for this console alone (no colour), with the office's
+  // value, which is what the saves write.
+  std::vector<std::pair<std::string, Value>> console_forced;
 
   // Declarant prompt: the caller gives the codes offered and its screen
   // (rows 2-24); the prompt leaves the code chosen and its label.

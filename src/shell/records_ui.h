@@ -2,11 +2,16 @@
 // see before anything goes on.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tv {
 
 struct Session;
+
+namespace table {
+class Status;
+}
 
 namespace records_ui {
 
@@ -15,6 +20,15 @@ namespace records_ui {
 void show_message(Session& s, std::string_view cp850);
 // show_message(), then a key.
 void show_and_wait(Session& s, std::string_view cp850);
+
+// What a failure of the table engine or of the disk means to the user, in
+// Spanish (CP850) and naming the file the English detail names: the file in
+// use by another user, damaged, without rights, the disk full, ...
+std::string failure_text(std::string_view detail);
+// failure_text() on row 23 until a key; the detail is kept for the
+// standard error, where it goes when the program ends.
+void show_failure(Session& s, const table::Status& st);
+void show_failure(Session& s, std::string_view detail);
 
 }  // namespace records_ui
 }  // namespace tv

@@ -90,7 +90,13 @@ std::optional<std::string> reserve_family(Session& s, int number) {
   if (free) st = a.put("CARACTER", Value::text(std::string(state::kReserved)));
   if (!free || !st) {
     a.unlock();
-    if (!st && !st.is_busy()) records_ui::show_and_wait(s, "¡ ERROR: "_cp + st.message() + " !");
+    // Only another user's lock or mark makes a family reserved; any other
+    // failure is shown for what it is, and the prompt comes back as it was.
+    if (!st && !st.is_busy()) {
+      records_ui::show_failure(s, st);
+      shell_clear_prompt(s);
+      return refusal_message(s, "", "");
+    }
     return refusal_message(s, " ¡ RESERVADA !"_cp, " ¡ DECLARACION RESERVADA !"_cp);
   }
   take_family(s);

@@ -4,6 +4,7 @@
 // name, and the records, locks and configuration of the run.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,9 +39,33 @@ void shell_family_line(Session& s);
 
 // What the break key, a hang-up and SIGTERM do: the family the user has
 // open is released (CARACTER back to blanks under the record lock), every
-// table is closed and the program ends with status 0. The settings are not
-// saved.
+// table is closed and the program ends, with status 0 after the break key
+// and 128 + the signal after a signal. The settings are not saved.
 [[noreturn]] void shell_break(Session& s);
+
+// A failure that ends the program: the message on row 23 after a beep;
+// the run ends with it (s.run_end) and a non-zero status, once ZAN has
+// waited for a key.
+void shell_fail(Session& s, std::string_view cp850, std::string_view detail);
+// What main() says once the terminal is restored: the details and the
+// failure on `err`, the exit message on `out`, in UTF-8. Returns the exit
+// status.
+int shell_report_end(const RunEnd& end, std::FILE* out, std::FILE* err);
+
+// The session lock, taken before anything else of the start: false, after
+// shell_fail, when the data directory cannot be written or another user
+// holds it alone. A start that finds nobody else in the directory holds it
+// exclusively until shell_share_folder.
+bool shell_claim_folder(Session& s);
+// A start that was alone clears the reservation and batch marks that
+// programs ended without releasing them left in CARACTER, then shares the
+// directory. Returns how many records it cleared.
+int shell_share_folder(Session& s);
+// The name of the session's lock file in the data directory.
+inline constexpr std::string_view kSessionLockFile = "TALVEROS.LCK";
+
+// The signal that asked the program to end (SIGHUP, SIGTERM), 0 when none.
+int shell_stop_signal();
 
 // A terminal console whose key waits end with the break key once SIGHUP or
 // SIGTERM has come, so that the program ends through shell_break at the

@@ -18,6 +18,17 @@
 
 namespace tv {
 
+// How the run ended, for main() to say once the terminal is restored: the
+// exit message on the standard output; or the message of the failure that
+// ended it on the standard error with a non-zero status. The English
+// details of the failures met on the way go to the standard error too.
+struct RunEnd {
+  int status = 0;
+  std::string farewell;               // CP850
+  std::string failure;                // CP850
+  std::vector<std::string> details;  // as the table engine or the system gave them
+};
+
 struct ShellState {
   // Program start, main menu and exit.
   std::string MVERSION;   // "TALVEROS", in the menu title and the exit message
@@ -55,6 +66,7 @@ struct ShellState {
   // program by the break key or a hang-up must release.
   bool family_open = false;
   bool stopping = false;  // on the way out: the break key does nothing more
+  RunEnd run_end;
 };
 
 }  // namespace tv

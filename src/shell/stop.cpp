@@ -71,6 +71,8 @@ class StoppableBackend : public console::Backend {
 
 }  // namespace
 
+int shell_stop_signal() { return g_stop_signal; }
+
 void shell_catch_stop_signals() {
   for (int sig : {SIGHUP, SIGTERM}) {
     struct sigaction action {};

@@ -1,5 +1,6 @@
 // The life of the program: start-up, the main menu with its sub-menus, and
 // the exit after "¿ SEGURO ?".
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,7 +127,7 @@ bool start(Session& s) {
   s.areas->set_deleted_hidden(true);
   s.con.clear();
   s.engine.clear_gets();
-  if (!shell_configure(s)) return false;
+  if (!shell_claim_folder(s) || !shell_configure(s)) return false;
   s.MOPCION.set_text(" ");
   s.A_VENTANA.clear();
   s.A_MARCO.clear();
@@ -140,9 +141,12 @@ bool open_program(Session& s) {
   shell_call(s, s.MTITULVER);
   s.con.write(23, 4, "PROCESANDO . . .");
   if (!shell_prepare_files(s)) return false;
+  const int cleared = shell_share_folder(s);
   shell_beep(s);
   shell_clear_prompt(s);
   s.con.write(23, 4, "Pulse cualquier tecla para continuar . . .");
+  // The marks that programs ended without releasing them left.
+  if (cleared > 0) s.con.write(23, 48, std::to_string(cleared) + (cleared == 1 ? " RESERVA LIBERADA" : " RESERVAS LIBERADAS"));
   s.con.set_cursor_shape(static_cast<int>(s.MCURSOR.as_number().to_long()));
   if (s.con.read_key() == console::kIns) F_DISTRIBU(s);
   s.con.clear();
@@ -162,8 +166,14 @@ bool confirm_exit(Session& s) {
   if (s.MOPCION.as_text() != "+") return false;
   shell_beep(s);
   shell_clear_prompt(s);
-  s.con.write(23, 4, "Salida de " + s.MVERSION + "-16. Gracias por su utilización"_cp);
-  shell_save_settings(s);
+  const std::string farewell = "Salida de " + s.MVERSION + "-16. Gracias por su utilización"_cp;
+  s.con.write(23, 4, farewell);
+  // Said again once the terminal is restored, where it stays.
+  s.run_end.farewell = farewell;
+  if (!shell_save_settings(s)) {
+    s.run_end.status = EXIT_FAILURE;
+    s.run_end.failure = "¡ NO SE PUEDE GRABAR RENMEMOR.MEM !"_cp;
+  }
   s.areas->close_all();
   return true;
 }
@@ -203,7 +213,10 @@ bool main_option(Session& s) {
 
 void ZAN(Session& s) {
   if (!start(s) || !open_program(s)) {
+    // The failure stays on row 23 until a key; nothing else is written.
     s.areas->close_all();
+    if (s.run_end.status == 0) s.run_end.status = EXIT_FAILURE;
+    s.con.read_key();
     return;
   }
   do show_main_menu(s);

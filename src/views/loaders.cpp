@@ -335,7 +335,7 @@ table::Status walk(Session& s, const LoadRequest& r, Place place) {
 // A table that could not be read leaves nothing half loaded.
 bool load_failed(Session& s, const table::Status& st, int amount_columns) {
   clear_columns(s, amount_columns);
-  records_ui::show_and_wait(s, st.message());
+  records_ui::show_failure(s, st);
   return false;
 }
 
@@ -423,7 +423,7 @@ int F_CONTAELE(Session& s, std::string_view persons, std::string_view section, i
   const LoadRequest r{kContaele, persons, section, filter, columns, std::nullopt};
   table::Status st = walk(s, r, [](const Element&) {});
   if (!st) {
-    records_ui::show_and_wait(s, st.message());
+    records_ui::show_failure(s, st);
     return 0;
   }
   return (s.MLISTAELE + columns - 1) / columns;

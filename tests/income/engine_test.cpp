@@ -105,7 +105,7 @@ TEST_F(Engine, ASaveTheTableRefusesWritesNoFieldOfTheElement) {
   s.MPASA = "-";
   c.MREGISELE = recno;
   EXPECT_FALSE(runs_to_end(con(), [&] { run_screen(s, c, kOverflowScreen); }));
-  EXPECT_TRUE(text_at(con(), 23, 4, "¡ ERROR: "));
+  EXPECT_TRUE(text_at(con(), 23, 4, "¡ NO SE PUEDE TERMINAR LA OPERACIÓN CON RENTA16.DBF !"));
   const std::vector<StoredElement> stored = elements();
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0].texto, padr("EMPRESA UNO", 70));

@@ -69,7 +69,7 @@ TEST_F(FailedSave, ARevisionTheDiskRefusesChangesNeitherTheRecordNorTheTotalsNor
 
   // The error waits for a key on row 23.
   EXPECT_FALSE(run_on_disk(script({kOpenA, kRevise, "{F10} "})));
-  EXPECT_TRUE(text_at(con(), 23, 4, "¡ ERROR: "));
+  EXPECT_TRUE(text_at(con(), 23, 4, "¡ ERROR DE ESCRITURA EN RENTA16.DBF !"));
   EXPECT_NE(con().text(23, 4, 75).find("RENTA16"), std::string::npos) << screen_dump(con());
 
   // Then the summary as before the revision, and the prompt's note.

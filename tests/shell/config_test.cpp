@@ -113,7 +113,8 @@ TEST(Configuration, WithoutAnyConfigurationFileTheStartStops) {
   TempDir dir;
   User u(dir.path());
   EXPECT_FALSE(shell_configure(u.s));
-  EXPECT_TRUE(text_at(u.s.con, 23, 4, "¡ NO EXISTE RENMEMOR.MEM NI RENMEMOR.RES !"));
+  EXPECT_TRUE(text_at(u.s.con, 23, 4, "¡ FALTA RENMEMOR.MEM: REPÓNGALO DE SU COPIA O COPIE RENMEMOR.RES !"));
+  EXPECT_EQ(u.s.run_end.status, EXIT_FAILURE);
   EXPECT_FALSE(files::file_exists(dir.path() / "RENMEMOR.MEM"));
 }
 

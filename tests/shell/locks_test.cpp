@@ -111,7 +111,7 @@ TEST_F(Locks, AFailureThatIsNoLockConflictIsShownAndNotRetried) {
   u->s.areas->select(20);  // no table there
   EXPECT_FALSE(RECLOCK(u->s, 0));
   EXPECT_EQ(u->console->keys_left(), 0u);
-  EXPECT_TRUE(text_at(u->s.con, 23, 4, "¡ ERROR: "));
+  EXPECT_TRUE(text_at(u->s.con, 23, 4, "¡ NO SE PUEDE TERMINAR LA OPERACIÓN !"));
 }
 
 }  // namespace

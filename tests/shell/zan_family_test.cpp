@@ -209,7 +209,7 @@ TEST_F(FamilyLoopDeathTest, HangUpAndTerminationReleaseTheFamilyAtTheNextKeyWait
           ZAN(s);
           std::exit(3);
         },
-        ::testing::ExitedWithCode(0), "")
+        ::testing::ExitedWithCode(128 + sig), "")
         << sig;
     EXPECT_EQ(caracter(12), "  ") << sig;
     EXPECT_EQ(settings_file(), shipped_settings) << sig;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tv::files {
 
@@ -49,5 +51,49 @@ bool is_plain_component(std::string_view name);
 bool write_atomically(const fs::path& p, std::string_view bytes, std::string* error = nullptr);
 // The whole file, or false.
 bool read_all(const fs::path& p, std::string& out, std::string* error = nullptr);
+
+}  // namespace tv::files
+
+namespace tv::files {
+
+// A lock on a whole folder through a lock file in it, an open-file-
+// description lock on its first byte: it belongs to this FolderLock, so two
+// of them on one folder contend like two users even in one process, and it
+// goes when the FolderLock is destroyed or the process dies. The program
+// holds its data folder's lock shared for its whole life; what must run
+// alone in the office takes it exclusively.
+class FolderLock {
+ public:
+  enum class Result { Granted, Busy, Error };
+
+  // Opens the lock file `name` of `dir`, creating it when missing. nullptr,
+  // with the reason in *error, when it cannot be opened or created.
+  static std::unique_ptr<FolderLock> open(const fs::path& dir, std::string_view name, std::string* error = nullptr);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  // One attempt, never waiting: Busy while another holder's lock stands in
+  // the way. A lock already held is turned into the other kind in one step
+  // (no other holder can slip in between).
+  Result lock_shared(std::string* error = nullptr);
+  Result lock_exclusive(std::string* error = nullptr);
+  void unlock();
+  bool held() const { return held_; }
+  bool exclusive() const { return exclusive_; }
+
+ private:
+  FolderLock(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  Result take(bool exclusive, std::string* error);
+
+  int fd_;
+  std::string name_;
+  bool held_ = false;
+  bool exclusive_ = false;
+};
+
+// Whether files can be created, written and removed in `dir`: a file is
+// made there and removed again. False with the reason when not.
+bool folder_writable(const fs::path& dir, std::string* error = nullptr);
 
 }  // namespace tv::files

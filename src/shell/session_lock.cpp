@@ -1,0 +1,105 @@
+// The session lock on the data directory: every running program holds it
+// shared for its whole life, so that a program that gets it exclusively
+// knows nobody else is in the office's files. A start that finds itself
+// alone keeps it exclusive while it prepares the files, clears the marks
+// that programs ended without releasing them left, and then shares it.
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/files/files.h"
+#include "platform/table/table.h"
+#include "platform/text/text.h"
+#include "shell/records.h"
+#include "shell/records_ui.h"
+#include "shell/shell.h"
+
+namespace tv {
+
+namespace {
+
+using files::FolderLock;
+
+// A start that another start holds off waits this long for it to share.
+constexpr std::chrono::seconds kWaitForAlone{60};
+constexpr std::chrono::milliseconds kRetry{100};
+
+const std::string_view kNotWritable = "¡ NO SE PUEDE ESCRIBIR EN LA CARPETA DE DATOS: REVISE SUS PERMISOS !"_cp;
+
+bool share_while_another_prepares(Session& s) {
+  const auto deadline = std::chrono::steady_clock::now() + kWaitForAlone;
+  bool told = false;
+  for (;;) {
+    std::string error;
+    switch (s.session_lock->lock_shared(&error)) {
+      case FolderLock::Result::Granted: return true;
+      case FolderLock::Result::Error: shell_fail(s, kNotWritable, error); return false;
+      case FolderLock::Result::Busy: break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      shell_fail(s, "¡ OTRO USUARIO TRABAJA SOLO EN ESTA CARPETA: INTÉNTELO MÁS TARDE !"_cp,
+                 "the session lock of the data directory is held exclusively");
+      return false;
+    }
+    if (!told) {
+      records_ui::show_message(s, "ESPERANDO A QUE OTRO USUARIO PREPARE LOS FICHEROS . . .");
+      s.con.refresh();
+      told = true;
+    }
+    std::this_thread::sleep_for(kRetry);
+  }
+}
+
+// Every record of LISTA16 whose CARACTER is not blank, blank again; how
+// many there were.
+int clear_dead_marks(Session& s) {
+  table::Area& a = s.areas->area(kAreaLista);
+  if (!a.used()) return 0;
+  const int order = a.order();
+  a.set_order(0);
+  int cleared = 0;
+  for (a.go_top(); !a.eof(); a.skip(1)) {
+    if (a.text("CARACTER") == state::kFree) continue;
+    table::Status st = a.lock_record();
+    if (st) st = a.put("CARACTER", Value::text(std::string(state::kFree)));
+    if (!st) {
+      records_ui::show_failure(s, st);
+      break;
+    }
+    ++cleared;
+  }
+  a.unlock();
+  a.set_order(order);
+  a.go_top();
+  return cleared;
+}
+
+}  // namespace
+
+bool shell_claim_folder(Session& s) {
+  std::string error;
+  if (!files::folder_writable(s.data_dir, &error)) {
+    shell_fail(s, kNotWritable, error);
+    return false;
+  }
+  s.session_lock = FolderLock::open(s.data_dir, kSessionLockFile, &error);
+  if (!s.session_lock) {
+    shell_fail(s, kNotWritable, error);
+    return false;
+  }
+  switch (s.session_lock->lock_exclusive(&error)) {
+    case FolderLock::Result::Granted: return true;
+    case FolderLock::Result::Error: shell_fail(s, kNotWritable, error); return false;
+    case FolderLock::Result::Busy: return share_while_another_prepares(s);
+  }
+  return false;
+}
+
+int shell_share_folder(Session& s) {
+  if (!s.session_lock || !s.session_lock->exclusive()) return 0;
+  const int cleared = clear_dead_marks(s);
+  s.session_lock->lock_shared();
+  return cleared;
+}
+
+}  // namespace tv

@@ -1,0 +1,310 @@
+// The start and the end of the program in a data folder as offices have
+// them: started again and again, by two users at once, damaged, read-only,
+// without settings, left with the marks of a program that was killed; and
+// what the run says when it ends.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/files/files.h"
+#include "platform/memfile/memfile.h"
+#include "platform/table/table.h"
+#include "platform/text/text.h"
+#include "records_fixture.h"
+#include "shell/shell.h"
+#include "support/screen.h"
+#include "support/tempdir.h"
+
+namespace tv::test {
+namespace {
+
+using Snapshot = std::map<std::string, std::string>;
+
+// Every file of the folder with its bytes.
+Snapshot snapshot(const fs::path& dir) {
+  Snapshot files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::string bytes;
+    if (entry.is_regular_file()) {
+      EXPECT_TRUE(files::read_all(entry.path(), bytes));
+    }
+    files[entry.path().filename().string()] = bytes;
+  }
+  return files;
+}
+
+// Runs `body` in a child process as a user with no rights over the test's
+// files (the tests may run as root, whom no permission stops), and gives
+// its exit code.
+int as_unprivileged(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+// Row 23 inside the frame: `text` from column 4, blanks to column 78.
+std::string prompt_row(std::string_view utf8) {
+  return "║   " + std::string(utf8) + std::string(75 - utf8_to_cp850(utf8).size(), ' ') + "║";
+}
+
+class Start : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ship_into(dir.path());
+    ASSERT_TRUE(run("x-+"));  // the office's first start, left at once
+    User setup(dir.path());
+    ASSERT_TRUE(shell_configure(setup.s));
+    ASSERT_TRUE(shell_prepare_files(setup.s));
+    add_person(setup.s, 12, 0, "GARCIA PEREZ, ANA");
+    add_person(setup.s, 12, 1, "GARCIA PEREZ, ANA");
+    add_person(setup.s, 13, 0, "LOPEZ RUIZ, JUAN");
+    add_person(setup.s, 14, 0, "MARTIN SOL, EVA");
+  }
+
+  // ZAN for a new user with `script`: true when the program ended, false
+  // when it waits for a key the script does not have. The user stays in
+  // the program until the next run.
+  bool run(std::string_view script, console::HeadlessOptions options = {}) {
+    user.reset();
+    return run_beside(script, user, options);
+  }
+  // The same for a second user, while the first stays.
+  bool run_beside(std::string_view script, std::unique_ptr<User>& u, console::HeadlessOptions options = {}) {
+    u = std::make_unique<User>(dir.path(), script, options);
+    try {
+      ZAN(u->s);
+      return true;
+    } catch (const console::ScriptError&) {
+      return false;
+    }
+  }
+  console::HeadlessConsole& con() { return *user->console; }
+
+  void set_caracter(int family, const char* mark) {
+    table::WorkAreas other(dir.path(), kToday);
+    table::Area& a = other.area(1);
+    ASSERT_OK(a.use_shared("LISTA16"));
+    ASSERT_OK(a.locate([family](const table::Area& r) {
+      return r.number("RENTANUM") == Decimal(family) && r.number("DECLANUM").is_zero();
+    }));
+    ASSERT_TRUE(a.found());
+    ASSERT_OK(a.lock_record());
+    ASSERT_OK(a.put("CARACTER", txt(mark)));
+  }
+  std::string caracter(int family) {
+    table::WorkAreas other(dir.path(), kToday);
+    table::Area& a = other.area(1);
+    EXPECT_OK(a.use_shared("LISTA16"));
+    a.locate([family](const table::Area& r) {
+      return r.number("RENTANUM") == Decimal(family) && r.number("DECLANUM").is_zero();
+    });
+    return a.text("CARACTER");
+  }
+
+  TempDir dir;
+  std::unique_ptr<User> user;
+};
+
+TEST_F(Start, StartLeaveStartAgainLeavesTheFilesAsTheyWere) {
+  const Snapshot before = snapshot(dir.path());
+  EXPECT_TRUE(before.count(std::string(kSessionLockFile)));
+  ASSERT_TRUE(run("x-+"));
+  EXPECT_EQ(snapshot(dir.path()), before);
+  EXPECT_EQ(user->s.run_end.status, 0);
+}
+
+TEST_F(Start, TwoUsersAtOnceBothReachTheMainMenu) {
+  ASSERT_FALSE(run("x"));
+  std::unique_ptr<User> second;
+  ASSERT_FALSE(run_beside("x", second));
+  for (User* u : {user.get(), second.get()})
+    EXPECT_TRUE(text_at(*u->console, 23, 4, "¿ OPCION ?    [ ]  [-] Salir")) << screen_dump(*u->console);
+}
+
+// Shipped tables put again beside the live ones are only erased, while
+// another user works.
+TEST_F(Start, StrayShippedTablesBesideLiveOnesAreErasedWhileAnotherUserWorks) {
+  ASSERT_FALSE(run("x112{Enter}"));
+  TempDir shipped;
+  ship_into(shipped.path());
+  for (const char* name : {"LISTA16.RES", "RENTA16.RES"})
+    ASSERT_TRUE(files::copy(shipped.path() / name, dir.path() / name, false));
+  std::unique_ptr<User> second;
+  ASSERT_FALSE(run_beside("x", second));
+  EXPECT_TRUE(text_at(*second->console, 23, 4, "¿ OPCION ?    [ ]  [-] Salir")) << screen_dump(*second->console);
+  EXPECT_FALSE(files::file_exists(dir.path() / "LISTA16.RES"));
+  EXPECT_FALSE(files::file_exists(dir.path() / "RENTA16.RES"));
+  EXPECT_EQ(caracter(12), "R ");  // the first user's family stays reserved
+}
+
+TEST_F(Start, AFailedStartShowsWhyWaitsForAKeyEndsWithAnErrorAndChangesNothing) {
+  const struct {
+    const char* file;
+    std::function<void(const fs::path&)> damage;
+    const char* message;
+  } cases[] = {
+      {"LISTA16.DBF",
+       [](const fs::path& p) {
+         std::string bytes;
+         ASSERT_TRUE(files::read_all(p, bytes));
+         ASSERT_TRUE(files::write_atomically(p, bytes.substr(0, bytes.size() - 100)));
+       },
+       "¡ LISTA16.DBF DAÑADO: REPÓNGALO DE SU COPIA DE SEGURIDAD !"},
+      {"LISTA16.NDX", [](const fs::path& p) { ASSERT_TRUE(files::write_atomically(p, std::string(1024, 'x'))); },
+       "¡ ÍNDICE LISTA16.NDX DAÑADO: SALGA, BÓRRELO Y SE CREARÁ AL ENTRAR !"},
+      {"RENTA16.NDX", [](const fs::path& p) { ASSERT_TRUE(files::write_atomically(p, std::string(3000, '\1'))); },
+       "¡ ÍNDICE RENTA16.NDX DAÑADO: SALGA, BÓRRELO Y SE CREARÁ AL ENTRAR !"},
+      {"RENTEXTO.NDX", [](const fs::path& p) { ASSERT_TRUE(files::write_atomically(p, "garbage")); },
+       "¡ ÍNDICE RENTEXTO.NDX DAÑADO: SALGA, BÓRRELO Y SE CREARÁ AL ENTRAR !"},
+      {"RENMEMOR.MEM", [](const fs::path& p) { ASSERT_TRUE(files::erase(p)); },
+       "¡ FALTA RENMEMOR.MEM: REPÓNGALO DE SU COPIA O COPIE RENMEMOR.RES !"},
+  };
+  for (const auto& c : cases) {
+    const Snapshot good = snapshot(dir.path());
+    c.damage(dir.path() / c.file);
+    const Snapshot damaged = snapshot(dir.path());
+    ASSERT_TRUE(run("x")) << c.file;  // the key that ends it
+    EXPECT_EQ(con().keys_left(), 0u) << c.file;
+    EXPECT_TRUE(text_at(con(), 23, 4, c.message)) << c.file << "\n" << screen_dump(con());
+    EXPECT_EQ(user->s.run_end.status, EXIT_FAILURE) << c.file;
+    EXPECT_EQ(cp850_to_utf8(user->s.run_end.failure), c.message) << c.file;
+    EXPECT_FALSE(user->s.run_end.details.empty()) << c.file;
+    EXPECT_EQ(snapshot(dir.path()), damaged) << c.file;
+    user.reset();
+    for (const auto& [name, bytes] : good) ASSERT_TRUE(files::write_atomically(dir.path() / name, bytes));
+  }
+}
+
+TEST_F(Start, AFolderThatCannotBeWrittenStopsTheStart) {
+  const Snapshot before = snapshot(dir.path());
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  const int code = as_unprivileged([this] {
+    User u(dir.path(), "x");
+    try {
+      ZAN(u.s);
+    } catch (const console::ScriptError&) {
+      return 1;  // it went on to the menu
+    }
+    if (u.s.run_end.status != EXIT_FAILURE || u.console->keys_left() != 0) return 2;
+    return text_at(u.s.con, 23, 4, "¡ NO SE PUEDE ESCRIBIR EN LA CARPETA DE DATOS: REVISE SUS PERMISOS !") ? 0 : 3;
+  });
+  ::chmod(dir.path().c_str(), 0700);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+// A lock that fails for another reason than another user's lock is shown
+// for what it is, and the family is not called reserved.
+TEST_F(Start, AFamilyThatCannotBeMarkedIsNotCalledReserved) {
+  for (const auto& [name, bytes] : snapshot(dir.path())) ASSERT_EQ(::chmod((dir.path() / name).c_str(), 0666), 0);
+  const fs::path lista = dir.path() / "LISTA16.DBF";
+  ASSERT_EQ(::chmod(lista.c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  const int code = as_unprivileged([this] {
+    User u(dir.path(), "x112{Enter} ");
+    try {
+      ZAN(u.s);
+      return 1;
+    } catch (const console::ScriptError&) {
+    }
+    if (u.s.run_end.details.empty()) return 2;  // no failure was shown
+    return text_at(u.s.con, 23, 4, "¿ FAMILIA ?   12  (.) Buscar / (-) Salir / (+) Alta    ") ? 0 : 3;
+  });
+  ::chmod(dir.path().c_str(), 0700);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(caracter(12), "  ");
+}
+
+TEST_F(Start, ALoneStartClearsTheMarksThatEndedProgramsLeftAndSaysHowMany) {
+  set_caracter(12, "R ");
+  set_caracter(13, "I ");
+  set_caracter(14, " P");
+  ASSERT_FALSE(run("x"));  // stays in the program
+  for (int family : {12, 13, 14}) EXPECT_EQ(caracter(family), "  ") << family;
+  ASSERT_FALSE(run(""));
+  EXPECT_TRUE(text_at(con(), 23, 4, "Pulse cualquier tecla para continuar . . .  "));
+  // With someone else in the folder, a mark may be theirs: it stays.
+  ASSERT_FALSE(run("x112{Enter}"));
+  std::unique_ptr<User> second;
+  ASSERT_FALSE(run_beside("", second));
+  EXPECT_TRUE(row_is(*second->console, 23, prompt_row("Pulse cualquier tecla para continuar . . .")));
+  EXPECT_EQ(caracter(12), "R ");
+}
+
+TEST_F(Start, TheNoticeOfTheMarksCleared) {
+  set_caracter(12, "R ");
+  set_caracter(13, "I ");
+  ASSERT_FALSE(run(""));
+  // The count at column 48, two after the prompt's end.
+  EXPECT_TRUE(row_is(con(), 23, prompt_row("Pulse cualquier tecla para continuar . . .  2 RESERVAS LIBERADAS")));
+  set_caracter(14, "R ");
+  ASSERT_FALSE(run(""));
+  EXPECT_TRUE(text_at(con(), 23, 48, "1 RESERVA LIBERADA  "));
+}
+
+// A program killed with a family open: the next lone start opens it again.
+TEST_F(Start, AFamilyLeftReservedByAKilledProgramOpensAfterALoneRestart) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    User killed(dir.path(), "x112{Enter}");
+    try {
+      ZAN(killed.s);
+    } catch (const console::ScriptError&) {
+    }
+    (void)!write(ready[1], "y", 1);
+    pause();
+    _exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  EXPECT_EQ(caracter(12), "R ");
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_FALSE(run("x112{Enter}"));
+  EXPECT_TRUE(row_is(con(), 1, "    Familia    :  12 GARCIA PEREZ, ANA"));
+  EXPECT_TRUE(text_at(con(), 23, 4, "¿ OPCION ?    [ ]  [-] Salir"));
+}
+
+TEST_F(Start, LeavingSaysTheExitMessageAgainForTheNormalScreen) {
+  ASSERT_TRUE(run("x-+"));
+  EXPECT_EQ(cp850_to_utf8(user->s.run_end.farewell), "Salida de TALVEROS-16. Gracias por su utilización");
+  EXPECT_EQ(user->s.run_end.status, 0);
+  EXPECT_TRUE(user->s.run_end.failure.empty());
+}
+
+// No colour on this console is this session's alone: the office keeps its
+// setting.
+TEST_F(Start, AConsoleWithoutColourLeavesTheOfficeSettingAsItWas) {
+  console::HeadlessOptions mono;
+  mono.color = false;
+  ASSERT_TRUE(run("x-+", mono));
+  EXPECT_EQ(setting_text(user->s, "MMEMCOLOR"), "-");
+  EXPECT_EQ(con().cell(23, 4).attr, console::kDefaultColors[0]);
+  MemStore saved;
+  ASSERT_TRUE(saved.restore(dir.path() / "RENMEMOR.MEM").ok());
+  EXPECT_EQ(saved.get("MMEMCOLOR"), Value::text("+"));
+  ASSERT_FALSE(run("x"));
+  EXPECT_EQ(con().cell(23, 4).attr, (console::Attr{0, 7}));  // "N/W" again on a colour console
+}
+
+}  // namespace
+}  // namespace tv::test
