@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "platform/launch/launch.h"
 #include "platform/text/text.h"
 #include "shell/records.h"
 #include "shell/records_ui.h"
@@ -25,7 +26,7 @@ const Settings& built_in_defaults() {
       {"MMEMIMPRE", Value::text("+")},
       {"MMEMIMPWIN", Value::text("+")},
       // The outside viewer; the program runs it without a shell.
-      {"MMEMDIRWIN", Value::text(padr("less", 39))},
+      {"MMEMDIRWIN", Value::text(padr(std::string(kDefaultViewer), 39))},
       {"MMEMHACI", Value::text(" ")},
       {"MMEMFACTUR", Value::text("-")},
       {"MMEMREFER", Value::text("+")},

@@ -7,6 +7,7 @@
 #include "incomefile/incomefile.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
+#include "views/views.h"
 
 namespace tv {
 
@@ -22,6 +23,7 @@ constexpr EntryRow kEntries[] = {
     {"ENTRACAR", ENTRACAR},
     {"ENTRAREN", ENTRAREN},
     {"ENTRAIMP", ENTRAIMP},
+    {"ENTRAVIS", ENTRAVIS},
 };
 
 const EntryRow* find_entry(std::string_view name) {

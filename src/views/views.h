@@ -32,6 +32,32 @@
 namespace tv {
 
 // ---------------------------------------------------------------------------
+// Income result viewer
+// ---------------------------------------------------------------------------
+
+// Option 5 of the family menu: the declarant list, the recomputation, the
+// page list with the pages that hold data marked "->", and the pages on the
+// screen, on the printer port or in VISRENTA.TXT (in the program's private
+// folder) handed to the viewer of MMEMDIRWIN.
+void ENTRAVIS(Session& s);
+
+// A result page: the code typed at the page prompt ("3 ", "L1" for a page
+// of the summary "L "), the A_PAGINA flag it needs (0: always shown), its
+// page function and the key of its template block.
+struct ResultPage {
+  std::string_view code;
+  int flag;
+  std::string_view function;
+  std::string_view key;
+  void (*run)(Session&, std::string_view key);
+};
+// The name the viewer calls a page by: "VISURO1" for "1 ", "VISURO" and the
+// summary code for "L1".."L3", else "VISURO" and the page number less one.
+std::string result_page_function(std::string_view code);
+// The page called by that name; nullptr for a name with no page.
+const ResultPage* result_page(std::string_view function);
+
+// ---------------------------------------------------------------------------
 // Page output engine
 // ---------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 
 #include "platform/decimal/decimal.h"
 #include "platform/device/device.h"
+#include "platform/files/private_folder.h"
 #include "platform/value/cells.h"
 
 namespace tv {
@@ -24,6 +25,9 @@ struct ViewsState {
   // output was redirected to. Built on the session's console at first use
   // (views_device()).
   std::optional<Device> output_device;
+  // The folder of this program's text files for the viewer (VISRENTA.TXT,
+  // VISPATRI.TXT, the listings): made on first use, removed at the end.
+  files::PrivateFolder private_folder;
   // The line of the current page's template block that the template cursor
   // stands on: 0 before the first, then one more for every line taken or
   // passed. A page ends on its block's last line.

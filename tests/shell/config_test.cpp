@@ -37,7 +37,7 @@ TEST(Configuration, FirstRunTakesTheShippedFileOverTheBuiltInValues) {
     const char* name;
     Value value;
   } expected[] = {
-      {"MMEMDIRWIN", Value::text("less" + std::string(35, ' '))},  // built in, not in the file
+      {"MMEMDIRWIN", Value::text("talveros-ver" + std::string(27, ' '))},  // built in, not in the file
       {"MMEMLENGU", Value::text("E")},
       {"MMEMDOS", Value::text("+")},
       {"MMEMHACI", Value::text(" ")},
@@ -101,7 +101,7 @@ TEST(Configuration, AFileWithOnlyTheEndByteLeavesEverySettingAtItsFirstValue) {
   User u(dir.path());
   ASSERT_TRUE(shell_configure(u.s));
   EXPECT_EQ(setting_text(u.s, "MMEMCOLOR"), "-");
-  EXPECT_EQ(setting_text(u.s, "MMEMDIRWIN"), padr("less", 39));
+  EXPECT_EQ(setting_text(u.s, "MMEMDIRWIN"), padr("talveros-ver", 39));
   // Settings that only the file gives are there, empty, for every screen.
   EXPECT_EQ(u.s.mem.get("MMEMIVA"), Value::number(0, 2, 0));
   EXPECT_EQ(u.s.mem.get("MMEMAVISO"), Value::text(""));

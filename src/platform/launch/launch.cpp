@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/console/console.h"
 #include "platform/text/text.h"
@@ -118,6 +120,17 @@ LaunchResult spawn_and_wait(const std::vector<std::string>& argv) {
   return r;
 }
 
+// A bare program name that names an executable file in the running
+// program's own folder becomes that file's path.
+std::string beside_program(const std::string& program) {
+  if (program.find('/') != std::string::npos) return program;
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return program;
+  const std::filesystem::path candidate = self.parent_path() / program;
+  return ::access(candidate.c_str(), X_OK) == 0 ? candidate.string() : program;
+}
+
 }  // namespace
 
 bool is_windows_program(std::string_view program) {
@@ -139,8 +152,10 @@ TerminalHandover handover_of(console::Console& console) {
 
 LaunchResult run_program(const std::vector<std::string>& argv, const TerminalHandover& handover) {
   if (argv.empty() || argv.front().empty()) return not_started("", 0);
+  std::vector<std::string> args = argv;
+  args.front() = beside_program(args.front());
   if (handover.suspend) handover.suspend();
-  LaunchResult r = spawn_and_wait(argv);
+  LaunchResult r = spawn_and_wait(args);
   if (handover.resume) handover.resume();
   return r;
 }

@@ -20,8 +20,10 @@ namespace console {
 class Console;
 }
 
-// The viewer when the setting names none that can run here.
-inline constexpr std::string_view kDefaultViewer = "less";
+// The viewer when the setting names none that can run here: the small
+// command shipped beside the program, which shows a Windows-1252 text file
+// with CR LF lines in the UTF-8 terminal through less.
+inline constexpr std::string_view kDefaultViewer = "talveros-ver";
 
 // Whether a program name is a DOS or Windows path ("C:\WINDOWS\NOTEPAD",
 // "\UTIL\VER"), as old settings files hold: nothing to run on Linux.
@@ -56,7 +58,8 @@ struct TerminalHandover {
 // The console's suspend() and resume(): the screen comes back drawn.
 TerminalHandover handover_of(console::Console& console);
 
-// Runs argv[0] (searched in PATH when it has no "/") with the rest as its
+// Runs argv[0] (when it has no "/": the file of that name beside the running
+// program if there is one, as the shipped viewer is, else searched in PATH) with the rest as its
 // arguments and waits for it to end. The terminal is handed over before and
 // taken back after, also when the program could not start. While it runs,
 // Ctrl+C and Ctrl+\ typed at the terminal reach the program only.

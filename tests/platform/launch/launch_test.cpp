@@ -40,11 +40,11 @@ TEST(CommandWords, SplitsOnBlanksAndFallsBackFromWindowsPaths) {
   } cases[] = {
       {"less", {"less"}},
       {"  view   -R  +G  ", {"view", "-R", "+G"}},
-      {"C:\\WINDOWS\\NOTEPAD" + std::string(21, ' '), {"less"}},
-      {"c:notepad", {"less"}},
-      {"\\UTIL\\VER.EXE /P", {"less"}},
-      {std::string(39, ' '), {"less"}},
-      {"", {"less"}},
+      {"C:\\WINDOWS\\NOTEPAD" + std::string(21, ' '), {std::string(kDefaultViewer)}},
+      {"c:notepad", {std::string(kDefaultViewer)}},
+      {"\\UTIL\\VER.EXE /P", {std::string(kDefaultViewer)}},
+      {std::string(39, ' '), {std::string(kDefaultViewer)}},
+      {"", {std::string(kDefaultViewer)}},
       {"visor\xA4", {"visor\xC3\xB1"}},  // CP850 ñ becomes UTF-8 for the system
   };
   for (const auto& c : cases) EXPECT_EQ(command_words(c.command), c.words) << c.command;

@@ -1,0 +1,142 @@
+// The income result viewer through its prompts: the page table, the joint
+// caption, the page codes refused and switched, "00" in the text file, a
+// new file on every run in the program's own folder, and two users at once.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/text/text.h"
+#include "support/screen.h"
+#include "viewer_fixture.h"
+#include "views/views.h"
+
+namespace tv {
+namespace {
+
+using test::ViewerFamily;
+
+int count(const std::string& hay, std::string_view needle) {
+  int n = 0;
+  for (std::size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
+  return n;
+}
+
+TEST(ResultPages, EachCodeReachesItsFunctionAndTemplate) {
+  struct Case {
+    std::string_view code, function, key;
+  } cases[] = {
+      {"1 ", "VISURO1", "1O"},   {"3 ", "VISURO2", "2O"},   {"4 ", "VISURO3", "3O"},   {"10", "VISURO9", "9O"},
+      {"11", "VISURO10", "10"},  {"16", "VISURO15", "15"},  {"18", "VISURO17", "16"},  {"21", "VISURO20", "19"},
+      {"L1", "VISUROL1", "l1"},  {"L3", "VISUROL3", "l3"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(result_page_function(c.code), c.function) << c.code;
+    const ResultPage* p = result_page(c.function);
+    ASSERT_NE(p, nullptr) << c.function;
+    EXPECT_EQ(p->code, c.code);
+    EXPECT_EQ(p->key, c.key) << c.code;
+  }
+  EXPECT_EQ(result_page("VISURO16"), nullptr) << "there is no page 17";
+}
+
+TEST_F(ViewerFamily, AJointReturnHasNoDeclarantPromptAndItsOwnCaption) {
+  ASSERT_TRUE(run("-"));
+  EXPECT_TRUE(test::text_at(con(), 1, 4, "Declarante :  12/0.- CONJUNTA : GARCIA PEREZ, ANA"));
+  EXPECT_EQ(user->s.MNOMBREVIS, "RENTA :  12/ 0.- CONJUNTA : " + padr("GARCIA PEREZ, ANA", 35));
+  EXPECT_TRUE(test::text_at(con(), 7, 47, "ORDINARIA"));
+  EXPECT_TRUE(test::text_at(con(), 7, 62, "PENDIENTE"));
+  // The page list with its marks: page 1 and pages 12 to 16 always, "L".
+  EXPECT_TRUE(test::text_at(con(), 11, 1, "->[1 ]"));
+  EXPECT_TRUE(test::text_at(con(), 12, 1, "  [3 ]"));
+  EXPECT_TRUE(test::text_at(con(), 20, 1, "->[11]"));
+  EXPECT_TRUE(test::text_at(con(), 11, 38, "->[12]"));
+  EXPECT_TRUE(test::text_at(con(), 16, 38, "  [18]"));
+  EXPECT_TRUE(test::text_at(con(), 20, 38, "->[L ]"));
+}
+
+TEST_F(ViewerFamily, PlusSwitchesBetweenScreenAndPrinter) {
+  struct Case {
+    std::string_view keys;
+    int col;
+    std::string_view title, suffix;
+  } cases[] = {
+      {"+-", 20, " 1.5.- VISUALIZAR RENTA POR IMPRESORA ", "/ [+ ] Por Pantalla / [00] Todas con \"->\""},
+      {"++-", 21, " 1.5.- VISUALIZAR RENTA POR PANTALLA ", "/ [+ ] Por Impresora"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(run(c.keys)) << c.keys;
+    EXPECT_TRUE(test::text_at(con(), 3, c.col, c.title)) << c.keys;
+    EXPECT_TRUE(test::text_at(con(), 23, 4, "¿ PAGINA ?    [- ]  [- ] Salir " + std::string(c.suffix))) << c.keys;
+  }
+}
+
+TEST_F(ViewerFamily, SeventeenAndTwoAreNotPages) {
+  ASSERT_TRUE(run("-"));
+  const int plain = con().beeps();
+  ASSERT_TRUE(run("172 -"));
+  EXPECT_EQ(con().beeps(), plain + 2);
+  EXPECT_FALSE(std::filesystem::exists(shown() / "VISRENTA.TXT"));
+}
+
+TEST_F(ViewerFamily, APageWithoutDataIsRefused) {
+  ASSERT_TRUE(run("3 {Enter}-"));
+  EXPECT_FALSE(std::filesystem::exists(shown() / "VISRENTA.TXT"));
+  EXPECT_FALSE(run("+3 ")) << "the message waits for a key";
+  EXPECT_TRUE(test::text_at(con(), 23, 4, "¡ PAGINA SIN DATOS !. Pulse una tecla ..."));
+}
+
+TEST_F(ViewerFamily, AllFlaggedPagesGoToTheTextFileEachWithItsHeaderAndSeparator) {
+  ASSERT_TRUE(run("+00-"));
+  const std::string file = shown_file();
+  const std::string caption = "RENTA :  12/ 0.- CONJUNTA : " + padr("GARCIA PEREZ, ANA", 35) + "  ";
+  for (std::string_view page : {"1", "11", "12", "13", "14", "15", "16"})
+    EXPECT_EQ(count(file, caption + "PAGINA " + std::string(page) + "\r\n"), 1) << page;
+  EXPECT_EQ(count(file, caption), 7) << "no page without data, no summary page";
+  EXPECT_EQ(count(file, " " + std::string(79, '-')), 7);
+  EXPECT_TRUE(file.starts_with("\r\n " + caption + "PAGINA 1\r\n"));
+  EXPECT_EQ(file.find('\f'), std::string::npos);
+  EXPECT_EQ(file.find("\n\n"), std::string::npos) << "every line ends CR LF";
+}
+
+TEST_F(ViewerFamily, EveryRunWritesANewFileAndHandsItToTheViewer) {
+  ASSERT_TRUE(run("+1 14-"));
+  const std::string file = shown_file();
+  EXPECT_EQ(count(file, "PAGINA 1"), 1) << "the first run's page is gone";
+  EXPECT_EQ(count(file, "PAGINA 14"), 1);
+  const std::filesystem::path own = user->s.private_folder.path();
+  EXPECT_TRUE(std::filesystem::exists(own / "VISRENTA.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "VISRENTA.TXT")) << "never in the shared data folder";
+  user.reset();
+  EXPECT_FALSE(std::filesystem::exists(own));
+}
+
+class TwoFamilies : public ViewerFamily {
+ protected:
+  void add_families(Session& s) override {
+    ViewerFamily::add_families(s);
+    test::add_person(s, 13, 0, "MARTIN SOLA, EVA", {{"ELEDECLAR", test::txt("C")}, {"COMUNIDAD", test::num(12)}});
+    test::add_person(s, 13, 1, "MARTIN SOLA, EVA");
+  }
+};
+
+TEST_F(TwoFamilies, TwoUsersPrintingAtOnceEachGetTheirOwnReturn) {
+  test::User first(dir.path(), "+1 -"), second(dir.path(), "+1 -");
+  test::open_family(first.s, 12, "012");
+  test::open_family(second.s, 13, "01");
+  for (Session* s : {&first.s, &second.s}) {
+    s->mem.set("MMEMIMPWIN", Value::text("+"));
+    s->mem.set("MMEMDIRWIN", Value::text("true"));
+  }
+  ASSERT_TRUE(test::runs_to_end(*first.console, [&] { ENTRAVIS(first.s); }));
+  ASSERT_TRUE(test::runs_to_end(*second.console, [&] { ENTRAVIS(second.s); }));
+  std::string mine, theirs;
+  ASSERT_TRUE(files::read_all(first.s.private_folder.path() / "VISRENTA.TXT", mine));
+  ASSERT_TRUE(files::read_all(second.s.private_folder.path() / "VISRENTA.TXT", theirs));
+  EXPECT_NE(mine.find("GARCIA PEREZ, ANA"), std::string::npos);
+  EXPECT_EQ(mine.find("MARTIN SOLA"), std::string::npos);
+  EXPECT_NE(theirs.find("MARTIN SOLA, EVA"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tv
