@@ -137,7 +137,7 @@ TEST_F(FamilyLoop, AnOptionNoGuardRefusesCallsItsEntry) {
     const char* mode;  // MOPCION while the entry runs
   };
   // Family 14 has its wealth return to finish; family 15 has both finished.
-  const Case cases[] = {{"x114{Enter}4", "4"}, {"x115{Enter}5", "2"}, {"x115{Enter}6", "2"}, {"x112{Enter}7", "2"},
+  const Case cases[] = {{"x114{Enter}4", "4"}, {"x115{Enter}6", "2"}, {"x112{Enter}7", "2"},
                         {"x112{Enter}8", "2"}, {"x112{Enter}3", "3"}};
   for (const Case& c : cases) {
     ASSERT_FALSE(run(c.keys)) << c.keys;
@@ -145,6 +145,13 @@ TEST_F(FamilyLoop, AnOptionNoGuardRefusesCallsItsEntry) {
     EXPECT_TRUE(text_at(con(), 1, 4, "Familia    : ")) << c.keys;
     EXPECT_EQ(user->s.MOPCION.as_text(), c.mode) << c.keys;
   }
+}
+
+TEST_F(FamilyLoop, OptionFiveOpensTheIncomeResultViewerOnTheScreen) {
+  ASSERT_FALSE(run("x115{Enter}5"));
+  EXPECT_TRUE(text_at(con(), 3, 21, " 1.5.- VISUALIZAR RENTA POR PANTALLA "));
+  EXPECT_TRUE(text_at(con(), 23, 4, "¿DECLARANTE?"));
+  EXPECT_EQ(user->s.MOPCION.as_text(), "2");
 }
 
 TEST_F(FamilyLoop, MinusReleasesTheFamilyAndAsksForAnotherThenMinusLeaves) {

@@ -140,3 +140,83 @@ TEST_F(TwoFamilies, TwoUsersPrintingAtOnceEachGetTheirOwnReturn) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+// A couple with elements in most sections, common and own: every page walks
+// its blocks on every destination without a fault.
+class BusyCouple : public ViewerFamily {
+ protected:
+  void add_families(Session& s) override {
+    ViewerFamily::add_families(s);
+    struct Element {
+      int declarant;
+      std::string_view section, texto;
+      std::initializer_list<std::pair<int, std::string_view>> amounts;
+    };
+    const std::string texto(70, 'X');
+    const Element elements[] = {
+        {1, "A ", "EMPRESA SA", {{2, "1500"}, {4, "30000"}, {10, "1900"}, {12, "650"}}},
+        {2, "A ", "AYUNTAMIENTO", {{2, "900"}, {4, "21000"}, {10, "1300"}}},
+        {0, "B ", "  VIVIENDA HABITUAL", {{4, "50"}, {6, "1"}, {7, "1"}}},
+        {1, "B ", "  PISO ALQUILADO", {{1, "6000"}, {5, "1"}, {9, "6000"}, {22, "800"}, {12, "300"}}},
+        {1, "B ", "  LOCAL", {{4, "100"}, {5, "7"}, {19, "120"}}},
+        {2, "B ", "  APARTAMENTO", {{4, "100"}, {5, "4"}, {19, "200"}}},
+        {1, "C1", "BANCO", {{1, "19"}, {8, "100"}}},
+        {2, "C2", "ALQUILER", {{1, "38"}, {8, "200"}}},
+        {1, "D1", "TIENDA                     631000", {{1, "40000"}, {5, "12000"}, {30, "28000"}}},
+        {2, "D2", "TALLER                     501000", {{1, "20000"}, {5, "5000"}, {30, "15000"}}},
+        {1, "D4", "BAR                        673210", {{1, "1"}, {11, "3000"}, {18, "1"}, {8, "1"}, {9, "1"}, {10, "1"}, {22, "2000"}, {30, "3000"}}},
+        {1, "D5", "FINCA                      1    +", {{1, "10000"}, {18, "2500"}, {30, "2500"}}},
+        {1, "D6", "COMUNIDAD DE BIENES", {{1, "50"}, {2, "100"}, {5, "200"}}},
+        {1, "E2", "SOCIEDAD", {{1, "300"}, {10, "1"}}},
+        {1, "E3", "ENTIDAD", {{1, "100"}, {3, "100"}}},
+        {1, "E5", "FONDO", {{1, "100"}, {3, "100"}}},
+        {1, "F2", "PREMIO", {{11, "500"}, {24, "500"}}},
+        {1, "F3", "ACCIONES                      0", {{1, "1000"}, {15, "200"}, {19, "2"}}},
+        {2, "F3", "PISO                          1", {{1, "90000"}, {15, "3000"}, {19, "2"}, {18, "100"}}},
+        {1, "F3", "OBRA                          8", {{1, "500"}, {15, "50"}, {19, "2"}}},
+        {1, "F4", "ANTERIOR", {{2, "100"}, {3, "50"}, {7, "70"}}},
+        {1, "F5", "APLAZADA", {{1, "1000"}}},
+        {1, "J1", "PLAN", {{1, "2000"}, {3, "500"}}},
+        {2, "J2", "EXCONYUGE", {{1, "3000"}}},
+        {1, "M4", "SALDO", {{3, "100"}, {50, "10"}}},
+        {1, "M5", "VIVIENDA", {{20, "1000"}, {21, "500"}}},
+        {0, "OD", "DONATIVO             000012345", {{1, "100"}, {2, "200"}, {5, "150"}, {6, "300"}, {30, "1"}}},
+        {1, "DC", "                              +", {{6, "100"}}},
+        {1, "DA", "AUTONOMICA", {{1, "100"}, {2, "50"}}},
+    };
+    int n = 0;
+    for (const Element& e : elements) {
+      table::Area& a = s.areas->area(kAreaRenta);
+      ASSERT_OK(a.append_blank());
+      ASSERT_OK(a.put("RENTANUM", test::num(12)));
+      ASSERT_OK(a.put("DECLANUM", test::num(e.declarant)));
+      ASSERT_OK(a.put("APARTADO", test::txt(std::string(e.section))));
+      ASSERT_OK(a.put("ELEMENTO", test::num(++n)));
+      ASSERT_OK(a.put("TEXTO", test::txt(std::string(e.texto))));
+      for (const auto& [k, v] : e.amounts) ASSERT_OK(a.put(amount_field(k), Value::number(Decimal(v), 15, 2)));
+      a.unlock();
+    }
+  }
+};
+
+TEST_F(BusyCouple, EveryPageOnEveryDestination) {
+  ASSERT_TRUE(run("+00-"));
+  const std::string file = shown_file();
+  for (std::string_view page : {"1", "3", "4", "5", "6", "7", "8", "9", "10", "11", "16", "18", "19", "20", "21"})
+    EXPECT_NE(file.find("PAGINA " + std::string(page) + "\r\n"), std::string::npos) << page;
+  ASSERT_TRUE(run("+L -"));
+  for (std::string_view page : {"L1", "L2", "L3"})
+    EXPECT_NE(shown_file().find("PAGINA " + std::string(page) + "\r\n"), std::string::npos) << page;
+  std::string screen;
+  for (std::string_view code : {"1 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 ", "9 ", "10", "11", "12", "13", "14", "15", "16",
+                                "18", "19", "20", "21", "L "})
+    screen += std::string(code) + std::string(40, '\r');
+  ASSERT_TRUE(run(screen + "-"));
+  for (std::string_view code : {"4 ", "10", "21", "L "}) ASSERT_TRUE(run(std::string(code) + "{End}-")) << code;
+}
+
+}  // namespace
+}  // namespace tv
