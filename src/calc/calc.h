@@ -73,13 +73,15 @@ bool store_first_pass_of_family(Session& s, int area);
 
 // ---- calc-dump, the developer command of tools/calc-dump ------------------
 //
-//   calc-dump DIR FAMILY CODES [--joint]
+//   calc-dump DIR FAMILY CODES [--joint | --wealth]
 //
 // computes the declaration of family FAMILY over the declarant codes CODES
 // ("1", "2", "12"; --joint for the couple's joint return) in the data
 // directory DIR, and prints one "NAME VALUE" line per value: every non-zero
 // cell of A_LIQUI ("A_LIQUI[34] 26095.00"), then those of A_APARTADO,
 // A_PAGINA and A_DC, then the scalars the computation leaves ("MOBLDEC +").
+// With --wealth (CODES one digit) it prints instead that declarant's wealth
+// computation (wealth/wealth.h, wealth_dump_print).
 // Decimals as the value holds them, at least two. Returns the exit status:
 // 0, 1 when the directory, the family or its elements cannot be read (the
 // error on `err`), 2 for a wrong command line.

@@ -13,12 +13,9 @@ namespace tv {
 struct CalcState {
   // Result vector: one cell per computed line of the return; 220 is the result.
   Cells<220> A_LIQUI;
-  Cells<24> A_LIQUIPAT;
   Cells<7> A_FAMI;
   Cells<40> A_APARTADO;  // sections that hold data
-  Cells<24> A_CLAVE;
   Cells<20> A_PAGINA;    // form pages the declaration needs
-  Cells<10> A_PAGINAPA;
   Cells<63> A_DED_SDO;   // carry-forward balances
   Cells<63> A_DED_APL;   // the part of each applied this year
   Cells<45> A_OD_BASE;

@@ -11,11 +11,12 @@
 #include "calc/calc.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
+#include "wealth/wealth.h"
 
 namespace tv {
 namespace {
 
-constexpr std::string_view kUsage = "usage: calc-dump DIR FAMILY CODES [--joint]\n";
+constexpr std::string_view kUsage = "usage: calc-dump DIR FAMILY CODES [--joint | --wealth]\n";
 
 int whole_field(const table::Area& a, std::string_view name) {
   return static_cast<int>(a.number(name).to_long());
@@ -106,14 +107,24 @@ void calc_dump_print(const Session& s, std::ostream& out) {
 int calc_dump(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   int family = 0;
   const bool joint = args.size() == 4 && args[3] == "--joint";
-  if ((args.size() != 3 && !joint) || !parse_family(args[1], family) || !valid_codes(args[2])) {
-    err << kUsage << "  FAMILY 1 to 998; CODES the declarant digits 1 to 8 (\"1\", \"12\")\n";
+  const bool wealth = args.size() == 4 && args[3] == "--wealth";
+  if ((args.size() != 3 && !joint && !wealth) || !parse_family(args[1], family) || !valid_codes(args[2]) ||
+      (wealth && args[2].size() != 1)) {
+    err << kUsage << "  FAMILY 1 to 998; CODES the declarant digits 1 to 8 (\"1\", \"12\"; one digit with --wealth)\n";
     return 2;
   }
   Session s;
   if (const std::string error = calc_dump_open(s, args[0], family); !error.empty()) {
     err << "calc-dump: " << error << '\n';
     return 1;
+  }
+  if (wealth) {
+    if (!wealth_dump_compute(s, args[2][0])) {
+      err << "calc-dump: the wealth items of family " << family << " cannot be read\n";
+      return 1;
+    }
+    wealth_dump_print(s, out);
+    return 0;
   }
   if (!calc_dump_compute(s, args[2], joint)) {
     err << "calc-dump: the elements of family " << family << " cannot be read\n";

@@ -218,12 +218,10 @@ PrepareOutcome open_indexes(Session& s, int area, const std::vector<IndexFile>& 
 // Step 4: the result arrays and the working values of every computation.
 void reset_arrays(Session& s) {
   s.A_LIQUI.fill({});
-  s.A_LIQUIPAT.fill({});
   s.A_FAMI.fill({});
   s.A_APARTADO.fill({});
-  s.A_CLAVE.fill({});
   s.A_PAGINA.fill({});
-  s.A_PAGINAPA.fill({});
+  s.patri = WealthState{};
   s.A_DED_SDO.fill({});
   s.A_DED_APL.fill({});
   s.A_OD_BASE.fill({});
@@ -260,12 +258,11 @@ void set_parameters(Session& s) {
   reset_arrays(s);
   s.MRENPERINI = *Date::from_ymd(2015, 12, 31);
   s.MRENPERFIN = *Date::from_ymd(2016, 12, 31);
-  s.MPATOBLBIE = 2000000;
-  s.MPATDEDGEN = 700000;
+  s.MPATOBLBIE = kWealthFilingThreshold;
+  s.MPATDEDGEN = kWealthAllowance;
   s.MCOMUNIDAD = 0;
   s.MCONYUCOM = 0;
   s.MTIPMEDA = s.MTIPMEDB = s.MTIPMEDC = Decimal();
-  static_cast<WealthAmounts&>(s) = WealthAmounts{};
   s.MCODIGO.clear();
   s.MMENSAJE.clear();
   s.MFECHA = Value::date(s.clock.today());

@@ -289,5 +289,10 @@ bool shell_prepare_files(Session& s);
 // and indexes, creating each index that is missing; work area 5 stays
 // selected. Also used after the maintenance functions rebuild the tables.
 PrepareOutcome open_resident_tables(Session& s);
+// The wealth parameters of program start: the assets above which a wealth
+// return is due (MPATOBLBIE) and the general allowance (MPATDEDGEN), art. 37
+// and 28 of the wealth-tax law (Ley 19/1991) for 2016.
+inline constexpr int kWealthFilingThreshold = 2000000;
+inline constexpr int kWealthAllowance = 700000;
 
 }  // namespace tv

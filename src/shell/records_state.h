@@ -20,14 +20,7 @@
 
 namespace tv {
 
-// The working amounts of the wealth computation, all 0 at start-up.
-struct WealthAmounts {
-  Decimal MTOTBIE, MBASIMP, MDEDGEN, MBASLIQ, MCUOINT, MCUOEXT, MPOREXT, MDEDEXT, MBASCEU, MPORCEU, MDEDCEU,
-      MDEDLIM, MDEDEFE, MCUOEFE, MCUOIRP, MPARINT, MSUMCUO, MLIMIRP, MDEDEXC, MCUOING, MTIPMED, MPATGENER,
-      MPATDIVIR, MCUOMIN, MBIENCAT, MBIENVAL, MBIENEXTR, MBASAHORRO, MCUOAHORRO, MCUOBONIF;
-};
-
-struct RecordsState : WealthAmounts {
+struct RecordsState {
   // The data directory: the working directory in the program, a folder of
   // its own for each test. Every table and file of the office is in it.
   std::filesystem::path data_dir{"."};

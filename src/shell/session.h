@@ -17,6 +17,7 @@
 #include "shell/records_state.h"
 #include "shell/shell_state.h"
 #include "views/views_state.h"
+#include "wealth/wealth_state.h"
 
 namespace tv {
 
@@ -33,6 +34,7 @@ struct Session : CalcState, IncomeFileState, ShellState, RecordsState, ViewsStat
   entry::Engine engine;  // its pending fields are GETLIST
   Clock clock;
   DateFormat date_format;  // "dd-mm-yy", epoch 1920, switched by some pages
+  WealthState patri;       // the wealth-tax computation's globals
 };
 
 }  // namespace tv

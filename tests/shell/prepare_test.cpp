@@ -91,7 +91,7 @@ TEST_F(Prepare, ParametersArraysAndPageListsAreSet) {
   User u(dir_.path());
   u.s.A_LIQUI[220] = 5;
   u.s.A_PLAN.reset(2);
-  u.s.MTOTBIE = 3;
+  u.s.patri.MTOTBIE = 3;
   u.s.MCOMUNIDAD = 9;
   u.s.MNUMERO.set_number(12);
   ASSERT_TRUE(shell_configure(u.s));
@@ -99,7 +99,7 @@ TEST_F(Prepare, ParametersArraysAndPageListsAreSet) {
   ASSERT_TRUE(prepare_data_files(u.s).ok);
   EXPECT_EQ(u.s.A_LIQUI[220], Decimal());
   EXPECT_EQ(u.s.A_PLAN.size(), 0u);
-  EXPECT_EQ(u.s.MTOTBIE, Decimal());
+  EXPECT_EQ(u.s.patri.MTOTBIE, Decimal());
   EXPECT_EQ(u.s.MCOMUNIDAD, 0);
   EXPECT_EQ(u.s.MNUMERO.as_number(), Decimal());
   EXPECT_EQ(u.s.MRENPERINI, *Date::from_ymd(2015, 12, 31));

@@ -1,6 +1,6 @@
 // Prints the computation of one declaration of a data directory, one
 // "NAME VALUE" line per value (see calc/calc.h):
-//   calc-dump DIR FAMILY CODES [--joint]
+//   calc-dump DIR FAMILY CODES [--joint | --wealth]
 #include <exception>
 #include <iostream>
 #include <string>
