@@ -8,6 +8,7 @@
 #include "platform/text/text.h"
 #include "shell/shell.h"
 #include "views/views.h"
+#include "wealth/wealth.h"
 
 namespace tv {
 
@@ -24,6 +25,7 @@ constexpr EntryRow kEntries[] = {
     {"ENTRAREN", ENTRAREN},
     {"ENTRAIMP", ENTRAIMP},
     {"ENTRAVIS", ENTRAVIS},
+    {"ENTRAPAT", ENTRAPAT},
 };
 
 const EntryRow* find_entry(std::string_view name) {

@@ -61,6 +61,17 @@ bool F_CUOPATRI(Session& s, int mode, int community);
 // 3). Returns true.
 bool F_PATINGRE(Session& s, int area);
 
+// ---- Wealth data entry ------------------------------------------------------
+
+// Option 3 of the family menu: the wealth menu of the current family
+// (MNUMERO, MREGISLIS, MMENUDECLA), its classes item by item and the
+// wealth declaration data of each declarant. The element table is in index
+// order 3 while it runs and back in order 1 after it.
+void ENTRAPAT(Session& s);
+// The "." key of the wealth menu: "->" beside each class the family holds
+// items of, and beside "DC" when any asset class (index 1 to 21) has one.
+bool F_MOSTRAPA(Session& s);
+
 // ---- calc-dump --wealth -------------------------------------------------------
 
 // The wealth computation of one declarant as calc-dump --wealth prints it:

@@ -1,0 +1,198 @@
+// The wealth data of a family (option 3 of the family menu): the wealth
+// menu with its class marks, and for a class or the declaration data the
+// declarant loop with the display pass, "¿ CORRECTO ?" and the editing pass.
+#include <string>
+#include <string_view>
+
+#include "income/income.h"
+#include "platform/table/table.h"
+#include "platform/text/text.h"
+#include "shell/shell.h"
+#include "wealth/entry.h"
+#include "wealth/wealth.h"
+
+namespace tv {
+namespace {
+
+constexpr std::string_view kMenuCodes = "- A B C1C2D E F1F2G1G2G3G4H1H2I J K L M N O P Q DEDC";
+constexpr std::string_view kDeclarationData = "DC";
+
+// Rows 8 to 19 at column 1 hold the classes of index 1 to 12, column 38 of
+// row 8 "H1" (index 24) and of rows 9 to 19 the indexes 13 to 23; row 20 at
+// column 38 "DC".
+constexpr int kFirstMenuRow = 8;
+
+table::Area& family_record(Session& s) {
+  table::Area& lista = s.areas->area(kAreaLista);
+  lista.go(s.MREGISLIS);
+  return lista;
+}
+
+std::string persons_of(const Session& s) {
+  return s.MMENUDECLA.starts_with('0') ? s.MMENUDECLA.substr(1) : s.MMENUDECLA;
+}
+
+// PATIMPRES of the family record set under its lock; the record current
+// before stays current.
+void set_wealth_state(Session& s, std::string_view value) {
+  const int kept = s.areas->selected();
+  table::Area& lista = s.areas->area(kAreaLista);
+  const std::uint32_t current = lista.recno();
+  s.areas->select(kAreaLista);
+  family_record(s);
+  if (RECLOCK(s, 0)) {
+    const table::Status put = lista.put("PATIMPRES", Value::text(std::string(value)));
+    lista.unlock();
+    if (!put) show_wealth_write_error(s, put.message());
+  }
+  lista.go(current);
+  s.areas->select(kept);
+}
+
+std::string ask_option(Session& s) {
+  s.con.restore(s.MPANTAMENU);
+  shell_family_line(s);
+  F_PANTA(s, "p0");
+  shell_beep(s);
+  s.engine.set_confirm(false);
+  shell_clear_prompt(s);
+  s.con.write(23, 4, "¿ OPCION ?    [  ]  [. ] Marcar Datos / [- ] Salir"_cp + s.MMENSAJE);
+  Value code = Value::text("  ");
+  shell_bind(s, '-', F_SETMENU);
+  shell_bind(s, '.', F_MOSTRAPA);
+  s.engine.add(23, 19, code, "MOPCION", "!!", {},
+               [&s, &code] { return F_MENU(s, padr(code.as_text(), 2), kMenuCodes); });
+  s.engine.read();
+  s.con.unbind('-');
+  s.con.unbind('.');
+  shell_restore_confirm(s);
+  return padr(code.as_text(), 2);
+}
+
+// The class screen: its title, its template block from the third row, the
+// column header and the box code; rows 8 and 19 kept as the empty row and
+// the footer.
+void draw_class(Session& s, ItemEditor& e) {
+  F_CENTRA(s, 3, 1, 78, " " + std::string(e.cls->title) + " ");
+  const int kept = s.areas->selected();
+  s.areas->select(kAreaTexto);
+  table::Area& texto = s.areas->current();
+  texto.seek(e.cls->templ);
+  if (texto.found()) {
+    texto.skip(2);
+    for (int row = 5; row <= 20 && !texto.eof(); ++row, texto.skip()) s.con.write(row, 1, texto.text("TEXTO"));
+  }
+  s.areas->select(kept);
+  s.con.write(6, 8, std::string(e.cls->header));
+  s.con.write(19, 62, std::string(e.cls->box));
+  e.M_LINPATRI = s.con.save(8, 0, 8, 79);
+  e.M_LINPIEPA = s.con.save(19, 0, 19, 79);
+}
+
+// One declarant's class or declaration data, from the display pass to the
+// save.
+void edit_declarant(Session& s, ItemEditor* e, DeclarationData* d) {
+  table::Area& lista = s.areas->area(kAreaLista);
+  const std::uint32_t declarant = lista.recno();
+  s.MPASA = "+";
+  if (e) {
+    e->family = static_cast<int>(s.MNUMERO.as_number().to_long());
+    e->declarant = s.MDECLAR.as_text().at(0);
+    e->M_POS = e->M_NUM = 1;
+    F_BUSCAPAT(s, *e);
+    F_SAYPATRI(s, *e, 8, 17, 1, e->M_LEN());
+    show_total(s, e->MTOTAL);
+  }
+  for (;;) {
+    shell_bind(s, console::kEsc, F_ESCAREN);
+    bool escaped = false;
+    if (d) {
+      lista.go(declarant);
+      const std::string pass = s.MPASA;
+      F_PATRIDC(s, *d);
+      escaped = pass == "-" && s.MPASA == "+";
+    } else if (s.MPASA == "-") {
+      escaped = !F_DATOSPAT(s, *e);
+    }
+    s.con.unbind(console::kEsc);
+    if (escaped) return;
+    const std::string pass = s.MPASA;
+    if (!F_CORRECTO(s, " +-")) return;
+    if (s.MOPCION.as_text() == "+") {
+      if (e) {
+        e->M_POS = e->M_NUM = 1;
+        F_SAYPATRI(s, *e, 8, 17, 1, e->M_LEN());
+      }
+      s.MPASA = "-";
+      continue;
+    }
+    if (pass != "-") return;
+    if (e && !F_TRASPASA(s, *e)) return;
+    set_wealth_state(s, state::kWealthUnfinished);
+    lista.go(declarant);
+    if (d) {
+      save_declaration_data(s, *d);
+    } else if (setting_text(s, "MMEMDOS") == "-") {
+      s.areas->commit_all();
+    }
+    return;
+  }
+}
+
+void enter_option(Session& s, std::string_view code) {
+  const bool dc = code == kDeclarationData;
+  const std::string stored = F_ADAPPA(code);
+  s.MMENUVAL = dc ? persons_of(s) : s.MMENUDECLA;
+  s.MMENSAJE = "/ [" + F_DECLA(s.MMENUVAL) + "] Declarantes";
+  ItemEditor editor;
+  editor.cls = dc ? nullptr : class_by_stored(stored);
+  s.con.restore(s.MPANTAMENU);
+  shell_family_line(s);
+  if (dc) F_PANTA(s, "dc");
+  else draw_class(s, editor);
+  s.MPANTAENTR = s.con.save(2, 0, 24, 79);
+  for (;;) {
+    F_DECLARAN(s, dc ? "xx" : stored);
+    if (s.MDECLAR.as_text() == "-") break;
+    DeclarationData data;
+    edit_declarant(s, dc ? nullptr : &editor, dc ? &data : nullptr);
+    s.con.restore(s.MPANTAENTR);
+  }
+  s.MMENSAJE.clear();
+}
+
+}  // namespace
+
+bool F_MOSTRAPA(Session& s) {
+  const int kept = s.areas->selected();
+  s.MMENUVAL = persons_of(s);
+  s.MMAX = static_cast<int>(s.MMENUVAL.size());
+  s.MPOS = s.MMAX + 1;
+  F_ZANCALPA(s, s.MMENUVAL, kAreaRenta);
+  const auto mark = [&s](int index) { return s.patri.A_CLAVE[static_cast<std::size_t>(index)].is_zero() ? "  " : "->"; };
+  for (int i = 1; i <= 12; ++i) s.con.write(kFirstMenuRow - 1 + i, 1, mark(i));
+  s.con.write(kFirstMenuRow, 38, mark(24));
+  for (int i = 13; i <= 23; ++i) s.con.write(kFirstMenuRow - 12 + i, 38, mark(i));
+  bool assets = false;
+  for (std::size_t i = 1; i <= 21; ++i) assets = assets || !s.patri.A_CLAVE[i].is_zero();
+  s.con.write(20, 38, assets ? "->" : "  ");
+  s.patri.A_CLAVE.fill({});
+  s.areas->area(kAreaRenta).set_order(kOrderWealth);
+  s.areas->select(kept);
+  return true;
+}
+
+void ENTRAPAT(Session& s) {
+  s.areas->area(kAreaRenta).set_order(kOrderWealth);
+  if (family_record(s).text("PATIMPRES").starts_with('0')) set_wealth_state(s, state::kWealthUnfinished);
+  for (;;) {
+    const std::string code = ask_option(s);
+    s.MMENSAJE.clear();
+    if (code == "- ") break;
+    enter_option(s, code);
+  }
+  s.areas->area(kAreaRenta).set_order(kOrderDeclarant);
+  s.areas->select(kAreaLista);
+}
+
+}  // namespace tv
