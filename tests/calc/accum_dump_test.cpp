@@ -92,7 +92,7 @@ TEST(DumpCommand, RefusesAWrongCommandLine) {
            {".", "1", "012"}, {".", "1", ""}, {".", "1", "1", "--join"}, {".", "1", "1", "--joint", "x"}}) {
     EXPECT_EQ(run(args, out, err), 2) << args.size();
     EXPECT_EQ(out, "");
-    EXPECT_NE(err.find("usage: calc-dump DIR FAMILY CODES [--joint]"), std::string::npos);
+    EXPECT_NE(err.find("usage: calc-dump DIR FAMILY CODES [--joint | --wealth]"), std::string::npos);
   }
 }
 

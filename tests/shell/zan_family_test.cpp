@@ -138,7 +138,7 @@ TEST_F(FamilyLoop, AnOptionNoGuardRefusesCallsItsEntry) {
   };
   // Family 14 has its wealth return to finish; family 15 has both finished.
   const Case cases[] = {{"x114{Enter}4", "4"}, {"x115{Enter}6", "2"}, {"x112{Enter}7", "2"},
-                        {"x112{Enter}8", "2"}, {"x112{Enter}3", "3"}};
+                        {"x112{Enter}8", "2"}};
   for (const Case& c : cases) {
     ASSERT_FALSE(run(c.keys)) << c.keys;
     EXPECT_TRUE(text_at(con(), 23, 4, " ¡ OPCION NO DISPONIBLE !")) << c.keys;
@@ -152,6 +152,13 @@ TEST_F(FamilyLoop, OptionFiveOpensTheIncomeResultViewerOnTheScreen) {
   EXPECT_TRUE(text_at(con(), 3, 21, " 1.5.- VISUALIZAR RENTA POR PANTALLA "));
   EXPECT_TRUE(text_at(con(), 23, 4, "¿DECLARANTE?"));
   EXPECT_EQ(user->s.MOPCION.as_text(), "2");
+}
+
+TEST_F(FamilyLoop, OptionThreeOpensTheWealthMenu) {
+  ASSERT_FALSE(run("x112{Enter}3"));
+  EXPECT_TRUE(text_at(con(), 3, 33, " PATRIMONIO "));
+  EXPECT_TRUE(text_at(con(), 23, 4, "¿ OPCION ?    [  ]  [. ] Marcar Datos / [- ] Salir"));
+  EXPECT_EQ(user->s.MOPCION.as_text(), "3");
 }
 
 TEST_F(FamilyLoop, MinusReleasesTheFamilyAndAsksForAnotherThenMinusLeaves) {
