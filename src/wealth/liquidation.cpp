@@ -85,22 +85,30 @@ Decimal excess_of(const WealthState& p) {
   return max(p.MSUMCUO - p.MLIMIRP, Decimal());
 }
 
+// The sum of the quotas against the limit; true when it exceeds it, with
+// the excess in MDEDEXC and the largest reduction, 80 % of `quota`, in
+// MDEDLIM. Otherwise the quota stays whole.
+bool over_limit(WealthState& p, const Decimal& quota) {
+  p.MSUMCUO = p.MCUOIRP - p.MCUOAHORRO + p.MPARINT;
+  p.MLIMIRP = limit_of(p);
+  p.MDEDLIM = percent(quota, kMostReduction);
+  if (p.MLIMIRP >= p.MSUMCUO) {
+    p.MDEDEXC = p.MDEDLIM = p.MDEDEFE = Decimal();
+    p.MCUOEFE = p.MCUOINT;
+    return false;
+  }
+  p.MDEDEXC = excess_of(p);
+  return true;
+}
+
 // An individual income return: the person's own figures.
 void individual_limit(WealthState& p, const Declarant& d) {
   p.MCUOIRP = d.PATCUOTR;
   p.MPATGENER = d.PATGENER;
-  // A BASENO above the base would make this part negative and so lower the
-  // reduction below nothing the limit allows: it stays between 0 and the quota.
+  // A BASENO above the base would make this part negative and so deny a
+  // reduction the limit allows: it stays between 0 and the quota.
   p.MPARINT = clamp(share_of(p.MBASLIQ - d.BASENO, p.MCUOINT, p.MBASLIQ), p.MCUOINT);
-  p.MSUMCUO = p.MCUOIRP - p.MCUOAHORRO + p.MPARINT;
-  p.MLIMIRP = limit_of(p);
-  p.MDEDLIM = percent(p.MCUOINT, kMostReduction);
-  if (p.MLIMIRP >= p.MSUMCUO) {
-    p.MDEDEXC = p.MDEDLIM = p.MDEDEFE = Decimal();
-    p.MCUOEFE = p.MCUOINT;
-    return;
-  }
-  p.MDEDEXC = excess_of(p);
+  if (!over_limit(p, p.MCUOINT)) return;
   p.MDEDEFE = clamp(min(p.MDEDEXC, p.MDEDLIM), p.MCUOINT);
   p.MCUOEFE = p.MCUOINT - p.MDEDEFE;
 }
@@ -111,15 +119,7 @@ void joint_limit(WealthState& p, const Family& f) {
   p.MCUOIRP = f.PATCUOTR;
   p.MPATGENER = f.PATGENER;
   p.MPARINT = clamp(share_of(f.BASEPAT - f.excluded, f.CUOTAPAT, f.BASEPAT), f.CUOTAPAT);
-  p.MSUMCUO = p.MCUOIRP - p.MCUOAHORRO + p.MPARINT;
-  p.MLIMIRP = limit_of(p);
-  p.MDEDLIM = percent(f.CUOTAPAT, kMostReduction);
-  if (p.MLIMIRP >= p.MSUMCUO) {
-    p.MDEDEXC = p.MDEDLIM = p.MDEDEFE = Decimal();
-    p.MCUOEFE = p.MCUOINT;
-    return;
-  }
-  p.MDEDEXC = excess_of(p);
+  if (!over_limit(p, f.CUOTAPAT)) return;
   const Decimal couple = min(p.MDEDEXC, p.MDEDLIM);
   p.MDEDEFE = clamp(share_of(couple, p.MCUOINT, f.CUOTAPAT), p.MCUOINT);
   p.MCUOEFE = p.MCUOINT - p.MDEDEFE;
