@@ -43,6 +43,7 @@ void start(Session& s, std::size_t persons) {
   s.MTRABAUNO = s.MPROFESI = s.MGANANCIA = Decimal();
   s.MTIPMEDA = s.MTIPMEDB = s.MTIPMEDC = Decimal();
   s.M_ASISMAX = Decimal();
+  s.damaged_amount.clear();
   s.A_LIQUI.fill({});
   s.A_DC.fill({});
   s.A_APARTADO.fill({});
@@ -118,6 +119,7 @@ class ElementCursor {
     return !end_ && family_ == family && declarant_ == declarant;
   }
   const std::string& section() const { return section_; }
+  std::uint64_t invalid_reads() const { return a_.invalid_reads(); }
 
   // The current element into `e` at `share`, and as stored into `raw`
   // when given.
@@ -161,7 +163,10 @@ bool read_section(ElementCursor& c, long long family, long long declarant, const
   const bool raw = pass.share != Decimal(1);
   while (c.in_pass(family, declarant) && c.section() == section.apartado) {
     Element& e = pass.elements.add();
+    const std::uint64_t invalid = c.invalid_reads();
     c.element(d, pass.share, e, raw ? &pass.stored.add() : nullptr);
+    // A damaged amount stops the reading on its element.
+    if (c.invalid_reads() != invalid) return false;
     ++section.count;
     if (!c.skip()) return false;
   }
@@ -179,7 +184,10 @@ void add_sections(Session& s, SectionRun run, const StoredPass& pass) {
 // One pass over the elements of run.family and run.declarant, added into
 // the result arrays and kept in `pass`.
 bool read_pass(Session& s, int area, const SectionRun& run, AmountsOf also, StoredPass& pass) {
-  const bool read = read_elements(s.areas->area(area), run.family, run.declarant, amounts_read, also, pass);
+  table::Area& elements = s.areas->area(area);
+  const std::uint64_t invalid = elements.invalid_reads();
+  const bool read = read_elements(elements, run.family, run.declarant, amounts_read, also, pass);
+  if (!read) note_damaged_amount(s, elements, invalid);
   add_sections(s, run, pass);
   return read;
 }

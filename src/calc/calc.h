@@ -3,6 +3,7 @@
 // the per-person arrays, read by cell number.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <span>
@@ -14,6 +15,9 @@
 namespace tv {
 
 struct Session;
+namespace table {
+class Area;
+}
 
 // ---- Accumulation of income elements -------------------------------------
 
@@ -29,6 +33,23 @@ struct Session;
 // person. False, with nothing computed, for a code string that holds
 // anything but "1".."8", and false when a table cannot be read.
 bool F_ZANCALRE(Session& s, std::string_view codes, int area);
+
+// ---- Damaged amounts -------------------------------------------------------
+//
+// An amount of RENTA16 or LISTA16 whose text in the file is no number reads
+// as 0, and that 0 must never become a figure of a declaration. A
+// computation that meets one (F_ZANCALRE, F_CALCUDED, compute_declaration)
+// leaves in s.damaged_amount the message that names it, and F_ZANCALRE and
+// compute_declaration answer false; every caller refuses the declaration.
+
+// "IMPORTE DAÑADO: FAMILIA 12 DECLARANTE 1 APARTADO A ELEMENTO 3 VALOR5" for
+// the current record of `a` (an element; for a LISTA16 record the table and
+// the field), naming the last field of `a` that could not be read.
+std::string damaged_amount_message(const table::Area& a);
+// When reads of `a` met text that is no value since its count was
+// `invalid_before`: the message into s.damaged_amount (the first one stays)
+// and true.
+bool note_damaged_amount(Session& s, const table::Area& a, std::uint64_t invalid_before);
 
 // ---- Liquidation -----------------------------------------------------------
 

@@ -36,6 +36,9 @@ struct CalcState {
   // The callers' loop over the declarant codes (MMAX the length of MMENUVAL):
   // MPOS above MMAX is the joint return of the family.
   int MPOS = 0, MMAX = 0;
+  // The damaged amount the last computation met, named for row 23; empty
+  // when it read every amount (calc/calc.h).
+  std::string damaged_amount;
   // Average rates in percent of the last computation.
   Decimal MTIPMEDA, MTIPMEDB, MTIPMEDC;
 

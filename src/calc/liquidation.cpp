@@ -94,7 +94,7 @@ bool compute_declaration(Session& s, std::string_view codes, int area, std::stri
   thread_local KeptReading kept(liquidation::amounts_reread);
   if (!accumulate_keeping(s, codes, area, kept)) return false;
   liquidation::liquidate(s, codes, area, with_deductions, kept.passes());
-  return true;
+  return s.damaged_amount.empty();
 }
 
 }  // namespace tv

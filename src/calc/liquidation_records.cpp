@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "calc/calc.h"
 #include "calc/liquidation.h"
 #include "platform/text/text.h"
 #include "shell/records.h"
@@ -41,7 +42,9 @@ ReturnFacts read_return(Session& s, const Liquidation& l, std::uint32_t& record)
   const table::Area& a = lista(s);
   record = a.recno();
   r.person = own_person(a);
+  const std::uint64_t invalid = a.invalid_reads();
   r.stored = stored_values_of(a);
+  note_damaged_amount(s, a, invalid);
   if (l.joint) {
     r.spouse_class = field_char(a, "CONYUCLA");
     r.spouse = {a.get(partner_person_field(PersonBlock::NAC)).as_date(), field_char(a, "CONYUDIS")};
@@ -54,7 +57,9 @@ ReturnFacts read_return(Session& s, const Liquidation& l, std::uint32_t& record)
 void read_child_return(Session& s, int n, Descendant& child) {
   if (go_person_record(s, static_cast<char>('0' + child_declarant(n)))) {
     const table::Area& a = lista(s);
+    const std::uint64_t invalid = a.invalid_reads();
     child.base = a.number("BASEGEN") + a.number("BASEESP");
+    note_damaged_amount(s, a, invalid);
     child.obliged = a.text("OBLDEC") == state::kYes;
   }
   go_family_record(s);

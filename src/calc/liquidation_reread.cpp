@@ -14,6 +14,7 @@
 
 #include "calc/accum.h"
 #include "calc/decimal_literal.h"
+#include "calc/calc.h"
 #include "calc/liquidation.h"
 #include "platform/table/table.h"
 #include "shell/records.h"
@@ -243,7 +244,10 @@ void read_pass(Session& s, const Liquidation& l, char digit, const Decimal& shar
   thread_local StoredPass pass;
   pass.share = share;
   const int family = static_cast<int>(s.MNUMERO.as_number().to_long());
-  read_elements(s.areas->area(l.area), family, digit - '0', amounts_reread, nullptr, pass);
+  table::Area& elements = s.areas->area(l.area);
+  const std::uint64_t invalid = elements.invalid_reads();
+  if (!read_elements(elements, family, digit - '0', amounts_reread, nullptr, pass))
+    note_damaged_amount(s, elements, invalid);
   kept_pass(s, pass, disability);
 }
 

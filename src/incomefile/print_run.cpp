@@ -7,6 +7,7 @@
 #include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/records.h"
+#include "shell/records_ui.h"
 #include "shell/shell.h"
 
 namespace tv::bridge {
@@ -218,12 +219,17 @@ bool IMPRCONT(Session& s) {
   s.MCLADEC = "O";
   bool joint = s.MPOS > s.MMAX;
   std::string codes = joint ? s.MMENUVAL : s.MDECLAR.as_text();
-  if (!F_ZANCALRE(s, codes, kAreaRenta)) {
+  const bool accumulated = F_ZANCALRE(s, codes, kAreaRenta);
+  if (accumulated) F_CALCUDED(s, codes, kAreaRenta, "SI");
+  if (!s.damaged_amount.empty()) {
+    records_ui::show_and_wait(s, s.damaged_amount);
+    return false;
+  }
+  if (!accumulated) {
     shell_clear_prompt(s);
     s.con.write(23, 4, "NO SE PUDO CALCULAR " + s.MNOMBREVIS);
     return false;
   }
-  F_CALCUDED(s, codes, kAreaRenta, "SI");
   if (!joint && (codes == "1" || codes == "2")) {
     table::Area& a = s.areas->area(kAreaLista);
     a.go(s.MREGISLIS);

@@ -4,6 +4,7 @@
 #include <bitset>
 #include <stdexcept>
 
+#include "calc/calc.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/records.h"
@@ -314,6 +315,7 @@ table::Status walk(Session& s, const LoadRequest& r, Place place) {
   const Record rec(a);
   const LoadTest test(r);
   SectionRules section;
+  const std::uint64_t invalid = a.invalid_reads();
   while (st && !a.eof()) {
     const std::string_view apartado = rec.text(rec.apartado);
     if (rec.number(rec.rentanum) != Decimal(family) || !apartado.starts_with(r.section)) break;
@@ -326,6 +328,7 @@ table::Status walk(Session& s, const LoadRequest& r, Place place) {
       ++s.MLISTAELE;
       place(Element{rec, section.apartado, declarant, section.whole});
     }
+    if (a.invalid_reads() != invalid) return table::Status::error(damaged_amount_message(a));
     st = a.skip(1);
   }
   table::Status order = a.set_order(kOrderDeclarant);

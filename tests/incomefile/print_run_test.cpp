@@ -13,6 +13,7 @@
 #include "platform/table/table.h"
 #include "shell/records_fixture.h"
 #include "shell/shell.h"
+#include "support/damage.h"
 #include "support/screen.h"
 #include "support/tempdir.h"
 
@@ -160,6 +161,29 @@ TEST_F(PrintRun, ARecountClearsTheMarksOfTheEarlierOne) {
   EXPECT_EQ(field(52, 0, "CARACTER"), "  ");
   bridge::release_income_batch(s(), b);
   EXPECT_EQ(field(51, 0, "CARACTER"), "  ");
+}
+
+// A return whose element holds a damaged amount is refused with the element
+// named, gets no file and is not marked; the other returns of the batch go
+// on.
+TEST_F(PrintRun, ADamagedAmountRefusesTheReturnAndNamesTheElement) {
+  each(20, "S", 2);
+  add_record(s(), kAreaRenta,
+             {{"RENTANUM", num(20)}, {"DECLANUM", num(2)}, {"APARTADO", txt("A ")}, {"ELEMENTO", num(3)},
+              {"VALOR4", Value::number(Decimal("25000.00"), 15, 2)}});
+  table::Area& renta = s().areas->area(kAreaRenta);
+  damage_field(data() / "RENTA16.DBF", renta, renta.recno(), "VALOR4", "25.000,00");
+  user->console->type("xxx");
+  bridge::PrintBatch b = batch(0, 999);
+  b.quantity = bridge::count_income_batch(s(), b);
+  ASSERT_EQ(b.quantity, 2);
+  bridge::prepare_income_batch(s(), b);
+  EXPECT_TRUE(text_at(*user->console, 23, 4, "IMPORTE DAÑADO: FAMILIA 20 DECLARANTE 2 APARTADO A ELEMENTO 3 VALOR4"));
+  EXPECT_TRUE(fs::exists(bridge("100020_1.REN")));
+  EXPECT_FALSE(fs::exists(bridge("100020_2.REN")));
+  bridge::mark_income_batch(s(), b, true);
+  EXPECT_NE(field(20, 1, "RENIMPRES"), "  ");
+  EXPECT_EQ(field(20, 2, "RENIMPRES"), "  ");
 }
 
 TEST_F(PrintRun, ABatchThatCannotStartLeavesNoFile) {

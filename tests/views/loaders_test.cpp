@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/text/text.h"
+#include "support/damage.h"
+#include "support/screen.h"
 #include "views/views.h"
 #include "views_fixture.h"
 
@@ -97,6 +99,24 @@ TEST_F(LoadersTest, JointViewLabelsTheCommonFlatAndTakesItWhole) {
   ASSERT_TRUE(F_IMPRLIN(s(), "012", "B ", 2, "0", 1));
   EXPECT_EQ(s().A_DECLA[1], "1");
   EXPECT_EQ(s().A_DECLA[2], "2");
+}
+
+// A damaged amount is never taken for 0: the list is refused with the
+// element named on row 23, and nothing of it stays loaded.
+class LoadersOverDamage : public LoadersTest {
+ protected:
+  LoadersOverDamage() : LoadersTest("x") {}
+};
+
+TEST_F(LoadersOverDamage, ADamagedAmountRefusesTheListAndNamesTheElement) {
+  // Record 2 is the declarant's own flat, element 2.
+  test::damage_field(dir() / "RENTA16.DBF", s().areas->area(kAreaRenta), 2, "VALOR1", "6OO.OO");
+  set_output("2", false);
+  EXPECT_FALSE(F_VISULIN(s(), "1", "B ", 1, "B "));
+  EXPECT_TRUE(test::text_at(screen(), 23, 4, "IMPORTE DAÑADO: FAMILIA 12 DECLARANTE 1 APARTADO B ELEMENTO 2 VALOR1"));
+  EXPECT_TRUE(s().A_ELEM3[1].is_zero());
+  // The spouse's list does not hold it.
+  EXPECT_TRUE(F_VISULIN(s(), "2", "A ", 1, "A "));
 }
 
 TEST_F(LoadersTest, OneColumnSumsEveryElementInTheThirdArray) {
