@@ -92,7 +92,8 @@ bool after_percent(Calculation& c, int key) {
   return true;
 }
 
-// The operand entries, until Esc (false) or a key that writes the total.
+// The operand entries, until Esc (false) or a key that writes a total the
+// field can hold.
 // Keys that end the entry other than the operators and Esc (Enter, PgDn,
 // PgUp, and any the screen's own bindings make end it) write the total.
 bool calculate(Session& s, Calculation& c) {
@@ -121,7 +122,13 @@ bool calculate(Session& s, Calculation& c) {
       fail(s, c);
       continue;
     }
-    if (!is_operator(key)) return true;
+    if (is_operator(key)) continue;
+    // A total the field cannot show is not written.
+    if (!s.engine.fits(Value::number(round(c.total, 2)))) {
+      fail(s, c);
+      continue;
+    }
+    return true;
   }
 }
 

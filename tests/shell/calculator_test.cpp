@@ -23,10 +23,10 @@ class Calculator : public ::testing::Test {
  protected:
   // An amount field with the calculator on "+", as the entry screens have
   // them.
-  void declare(const char* start) {
+  void declare(const char* start, const char* picture = "999,999,999.99") {
     amount = Value::number(Decimal(start), 12, 2);
     F_GET(
-        *s, 8, 30, amount, "MIMPORTE", "999,999,999.99", [this] { return F_WHEN(*s, 4, ""); },
+        *s, 8, 30, amount, "MIMPORTE", picture, [this] { return F_WHEN(*s, 4, ""); },
         [this] { return F_NADA(*s, "[+]"); });
   }
   bool read(const char* script) {
@@ -57,7 +57,7 @@ TEST_F(Calculator, KeySequencesAndTheAmountWritten) {
       {"7.5", "+-2.25{PgDn}{Enter}", "5.25"},
       {"0", "+999999999+1{Enter}{Esc}{Enter}", "0"},   // above 999,999,999
       {"0", "+-999999999-1{Enter}{Esc}{Enter}", "0"},  // below -999,999,999
-      {"0", "+-999999999{Enter}{Enter}", "-999999999"},
+      {"0", "+-999999999{Enter}{Esc}{Enter}", "0"},  // no place left for the minus
       {"100", "+123{Esc}{Enter}", "100"},
   };
   for (const Case& c : cases) {
@@ -67,6 +67,42 @@ TEST_F(Calculator, KeySequencesAndTheAmountWritten) {
     EXPECT_EQ(amount.as_number(), Decimal(c.written)) << c.keys;
     EXPECT_EQ(amount.width(), 12) << c.keys;
     EXPECT_EQ(keys(*s).keys_left(), 0u) << c.keys;
+  }
+}
+
+// A total wider than the field's picture is not written: "E", and the
+// calculation starts again from 0 with the field as it was.
+TEST_F(Calculator, ATotalTheFieldCannotHoldIsNotWritten) {
+  struct Case {
+    const char* picture;
+    const char* keys;  // from "+" to the Enter that writes
+    bool written;
+  };
+  const Case cases[] = {
+      {"9,999,999.99", "+999999999{Enter}", false},
+      {"9,999,999.99", "+9999999.99{Enter}", true},
+      {"9,999,999.99", "+9999999.99+0.01{Enter}", false},
+      {"9,999,999.99", "+-999999{Enter}", true},
+      {"9,999,999.99", "+-9999999{Enter}", false},  // no place left for the sign
+      {"999.99", "+1000{Enter}", false},
+      {"@E 999,999.99", "+999999.99{Enter}", true},
+      {"@E 999,999.99", "+1000000{Enter}", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.picture) + " " + c.keys);
+    s = headless_session();
+    declare("5", c.picture);
+    keys(*s).type(c.keys);
+    if (c.written) {
+      keys(*s).type("{Enter}");
+      ASSERT_TRUE(runs_to_end(s->con, [&] { s->engine.read(); }));
+      EXPECT_NE(amount.as_number(), Decimal(5));
+      continue;
+    }
+    EXPECT_THROW(s->engine.read(), console::ScriptError);  // still in the calculator
+    EXPECT_TRUE(text_at(s->con, 16, 17, "E"));
+    EXPECT_TRUE(text_at(s->con, 16, 2, "          0.00"));
+    EXPECT_EQ(amount.as_number(), Decimal(5));
   }
 }
 

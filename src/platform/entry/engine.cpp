@@ -166,6 +166,7 @@ bool Engine::leave(Frame& f) {
     std::optional<Value> v = f.buffer->value();
     if (!v) {
       if (bell_) con_.beep();
+      if (refused_) refused_(layout_of(g, date_format_).kind() == Kind::Date ? Refusal::NotADate : Refusal::NotANumber);
       return false;
     }
     if (!(*v == *g.var)) {
@@ -250,6 +251,14 @@ void Engine::assign(const Value& v) {
   store(*g.var, v);
   if (f->buffer) reload(*f);
   else show(g, false);
+}
+
+bool Engine::fits(const Value& v) const {
+  const Frame* f = top();
+  if (!f || !v.is_number()) return true;
+  const Get& g = f->gets[f->pos];
+  const Layout l = layout_of(g, date_format_);
+  return l.kind() != Kind::Number || shown_number(v.as_number(), l).has_value();
 }
 
 void Engine::refresh() {

@@ -44,6 +44,13 @@ struct Get {
 // picture function or a value without type.
 std::string transform(const Value& v, std::string_view picture, const DateFormat& df, int width = 0);
 
+// Why a field keeps the cursor without asking its VALID: what was typed is
+// no value of the field's type.
+enum class Refusal {
+  NotADate,    // a day that does not exist
+  NotANumber,  // a sign out of place
+};
+
 // How a read ended.
 struct ReadEnd {
   int key = 0;              // the key that left the last field or ended the read
@@ -73,6 +80,9 @@ class Engine {
   bool insert() const { return insert_; }
   // The format of date fields; the screens switch it.
   void set_date_format(const DateFormat& f) { date_format_ = f; }
+  // Told, after the beep, when a field is refused for a typed text that is
+  // no value, so that the user reads why.
+  void on_refused(std::function<void(Refusal)> notice) { refused_ = std::move(notice); }
   const DateFormat& date_format() const { return date_format_; }
 
   // Adds a field at the end of the pending list and shows it in the colour
@@ -110,6 +120,10 @@ class Engine {
   // Shows the read's fields again from their variables (after a check that
   // changed other fields' variables).
   void refresh();
+  // Whether the field being read shows `v` whole: false for a number its
+  // picture has no places for (it would show as asterisks); true for any
+  // other value and outside a read.
+  bool fits(const Value& v) const;
 
   // The last key read by the engine, and how the last read ended.
   int last_key() const { return last_key_; }
@@ -136,6 +150,7 @@ class Engine {
   std::vector<Frame*> frames_;
   bool confirm_ = true, escape_ = false, bell_ = false, insert_ = false;
   DateFormat date_format_;
+  std::function<void(Refusal)> refused_;
   int last_key_ = 0;
   ReadEnd last_read_;
 };

@@ -103,9 +103,14 @@ std::string overflow(const Layout& l) { return render(l, std::string(l.places().
 
 }  // namespace
 
+std::string format_number(const Decimal& d, const Layout& l) {
+  std::optional<std::string> shown = shown_number(d, l);
+  return shown ? *std::move(shown) : overflow(l);
+}
+
 // Digits right-aligned in the integer places, then the decimals; a minus
 // sign goes just left of the first digit, on a place or a separator.
-std::string format_number(const Decimal& d, const Layout& l) {
+std::optional<std::string> shown_number(const Decimal& d, const Layout& l) {
   const int dec = l.decimals(), ip = l.integer_places();
   const Decimal r = round(abs(d), dec);
   const bool negative = d.sign() < 0 && !r.is_zero();
@@ -116,7 +121,7 @@ std::string format_number(const Decimal& d, const Layout& l) {
   const std::size_t point = digits.size() - static_cast<std::size_t>(exact);
   std::string_view ints = digits.substr(0, point);
   if (ip == 0 && ints == "0") ints = {};
-  if (static_cast<int>(ints.size()) > ip) return overflow(l);
+  if (static_cast<int>(ints.size()) > ip) return std::nullopt;
   std::string chars(static_cast<std::size_t>(ip) - ints.size(), ' ');
   chars += ints;
   chars += digits.substr(point);
@@ -124,7 +129,7 @@ std::string format_number(const Decimal& d, const Layout& l) {
   std::string out = render(l, chars);
   if (!negative) return out;
   int first = ip > 0 ? l.places()[ip - static_cast<int>(ints.size())] : 0;
-  if (first == 0 || (out[first - 1] != ' ' && out[first - 1] != '*')) return overflow(l);
+  if (first == 0 || (out[first - 1] != ' ' && out[first - 1] != '*')) return std::nullopt;
   out[first - 1] = '-';
   return out;
 }
@@ -152,7 +157,6 @@ Layout::Layout(const Value& v, const Picture& p, const DateFormat& df, int text_
     case Kind::Text:
       if (!p.mask.empty()) mask_ = p.mask;
       else mask_ = std::string(text_width > 0 ? static_cast<std::size_t>(text_width) : v.as_text().size(), 'X');
-      any_character_ = mask_ == "#";
       break;
     case Kind::Number: mask_ = p.mask.empty() ? number_mask(v) : p.mask; break;
     case Kind::Date: mask_ = date_mask(df); break;
@@ -171,7 +175,7 @@ unsigned char Layout::accept(int k, unsigned char c) const {
   const char m = mask_[places_[k]];
   unsigned char out = 0;
   switch (kind_) {
-    case Kind::Text: out = any_character_ ? (is_printable(c) ? c : 0) : accept_text(m, c); break;
+    case Kind::Text: out = accept_text(m, c); break;
     case Kind::Number:
     case Kind::Date: out = is_digit(c) ? c : 0; break;
     case Kind::Logical: out = accept_text(m, c); break;

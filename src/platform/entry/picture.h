@@ -5,6 +5,7 @@
 // the value it shows: its mask is never empty for a value with a width.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,9 +48,6 @@ class Layout {
   // Places left of the point (all of them without decimals).
   int integer_places() const { return integer_places_; }
   int decimals() const { return static_cast<int>(places_.size()) - integer_places_; }
-  // A one-character "#" text field (the one-key prompts): it takes any
-  // character and leaves the choice to the field's check.
-  bool any_character() const { return any_character_; }
 
   // Whether the character may go at place k, and as what (upper-cased by
   // "!" and "@!"); 0 when it may not. Number places take digits only here;
@@ -59,7 +57,7 @@ class Layout {
  private:
   Kind kind_;
   std::string mask_;
-  bool upper_ = false, european_ = false, any_character_ = false;
+  bool upper_ = false, european_ = false;
   DateFormat df_;
   std::vector<int> places_;
   int point_ = -1;
@@ -73,6 +71,9 @@ std::string format_value(const Value& v, const Layout& l);
 // format_value of a number, for a caller that keeps the Layout of a number
 // picture and shows many amounts through it.
 std::string format_number(const Decimal& d, const Layout& l);
+// The same, or nullopt when the figure does not fit the places (and would
+// show as asterisks).
+std::optional<std::string> shown_number(const Decimal& d, const Layout& l);
 
 // The display text of a field from the characters of its places: literals
 // in between, a number's point, and its separators shown only right of a
