@@ -32,6 +32,7 @@ char nif_letter(long long n);
 struct NifCheck {
   std::string value;
   bool accepted = true;
+  bool too_long = false;  // refused for more digits than the field holds with the letter
 };
 // A text whose leading number is 0 (empty, or an identity beginning with a
 // letter) passes unchanged. Otherwise the number is right-aligned in all but
@@ -41,7 +42,8 @@ struct NifCheck {
 // its letter: it is refused and left as typed.
 NifCheck nif_check(std::string_view text);
 // The validity check of a NIF field on its variable (a plain variable or an
-// array cell): the variable takes the checked text.
+// array cell): the variable takes the checked text; a number too long for
+// its letter is refused with the reason on row 23.
 bool F_NIF(Session& s, Value& var);
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "cover/cover.h"
 #include "platform/text/text.h"
 #include "platform/value/value.h"
+#include "shell/records_ui.h"
 
 namespace tv {
 namespace {
@@ -35,14 +36,15 @@ NifCheck nif_check(std::string_view text) {
   if (digits.empty()) return {std::string(text), true};
   const int room = static_cast<int>(text.size()) - 1;
   // Past 18 digits the number is no identity and would not fit a long long.
-  if (static_cast<int>(digits.size()) > room || digits.size() > 18) return {std::string(text), false};
+  if (static_cast<int>(digits.size()) > room || digits.size() > 18) return {std::string(text), false, true};
   const char letter = nif_letter(std::stoll(digits));
   const std::string typed = rtrim(text);
   return {padl(digits, room) + letter, !typed.empty() && typed.back() == letter};
 }
 
-bool F_NIF(Session&, Value& var) {
+bool F_NIF(Session& s, Value& var) {
   NifCheck c = nif_check(var.as_text());
+  if (c.too_long) records_ui::show_message(s, "¡ N.I.F. INCORRECTO ! Demasiadas cifras: no cabe la letra"_cp);
   var.set_text(std::move(c.value));
   return c.accepted;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/text/text.h"
+#include "shell/records_ui.h"
 #include "shell/shell.h"
 
 namespace tv {
@@ -126,6 +127,11 @@ bool F_ESCAREN(Session& s) {
   s.MPASA = "+";
   s.engine.clear_gets();
   return true;
+}
+
+void shell_entry_refused(Session& s, entry::Refusal why) {
+  records_ui::show_message(s, why == entry::Refusal::NotADate ? "¡ FECHA INCORRECTA ! Ese día no existe"_cp
+                                                              : "¡ IMPORTE INCORRECTO ! El signo va delante de las cifras"_cp);
 }
 
 }  // namespace tv

@@ -147,6 +147,9 @@ bool F_SETMENU(Session& s);
 bool F_ESCAREN(Session& s);
 // Binds `key` to one of the handlers above for the reads that follow.
 void shell_bind(Session& s, int key, bool (*handler)(Session&));
+// Row 23 says why a field kept the cursor on a typed text that is no value
+// (a day that does not exist); every Session's engine calls it.
+void shell_entry_refused(Session& s, entry::Refusal why);
 
 // ---------------------------------------------------------------------------
 // Pop-up calculator

@@ -77,5 +77,17 @@ TEST(NifField, ShowsTheLetterAndStaysUntilEnterAgain) {
   EXPECT_EQ(value_on_leaving, " 12345678Z");
 }
 
+// Ten digits in a ten-character field leave no room for the letter: the
+// field keeps the cursor and row 23 says why.
+TEST(NifField, TenDigitsAreRefusedWithTheReason) {
+  auto s = test::headless_session();
+  Value nif = Value::text(space(10));
+  F_GET(*s, 11, 7, nif, "MDECLADNI", "!!!!!!!!!!", {}, [&] { return F_NIF(*s, nif); });
+  test::keys(*s).type("1234567890{Enter}");
+  EXPECT_THROW(s->engine.read(), console::ScriptError);
+  EXPECT_TRUE(test::text_at(s->con, 23, 4, "¡ N.I.F. INCORRECTO ! Demasiadas cifras: no cabe la letra"));
+  EXPECT_EQ(nif.as_text(), "1234567890");
+}
+
 }  // namespace
 }  // namespace tv

@@ -91,6 +91,60 @@ TEST_F(Fields, ModeThreeWithoutSkipTakesTheDotAsACharacter) {
   EXPECT_EQ(s->M_SALTO, "-");
 }
 
+// A one-key answer of picture "#" takes digits, blank, signs and the point;
+// a letter is refused as it is typed and never reaches the field, so the
+// next key answers.
+TEST_F(Fields, HashFieldsRefuseALetterAtOnce) {
+  Value code = Value::text(" ");
+  int checked = 0;
+  F_GET(*s, 10, 10, code, "MCODIGO", "#", {}, [&] {
+    ++checked;
+    return F_MENU(*s, code.as_text(), " +-");
+  });
+  read("aZ+{Enter}");
+  EXPECT_EQ(code.as_text(), "+");
+  EXPECT_EQ(checked, 1);
+}
+
+// A typed text that is no value keeps the cursor in the field, and row 23
+// says why; the field's own check is not asked.
+TEST_F(Fields, ATextThatIsNoValueIsRefusedWithTheReason) {
+  struct Case {
+    Value start;
+    const char* picture;
+    const char* typed;
+    const char* row23;
+    const char* corrected;
+  };
+  const Case cases[] = {
+      {Value::date(Date()), "", "310216{Enter}", "¡ FECHA INCORRECTA ! Ese día no existe", "{Home}290216{Enter}"},
+      {Value::date(Date()), "", "290217{Enter}", "¡ FECHA INCORRECTA ! Ese día no existe", "{Home}280217{Enter}"},
+      {Value::date(Date()), "", "311316{Enter}", "¡ FECHA INCORRECTA ! Ese día no existe", "{Home}311216{Enter}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    s = headless_session();
+    Value v = c.start;
+    int checked = 0;
+    F_GET(*s, 10, 10, v, "MDATO", c.picture, {}, [&] {
+      ++checked;
+      return true;
+    });
+    keys(*s).type(c.typed);
+    EXPECT_THROW(s->engine.read(), console::ScriptError);  // still in the field
+    EXPECT_TRUE(text_at(s->con, 23, 4, c.row23));
+    EXPECT_EQ(checked, 0);
+    EXPECT_EQ(v, c.start);
+    F_GET(*s, 10, 10, v, "MDATO", c.picture, {}, [&] {
+      ++checked;
+      return true;
+    });
+    read(c.corrected);
+    EXPECT_EQ(checked, 1);
+    EXPECT_FALSE(v == c.start);
+  }
+}
+
 TEST_F(Fields, SkipEndsTheReadBeforeTheLaterFields) {
   Value first = Value::text(" "), second = Value::text(" ");
   s->M_SALTO = "-";

@@ -120,8 +120,9 @@ TEST(Opcion, WrongKeysBeepAndStayTheAnswerStaysInMopcion) {
   EXPECT_TRUE(go);
   EXPECT_EQ(s->MOPCION.as_text(), "3");
   EXPECT_TRUE(row_is(s->con, 23, "    ¿ OPCION ?    [3]  [-] Salir ¡ RENTA INACABADA !"));
-  // The prompt's own, then "7", "x" and Enter on the "x", each refused.
-  EXPECT_EQ(keys(*s).beeps(), 4);
+  // The prompt's own, then "7" and Enter on the "7", each refused by the
+  // check; "x" is no key a "#" field takes and never reaches it.
+  EXPECT_EQ(keys(*s).beeps(), 3);
   EXPECT_TRUE(s->engine.confirm());  // back on, as MMEMCONFIR asks
 
   s->mem.set("MMEMCONFIR", Value::text("-"));

@@ -62,7 +62,9 @@ TEST_F(Read, OneKeyAnswerWithConfirmOffAndWrongKeysBeeping) {
   console.type("x71");
   ReadEnd r = read_all();
   EXPECT_EQ(option.as_text(), "1");
-  EXPECT_EQ(console.beeps(), 2);  // "x" and "7", each refused by the check
+  // "7" refused by the check; "x", which "#" does not take, never reached
+  // the field (the engine's bell is off).
+  EXPECT_EQ(console.beeps(), 1);
   EXPECT_EQ(r.key, '1');
   EXPECT_TRUE(text_at(console, 23, 19, "1"));
 
@@ -84,10 +86,10 @@ TEST_F(Read, ConfirmOnWaitsForAKeyAfterAFullField) {
   engine.set_confirm(false);
   engine.add(5, 10, code, "MCODIGO", "99");
   engine.add(6, 10, next, "MSIGUE", "#", noted("entered next"));
-  console.type("34x");
+  console.type("34-");
   read_all();
   EXPECT_EQ(code.as_text(), "34");
-  EXPECT_EQ(next.as_text(), "x");
+  EXPECT_EQ(next.as_text(), "-");
   EXPECT_EQ(log, std::vector<std::string>{"entered next"});
 }
 
@@ -311,7 +313,7 @@ TEST_F(Read, NestedReadInAHandlerThenTheOuterReadCarriesOn) {
   engine.set_confirm(false);
   engine.add(5, 40, amount, "MIMPORTE", "9999,999.99");
   engine.add(6, 40, key, "MCLAVE", "#");
-  console.type("250+50{Enter}{Enter}x");
+  console.type("250+50{Enter}{Enter}5");
   ReadEnd r = read_all();
   EXPECT_EQ(outer_name, "MIMPORTE");
   EXPECT_EQ(start.as_number(), Decimal(250));  // what was typed before "+"
@@ -321,7 +323,7 @@ TEST_F(Read, NestedReadInAHandlerThenTheOuterReadCarriesOn) {
   EXPECT_FALSE(engine.confirm());
   EXPECT_EQ(amount.as_number(), Decimal(300));
   EXPECT_EQ(amount.decimals(), 2);
-  EXPECT_EQ(key.as_text(), "x");
+  EXPECT_EQ(key.as_text(), "5");
   EXPECT_TRUE(r.updated);
   EXPECT_TRUE(text_at(console, 5, 40, "     300.00"));
   EXPECT_TRUE(text_at(console, 17, 2, "         50.00"));

@@ -14,8 +14,9 @@ using tv::test::row_is;
 using tv::test::runs_to_end;
 
 TEST(SmallScreenScenario, TypedThroughToTheConfirmation) {
-  // "x" is no option; -5 is refused by the amount's check; the comma of a
-  // European amount takes the decimals; Enter alone accepts the screen.
+  // "x" is no key of a "#" option and is refused as typed; -5 is refused
+  // by the amount's check; the comma of a European amount takes the
+  // decimals; Enter alone accepts the screen.
   console::HeadlessConsole con("x1-5{Enter}1234,5{Enter}juan{Enter}{Enter}");
   Engine e(con);
   SmallScreen s;
@@ -29,7 +30,7 @@ TEST(SmallScreenScenario, TypedThroughToTheConfirmation) {
   EXPECT_EQ(s.nombre.as_text(), "JUAN                ");
   EXPECT_EQ(s.opcion.as_text(), " ");
   EXPECT_EQ(s.pasa, "-");
-  EXPECT_EQ(con.beeps(), 2);
+  EXPECT_EQ(con.beeps(), 1);
   EXPECT_TRUE(e.confirm());
   EXPECT_EQ(con.binding(console::kEsc), nullptr);
 }

@@ -85,7 +85,7 @@ TEST(Typing, TextsOverwriteOrInsertAndUpperCase) {
       {"hash takes digits, blank and signs", Value::text("   "), "###", "a+.{Enter}",
        Value::text("+. "), "+. "},
       {"letters only in A", Value::text("  "), "AA", "1b{Enter}", Value::text("b "), "b "},
-      {"one-character hash takes any key", Value::text(" "), "#", "x{Enter}", Value::text("x"), "x"},
+      {"one-character hash refuses a letter", Value::text(" "), "#", "x5{Enter}", Value::text("5"), "5"},
       {"logical", Value::logical(false), "", "t{Enter}", Value::logical(true), "T"},
   };
   for (const TypeCase& c : cases) check(c);
