@@ -1,6 +1,7 @@
 #include "platform/files/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,10 +21,31 @@ void set_error(std::string* error, const std::string& what, int err) {
   if (error) *error = what + ": " + std::strerror(err);
 }
 
+// ".NAME.tmp<pid>_<random>": the process that writes it is in the name, so
+// that one left by a dead process can be told from one being written.
+std::string temp_prefix_for(const fs::path& target) { return "." + target.filename().string() + ".tmp"; }
+
 std::string temp_name_for(const fs::path& target) {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
-  return "." + target.filename().string() + ".tmp" + std::to_string(getpid()) + "_" +
-         std::to_string(rng() % 1000000000ULL);
+  return temp_prefix_for(target) + std::to_string(getpid()) + "_" + std::to_string(rng() % 1000000000ULL);
+}
+
+// The writer's process id in a temporary file's name, or 0 when the name is
+// not one of ours.
+pid_t temp_owner(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix)) return 0;
+  name.remove_prefix(prefix.size());
+  const std::size_t mark = name.find('_');
+  if (mark == 0 || mark == std::string_view::npos || mark > 9) return 0;
+  pid_t pid = 0;
+  for (char c : name.substr(0, mark)) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  for (char c : name.substr(mark + 1)) {
+    if (c < '0' || c > '9') return 0;
+  }
+  return pid;
 }
 
 bool write_fd_all(int fd, const char* data, std::size_t size) {
@@ -130,6 +152,24 @@ bool write_beside(const fs::path& target, std::string_view bytes, std::string* e
 }
 
 }  // namespace
+
+int remove_stale_temporaries(const fs::path& p) {
+  const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  const std::string prefix = temp_prefix_for(p);
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const pid_t owner = temp_owner(name, prefix);
+    if (owner <= 0 || owner == getpid()) continue;
+    // A process that still runs may be writing it; one of another machine
+    // sharing the folder cannot be told, and a reused number keeps it: both
+    // leave it alone.
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
 
 bool write_atomically(const fs::path& p, std::string_view bytes, std::string* error) {
   return write_beside(p, bytes, error, [&](const fs::path& tmp) {

@@ -77,11 +77,13 @@ std::vector<std::string> MemStore::names() const {
 
 MemFileResult MemStore::save(const std::filesystem::path& path, std::string_view mask) const {
   std::string error;
+  files::remove_stale_temporaries(path);
   if (files::write_atomically(path, encode(mask), &error)) return {};
   return failure(MemFileStatus::Unwritable, "¡ NO SE PUEDE GRABAR "_cp + shown_name(path) + " !", error);
 }
 
 MemFileResult MemStore::restore(const std::filesystem::path& path) {
+  files::remove_stale_temporaries(path);  // what saves of dead programs left
   std::error_code ec;
   if (!std::filesystem::exists(path, ec) && !ec)
     return failure(MemFileStatus::Missing, "¡ NO EXISTE "_cp + shown_name(path) + " !", path.string());

@@ -186,19 +186,76 @@ Status DbTable::reload_count() {
 }
 
 Status DbTable::open_index(std::unique_ptr<File> file, std::unique_ptr<NtxIndex>& out) {
-  std::optional<Guard> g;
-  if (Status s = start_read(g); !s) return s;
   std::string error;
-  out = NtxIndex::open(std::move(file), schema(), &error);
+  {
+    std::optional<Guard> g;
+    if (Status s = start_read(g); !s) return s;
+    out = NtxIndex::open(std::move(file), schema(), &error, true);
+  }
   if (!out) return Status::error(error);
+  if (!out->needs_rebuild()) return {};
+  Guard g(*this, kUpdateByte, LockKind::Exclusive);
+  if (!g.status()) return g.status();
+  // Another user may have rebuilt it while this one waited.
+  if (!exclusive()) out->refresh(nullptr);
+  return out->needs_rebuild() ? rebuild(*out) : Status();
+}
+
+// The caller holds the update lock exclusively, or the table is open
+// exclusively.
+Status DbTable::rebuild(NtxIndex& idx) {
+  std::vector<std::vector<std::pair<std::string, std::uint32_t>>> entries;
+  if (Status s = index_entries(entries, {&idx}); !s) return s;
+  std::string error;
+  if (!idx.build(std::move(entries[0]), &error)) return Status::error(error);
+  rebuilt_.push_back(base_name(idx.file().name()));
   return {};
 }
+
+bool DbTable::needs_mending() const {
+  return std::any_of(indexes_.begin(), indexes_.end(), [](const auto& idx) { return idx->needs_rebuild(); });
+}
+
+// Every open index found damaged is rebuilt from the records, under the
+// update lock held exclusively: nobody reads or writes the table meanwhile.
+Status DbTable::mend() {
+  Guard g(*this, kUpdateByte, LockKind::Exclusive);
+  if (!g.status()) return g.status();
+  return mend_locked();
+}
+
+Status DbTable::mend_locked() {
+  for (int order = 1; order <= order_count(); ++order) {
+    NtxIndex& idx = index(order);
+    // A refresh finds what a dead writer left, and forgets damage that
+    // another user has rebuilt meanwhile.
+    if (!exclusive()) idx.refresh(nullptr);
+    if (!idx.needs_rebuild()) continue;
+    if (Status s = rebuild(idx); !s) return s;
+  }
+  fresh_.clear();
+  return {};
+}
+
+// Under the exclusive update lock, before a write: every index read again,
+// and any found damaged rebuilt first.
+Status DbTable::refresh_for_write() {
+  bool damaged = false;
+  for (int order = 1; order <= order_count(); ++order) {
+    if (Status s = refresh_index(order); !s && !index(order).needs_rebuild()) return s;
+    damaged = damaged || index(order).needs_rebuild();
+  }
+  return damaged ? mend_locked() : Status();
+}
+
+std::vector<std::string> DbTable::take_rebuilt() { return std::exchange(rebuilt_, {}); }
 
 Status DbTable::check_entry(int order, std::uint32_t recno) {
   if (recno > known_count()) {
     if (Status s = reload_count(); !s) return s;
   }
   if (recno != 0 && recno <= known_count()) return {};
+  index(order).set_needs_rebuild();
   return Status::error(base_name(index(order).file().name()) + ": damaged index: an entry points past the end of " +
                        label());
 }
@@ -208,7 +265,10 @@ Status DbTable::refresh_index(int order) {
   const auto slot = static_cast<std::size_t>(order);
   if (run_locked_ && slot < fresh_.size() && fresh_[slot]) return {};
   std::string error;
-  if (!index(order).refresh(&error)) return Status::error(error);
+  if (!index(order).refresh(&error)) {
+    refresh_failed_ = true;
+    return Status::error(error);
+  }
   if (run_locked_) {
     if (fresh_.size() <= slot) fresh_.resize(slot + 1, 0);
     fresh_[slot] = 1;
@@ -306,6 +366,18 @@ void DbTable::place_at_end(Position& at) {
 }
 
 Status DbTable::top(int order, bool hide_deleted, Position& at) {
+  return mending(true, [&] { return top_once(order, hide_deleted, at); });
+}
+
+Status DbTable::bottom(int order, bool hide_deleted, Position& at) {
+  return mending(true, [&] { return bottom_once(order, hide_deleted, at); });
+}
+
+Status DbTable::seek(int order, std::string_view key, bool soft, bool hide_deleted, Position& at, bool& found) {
+  return mending(true, [&] { return seek_once(order, key, soft, hide_deleted, at, found); });
+}
+
+Status DbTable::top_once(int order, bool hide_deleted, Position& at) {
   std::optional<Guard> g;
   if (Status s = start_read(g); !s) return s;
   if (Status s = refresh_index(order); !s) return s;
@@ -315,7 +387,7 @@ Status DbTable::top(int order, bool hide_deleted, Position& at) {
   return {};
 }
 
-Status DbTable::bottom(int order, bool hide_deleted, Position& at) {
+Status DbTable::bottom_once(int order, bool hide_deleted, Position& at) {
   std::optional<Guard> g;
   if (Status s = start_read(g); !s) return s;
   if (Status s = refresh_index(order); !s) return s;
@@ -382,11 +454,15 @@ Status DbTable::left_unknown(Position& at, Status s) {
   return s;
 }
 
+// A walk of several steps that failed part way has moved: it is tried again
+// only when it failed before its first step.
 Status DbTable::skip(int order, bool hide_deleted, long n, Position& at) {
-  if ((n == 1 || n == -1) && order > 0 && !at.eof && at.key_order == order && ready_to_read(order)) {
-    return pass_step(order, hide_deleted, n > 0, at);
-  }
-  return walk(order, hide_deleted, n, at);
+  return mending(n == 1 || n == -1, [&] {
+    if ((n == 1 || n == -1) && order > 0 && !at.eof && at.key_order == order && ready_to_read(order)) {
+      return pass_step(order, hide_deleted, n > 0, at);
+    }
+    return walk(order, hide_deleted, n, at);
+  });
 }
 
 Status DbTable::walk(int order, bool hide_deleted, long n, Position& at) {
@@ -426,7 +502,8 @@ Status DbTable::go(std::uint32_t recno, Position& at) {
   return {};
 }
 
-Status DbTable::seek(int order, std::string_view key, bool soft, bool hide_deleted, Position& at, bool& found) {
+Status DbTable::seek_once(int order, std::string_view key, bool soft, bool hide_deleted, Position& at,
+                          bool& found) {
   found = false;
   if (order == 0) return Status::error(label() + ": a seek needs an index order");
   std::optional<Guard> g;
@@ -459,15 +536,33 @@ Status DbTable::seek(int order, std::string_view key, bool soft, bool hide_delet
   return {};
 }
 
-Status DbTable::write_keys(const std::string& before, const std::string& after, std::uint32_t recno) {
-  std::string error;
+// The record and the entries of every index whose key it moves, as one
+// change: those indexes are marked as being written before the record is,
+// and unmarked once their entries are, so that a process killed anywhere in
+// between leaves them to be rebuilt from the records by the next reader.
+Status DbTable::write_record(std::uint32_t recno, const std::string& before, const std::string& after) {
+  struct Move {
+    NtxIndex* idx;
+    std::string from, to;
+  };
+  std::vector<Move> moves;
   for (auto& idx : indexes_) {
-    const std::string old_key = idx->key().evaluate(before.data());
-    const std::string new_key = idx->key().evaluate(after.data());
-    if (old_key == new_key) continue;
-    if (!idx->remove(old_key, recno, &error) || !idx->insert(new_key, recno, &error)) {
-      return Status::error(error);
-    }
+    std::string from = idx->key().evaluate(before.data()), to = idx->key().evaluate(after.data());
+    if (from != to) moves.push_back({idx.get(), std::move(from), std::move(to)});
+  }
+  std::string error;
+  for (const Move& m : moves) {
+    if (!m.idx->begin_change(&error)) return Status::error(error);
+  }
+  if (!dbf_->write(recno, after, &error)) {
+    for (const Move& m : moves) m.idx->end_change(nullptr);
+    return Status::error(error);
+  }
+  for (const Move& m : moves) {
+    if (!m.idx->remove(m.from, recno, &error) || !m.idx->insert(m.to, recno, &error)) return Status::error(error);
+  }
+  for (const Move& m : moves) {
+    if (!m.idx->end_change(&error)) return Status::error(error);
   }
   return {};
 }
@@ -479,9 +574,7 @@ Status DbTable::update(Position& at, const std::function<Status(std::string&)>& 
   }
   Guard g(*this, kUpdateByte, LockKind::Exclusive);
   if (!g.status()) return g.status();
-  for (int order = 1; order <= order_count(); ++order) {
-    if (Status s = refresh_index(order); !s) return s;
-  }
+  if (Status s = refresh_for_write(); !s) return s;
   if (recno > known_count()) {
     if (Status s = reload_count(); !s) return s;
   }
@@ -492,9 +585,7 @@ Status DbTable::update(Position& at, const std::function<Status(std::string&)>& 
   if (Status s = read_record(recno, before); !s) return s;
   std::string after = before;
   if (Status s = change(after); !s) return s;
-  std::string error;
-  if (!dbf_->write(recno, after, &error)) return Status::error(error);
-  if (Status s = write_keys(before, after, recno); !s) return s;
+  if (Status s = write_record(recno, before, after); !s) return s;
   at.record = std::move(after);
   at.key_order = -1;
   return {};
@@ -507,22 +598,29 @@ Status DbTable::append(const std::string& record, std::uint32_t& recno) {
   if (!appending.status()) return appending.status();
   Guard g(*this, kUpdateByte, LockKind::Exclusive);
   if (!g.status()) return g.status();
-  for (int order = 1; order <= order_count(); ++order) {
-    if (Status s = refresh_index(order); !s) return s;
-  }
+  if (Status s = refresh_for_write(); !s) return s;
   if (Status s = reload_count(); !s) return s;
   if (known_count() == std::numeric_limits<std::uint32_t>::max()) return Status::error(label() + " is full");
   const std::uint32_t n = known_count() + 1;
   if (lock_new) {
     if (Status s = lock_new_record(n); !s) return s;
   }
+  // One change, as in write_record(): a crash before the count is raised
+  // leaves the table as it was, and the marked indexes are rebuilt to it.
   std::string error;
+  for (auto& idx : indexes_) {
+    if (!idx->begin_change(&error)) return Status::error(error);
+  }
   if (!dbf_->append(record, &error)) {
+    for (auto& idx : indexes_) idx->end_change(nullptr);
     if (lock_new) release_records();
     return Status::error(error);
   }
   for (auto& idx : indexes_) {
     if (!idx->insert(idx->key().evaluate(record.data()), n, &error)) return Status::error(error);
+  }
+  for (auto& idx : indexes_) {
+    if (!idx->end_change(&error)) return Status::error(error);
   }
   recno = n;
   return {};

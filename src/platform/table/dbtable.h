@@ -136,6 +136,12 @@ class DbTable {
   bool file_locked() const { return file_locked_; }
   bool holds_record(std::uint32_t recno) const { return file_locked_ || exclusive() || held_.count(recno) != 0; }
 
+  // Index files found damaged and rebuilt from the records since the last
+  // call (a writer killed half-way through a change leaves its indexes so).
+  // Every call that reads or writes an index rebuilds a damaged one first,
+  // under the update lock held exclusively, and tries again.
+  std::vector<std::string> take_rebuilt();
+
   // Test hook: runs between the record write and the count write of an
   // append.
   void set_append_hook(std::function<void()> hook) { dbf_->after_record_written = std::move(hook); }
@@ -167,7 +173,27 @@ class DbTable {
   static Status left_unknown(Position& at, Status s);
   void place(Position& at, int order, bool found, std::uint32_t recno);
   void place_at_end(Position& at);
-  Status write_keys(const std::string& before, const std::string& after, std::uint32_t recno);
+  Status write_record(std::uint32_t recno, const std::string& before, const std::string& after);
+  Status top_once(int order, bool hide_deleted, Position& at);
+  Status bottom_once(int order, bool hide_deleted, Position& at);
+  Status seek_once(int order, std::string_view key, bool soft, bool hide_deleted, Position& at, bool& found);
+  // Runs a read; when it failed on a damaged index, mends the indexes and,
+  // when `again` or the damage was found before the read moved, runs it
+  // once more.
+  template <class Read>
+  Status mending(bool again, const Read& read) {
+    refresh_failed_ = false;
+    Status s = read();
+    if (s.ok() || !needs_mending()) return s;
+    again = again || refresh_failed_;
+    if (Status m = mend(); !m) return m;
+    return again ? read() : s;
+  }
+  bool needs_mending() const;
+  Status mend();
+  Status mend_locked();
+  Status refresh_for_write();
+  Status rebuild(NtxIndex& idx);
   Status index_entries(std::vector<std::vector<std::pair<std::string, std::uint32_t>>>& entries,
                        const std::vector<NtxIndex*>& indexes);
   Status check_entry(int order, std::uint32_t recno);
@@ -176,6 +202,8 @@ class DbTable {
   Access access_;
   std::vector<std::unique_ptr<NtxIndex>> indexes_;
   std::set<std::uint32_t> held_;
+  std::vector<std::string> rebuilt_;
+  bool refresh_failed_ = false;  // in the read being run, a refresh found damage
   bool file_locked_ = false;
   std::optional<FileId> id_;
   int run_depth_ = 0;

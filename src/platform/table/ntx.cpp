@@ -33,7 +33,12 @@
 // - The version counter is odd while a change is being written: the header
 //   is first rewritten with version + 1, then the pages, then the header
 //   with version + 2. A file whose counter is odd was left half-written by a
-//   crash or a failed write and is reported damaged, never read.
+//   crash or a failed write and is reported damaged, never read. A change
+//   that the table layer opens with begin_change() keeps the counter odd
+//   from before the record it goes with is written until end_change(), so a
+//   crash anywhere in between is seen by the next reader.
+// - A rebuild raises the counter past the one found on disk, odd or even,
+//   so every other open's cached pages are dropped at its next refresh.
 // - A unique index keeps, of the entries with one key, the lowest record
 //   number offered.
 #include "platform/table/ntx.h"
@@ -362,13 +367,19 @@ class NtxIndex::Impl {
 
   static std::unique_ptr<Impl> create(std::unique_ptr<File> file, std::string_view key_text, const Schema& schema,
                                       bool unique, std::string* error);
-  static std::unique_ptr<Impl> open(std::unique_ptr<File> file, const Schema& schema, std::string* error);
+  static std::unique_ptr<Impl> open(std::unique_ptr<File> file, const Schema& schema, bool salvage,
+                                    std::string* error);
+  static std::unique_ptr<Impl> salvaged(std::unique_ptr<File> file, KeyExpr key, Header h, std::uint64_t size);
 
   const KeyExpr& key() const { return key_; }
   bool unique() const { return header_.unique; }
   File& file() { return *file_; }
 
   bool build(std::vector<std::pair<std::string, std::uint32_t>> entries, std::string* error);
+  bool begin_change(std::string* error);
+  bool end_change(std::string* error);
+  bool needs_rebuild() const { return needs_rebuild_; }
+  void set_needs_rebuild() { needs_rebuild_ = true; }
   bool insert(std::string_view key, std::uint32_t recno, std::string* error);
   bool remove(std::string_view key, std::uint32_t recno, std::string* error);
   std::optional<Entry> first(std::string* error);
@@ -383,6 +394,7 @@ class NtxIndex::Impl {
   int max_items() const { return header_.max_items; }
 
   bool damaged(std::string* error, const std::string& detail) const {
+    needs_rebuild_ = true;
     if (error) *error = damage_message(file_->name(), detail);
     return false;
   }
@@ -399,9 +411,11 @@ class NtxIndex::Impl {
       *error = file_->name() + ": a key of " + std::to_string(key.size()) + " bytes for keys of " + std::to_string(ks());
     return false;
   }
+  // Whether the file may be read or written: not after a failed write, nor
+  // once damage was found, until a rebuild.
   bool writable(std::string* error) const {
-    if (broken_.empty()) return true;
-    if (error) *error = broken_;
+    if (broken_.empty() && !needs_rebuild_) return true;
+    if (error) *error = broken_.empty() ? damage_message(file_->name(), "found damaged before") : broken_;
     return false;
   }
 
@@ -459,6 +473,10 @@ class NtxIndex::Impl {
   bool free_list_checked_ = false;
   // Set when a write failed half-way: the file is no longer to be trusted.
   std::string broken_;
+  // Set when anything in the file was found damaged; build() clears it.
+  mutable bool needs_rebuild_ = false;
+  // Between begin_change() and end_change(): the header on disk stays odd.
+  bool in_change_ = false;
   Cursor hint_;
   // The header as the last refresh read it, once one has.
   std::array<unsigned char, kPageSize> seen_{};
@@ -511,7 +529,7 @@ std::unique_ptr<NtxIndex::Impl> NtxIndex::Impl::create(std::unique_ptr<File> fil
   return impl;
 }
 
-std::unique_ptr<NtxIndex::Impl> NtxIndex::Impl::open(std::unique_ptr<File> file, const Schema& schema,
+std::unique_ptr<NtxIndex::Impl> NtxIndex::Impl::open(std::unique_ptr<File> file, const Schema& schema, bool salvage,
                                                      std::string* error) {
   IoError io;
   std::uint64_t size = 0;
@@ -526,14 +544,37 @@ std::unique_ptr<NtxIndex::Impl> NtxIndex::Impl::open(std::unique_ptr<File> file,
   if (got < static_cast<long long>(kPageSize)) return refuse("the file is shorter than its header");
   Header h;
   std::string why;
-  if (!decode_header(b, size, h, &why)) return refuse(why);
-  auto key = KeyExpr::parse(h.expr, schema, &why);
-  if (!key) return refuse(why);
+  const bool whole = decode_header(b, size, h, &why);
+  if (!whole && !salvage) return refuse(why);
+  if (!whole && h.signature != kSignature && h.signature != kOldSignature) return refuse(why);
+  std::string key_why;
+  auto key = KeyExpr::parse(h.expr, schema, &key_why);
+  if (!key) return refuse(key_why);
   if (key->key_size() != h.key_size)
     return refuse("the key size " + std::to_string(h.key_size) + " is not that of \"" + h.expr + "\" (" +
                   std::to_string(key->key_size()) + ")");
+  if (!whole) return salvaged(std::move(file), std::move(*key), h, size);
   auto impl = std::make_unique<Impl>(std::move(file), std::move(*key), h, size);
-  if (!impl->load(h.root, error)) return nullptr;
+  if (impl->load(h.root, error)) return impl;
+  if (!salvage || !impl->needs_rebuild_) return nullptr;
+  impl->header_.root = 0;
+  return impl;
+}
+
+// What a damaged file's header still tells, its key above all, as an index
+// that build() must fill before anything else: the page layout is taken
+// anew when the stored one is impossible.
+std::unique_ptr<NtxIndex::Impl> NtxIndex::Impl::salvaged(std::unique_ptr<File> file, KeyExpr key, Header h,
+                                                         std::uint64_t size) {
+  if (h.max_items < 2 || 2 + (h.max_items + 1) * (h.key_size + 10) > static_cast<int>(kPageSize) || h.half < 1 ||
+      h.half > h.max_items / 2) {
+    h.max_items = max_items_for(h.key_size);
+    h.half = h.max_items / 2;
+  }
+  h.root = 0;
+  h.free = 0;
+  auto impl = std::make_unique<Impl>(std::move(file), std::move(key), h, size);
+  impl->needs_rebuild_ = true;
   return impl;
 }
 
@@ -556,6 +597,7 @@ bool NtxIndex::Impl::refresh(std::string* error) {
     return damaged(error, "its key changed while it was open");
   if (h.version != header_.version || h.root != header_.root || h.free != header_.free || size != file_size_ ||
       !broken_.empty()) {
+    if (h.version != header_.version) needs_rebuild_ = false;  // another open has written it since
     header_ = h;
     file_size_ = size;
     cache_clear();
@@ -1104,14 +1146,33 @@ bool NtxIndex::Impl::write_state(std::uint16_t version, std::string* error) {
 
 bool NtxIndex::Impl::fail_write(std::string* error, const IoError& io) {
   broken_ = damage_message(file_->name(), "a write failed: " + io.message);
+  needs_rebuild_ = true;
   cache_clear();
   if (error) *error = io.message;
   return false;
 }
 
+bool NtxIndex::Impl::begin_change(std::string* error) {
+  if (in_change_) return true;
+  if (!writable(error) || !write_state(static_cast<std::uint16_t>(header_.version + 1), error)) return false;
+  in_change_ = true;
+  return true;
+}
+
+// The state the changes since begin_change() left, in one header write.
+bool NtxIndex::Impl::end_change(std::string* error) {
+  if (!in_change_) return true;
+  const auto version = static_cast<std::uint16_t>(header_.version + 2);
+  if (!write_state(version, error)) return false;
+  in_change_ = false;
+  header_.version = version;
+  ++generation_;
+  return true;
+}
+
 bool NtxIndex::Impl::commit(Change& ch, std::string* error) {
   const auto version = static_cast<std::uint16_t>(header_.version + 2);
-  if (!write_state(static_cast<std::uint16_t>(header_.version + 1), error)) return false;
+  if (!in_change_ && !write_state(static_cast<std::uint16_t>(header_.version + 1), error)) return false;
   IoError io;
   for (const auto& p : ch.dirty) {
     unsigned char bytes[kPageSize];
@@ -1125,8 +1186,10 @@ bool NtxIndex::Impl::commit(Change& ch, std::string* error) {
     header_.free = off;
   }
   if (ch.new_root) header_.root = *ch.new_root;
-  if (!write_state(version, error)) return false;
-  header_.version = version;
+  if (!in_change_) {
+    if (!write_state(version, error)) return false;
+    header_.version = version;
+  }
   ++generation_;
   hint_.frames.clear();
   for (std::uint32_t off : ch.freed) {
@@ -1141,7 +1204,6 @@ bool NtxIndex::Impl::commit(Change& ch, std::string* error) {
 }
 
 bool NtxIndex::Impl::build(std::vector<std::pair<std::string, std::uint32_t>> entries, std::string* error) {
-  if (!writable(error)) return false;
   for (const auto& e : entries)
     if (!key_size_ok(e.first, error)) return false;
   std::sort(entries.begin(), entries.end());
@@ -1153,17 +1215,26 @@ bool NtxIndex::Impl::build(std::vector<std::pair<std::string, std::uint32_t>> en
     if (error) *error = file_->name() + ": too many entries for one index";
     return false;
   }
-  const auto version = static_cast<std::uint16_t>(header_.version + 2);
-  if (!write_state(static_cast<std::uint16_t>(header_.version + 1), error)) return false;
+  unsigned char on_disk[4];
   IoError io;
+  if (file_->read(0, on_disk, sizeof on_disk, &io) == static_cast<long long>(sizeof on_disk)) {
+    header_.version = static_cast<std::uint16_t>(get16(on_disk + 2) | 1);  // odd: being written
+  } else {
+    header_.version = static_cast<std::uint16_t>(header_.version | 1);
+  }
+  broken_.clear();
+  in_change_ = false;
+  if (!write_state(header_.version, error)) return false;
   if (!file_->truncate(kPageSize, &io) || !file_->write(kPageSize, pages.data(), pages.size(), &io))
     return fail_write(error, io);
   header_.root = root;
   header_.free = 0;
-  if (!write_state(version, error)) return false;
-  header_.version = version;
+  header_.version = static_cast<std::uint16_t>(header_.version + 1);
+  const std::string header = encode_header(header_);
+  if (!file_->write(0, header.data(), header.size(), &io)) return fail_write(error, io);
   file_size_ = kPageSize + pages.size();
   cache_clear();
+  needs_rebuild_ = false;
   return true;
 }
 
@@ -1222,8 +1293,9 @@ std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, std::stri
   return impl ? std::unique_ptr<NtxIndex>(new NtxIndex(std::move(impl))) : nullptr;
 }
 
-std::unique_ptr<NtxIndex> NtxIndex::open(std::unique_ptr<File> file, const Schema& schema, std::string* error) {
-  auto impl = Impl::open(std::move(file), schema, error);
+std::unique_ptr<NtxIndex> NtxIndex::open(std::unique_ptr<File> file, const Schema& schema, std::string* error,
+                                         bool salvage) {
+  auto impl = Impl::open(std::move(file), schema, salvage, error);
   return impl ? std::unique_ptr<NtxIndex>(new NtxIndex(std::move(impl))) : nullptr;
 }
 
@@ -1234,6 +1306,10 @@ File& NtxIndex::file() { return impl_->file(); }
 bool NtxIndex::build(std::vector<std::pair<std::string, std::uint32_t>> entries, std::string* error) {
   return impl_->build(std::move(entries), error);
 }
+bool NtxIndex::begin_change(std::string* error) { return impl_->begin_change(error); }
+bool NtxIndex::end_change(std::string* error) { return impl_->end_change(error); }
+bool NtxIndex::needs_rebuild() const { return impl_->needs_rebuild(); }
+void NtxIndex::set_needs_rebuild() { impl_->set_needs_rebuild(); }
 bool NtxIndex::insert(std::string_view key, std::uint32_t recno, std::string* error) {
   return impl_->insert(key, recno, error);
 }

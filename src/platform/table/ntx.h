@@ -39,7 +39,12 @@ class NtxIndex {
   // An existing index. Refused with a message when the header is damaged,
   // its key expression does not parse against `schema`, or the key size it
   // records is not the expression's.
-  static std::unique_ptr<NtxIndex> open(std::unique_ptr<File> file, const Schema& schema, std::string* error);
+  // With `salvage`, a file whose header still names a key that parses
+  // against `schema` is opened even when the rest cannot be trusted (a
+  // change left half-written, a damaged page): needs_rebuild() is then set,
+  // and nothing but build() may be asked of it.
+  static std::unique_ptr<NtxIndex> open(std::unique_ptr<File> file, const Schema& schema, std::string* error,
+                                        bool salvage = false);
 
   ~NtxIndex();
   NtxIndex(const NtxIndex&) = delete;
@@ -51,6 +56,20 @@ class NtxIndex {
   // Replaces every entry with `entries` (any order, duplicates allowed):
   // index creation and reindex. The pages are written bottom-up, full.
   bool build(std::vector<std::pair<std::string, std::uint32_t>> entries, std::string* error);
+  // Brackets the inserts and removals that go with one change of the table
+  // (or one run of appends): from begin_change() the header says the index
+  // is being written, so a process that dies before end_change() leaves an
+  // index that every later open or refresh finds in need of a rebuild.
+  // Outside a bracket each insert or removal is bracketed alone.
+  bool begin_change(std::string* error);
+  bool end_change(std::string* error);
+  // Whether anything in the file was found damaged since it was opened or
+  // last built: only build() may be asked of it then. A refresh that finds
+  // the header rewritten whole by another open (its rebuild) clears it, as
+  // does build().
+  bool needs_rebuild() const;
+  // For damage the table layer finds (an entry past the end of the table).
+  void set_needs_rebuild();
   // Adds (key, recno); an entry already there is left alone. In a unique
   // index a key already present keeps the lower of the two record numbers.
   // `key` must be key().key_size() bytes.

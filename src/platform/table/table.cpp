@@ -1,5 +1,6 @@
 #include "platform/table/table.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -268,7 +269,10 @@ Status Area::use(std::string_view name, std::string_view alias, bool exclusive) 
 }
 
 void Area::close() {
-  if (table_) ++opened_;
+  if (table_) {
+    ++opened_;
+    owner_.note_rebuilt(table_->take_rebuilt());
+  }
   table_.reset();
   fields_ = nullptr;
   field_count_ = 0;
@@ -521,14 +525,27 @@ Status Area::put(std::string_view name, const Value& v) {
   return replace({{name, v}});
 }
 
-Status Area::replace(std::initializer_list<std::pair<std::string_view, Value>> values) {
+template <class List>
+Status Area::named_fields(const List& values, std::vector<std::pair<const Field*, const Value*>>& out) const {
   if (Status s = require_table(); !s) return s;
-  std::vector<std::pair<const Field*, const Value*>> fields;
+  out.reserve(values.size());
   for (const auto& [name, v] : values) {
     const int pos = field_pos(name);
     if (pos == 0) return Status::error(alias_ + " has no field " + std::string(name));
-    fields.emplace_back(&schema().fields[static_cast<std::size_t>(pos - 1)], &v);
+    out.emplace_back(&fields_[pos - 1], &v);
   }
+  return {};
+}
+
+Status Area::replace(std::initializer_list<std::pair<std::string_view, Value>> values) {
+  std::vector<std::pair<const Field*, const Value*>> fields;
+  if (Status s = named_fields(values, fields); !s) return s;
+  return write_fields(fields);
+}
+
+Status Area::replace(std::span<const FieldValue> values) {
+  std::vector<std::pair<const Field*, const Value*>> fields;
+  if (Status s = named_fields(values, fields); !s) return s;
   return write_fields(fields);
 }
 
@@ -547,11 +564,24 @@ Status Area::recall() { return set_deleted(false); }
 
 Status Area::append_blank() {
   if (Status s = require_table(); !s) return s;
+  return place_appended(blank_record(table_->schema()));
+}
+
+Status Area::append_record(std::span<const FieldValue> values) {
+  std::vector<std::pair<const Field*, const Value*>> fields;
+  if (Status s = named_fields(values, fields); !s) return s;
+  std::string record = blank_record(table_->schema()), error;
+  for (const auto& [f, v] : fields) {
+    if (!encode_field(*f, *v, record, &error)) return Status::error(table_->label() + ": " + error);
+  }
+  return place_appended(std::move(record));
+}
+
+Status Area::place_appended(std::string record) {
   std::uint32_t recno = 0;
-  std::string blank = blank_record(table_->schema());
-  if (Status s = table_->append(blank, recno); !s) return s;
+  if (Status s = table_->append(record, recno); !s) return s;
   at_->recno = recno;
-  at_->record = std::move(blank);
+  at_->record = std::move(record);
   at_->key_order = -1;
   at_->eof = at_->bof = false;
   return {};
@@ -642,6 +672,24 @@ void WorkAreas::close_all() {
 
 void WorkAreas::unlock_all() {
   for (auto& a : areas_) a->unlock();
+}
+
+void WorkAreas::note_rebuilt(std::vector<std::string> names) {
+  for (std::string& name : names) {
+    name = upper(name);
+    if (std::find(rebuilt_.begin(), rebuilt_.end(), name) == rebuilt_.end()) rebuilt_.push_back(std::move(name));
+  }
+}
+
+std::string WorkAreas::take_notice() {
+  for (auto& a : areas_) {
+    if (a->table_) note_rebuilt(a->table_->take_rebuilt());
+  }
+  const std::vector<std::string> names = std::exchange(rebuilt_, {});
+  if (names.empty()) return {};
+  std::string line = names.size() == 1 ? "INDICE REGENERADO (ESTABA DAÑADO):"_cp : "INDICES REGENERADOS (ESTABAN DAÑADOS):"_cp;
+  for (const std::string& name : names) line += " " + name;
+  return line;
 }
 
 Status WorkAreas::commit_all() {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +28,10 @@ namespace tv::table {
 
 class DbTable;
 struct Position;
+
+// A field named with the value to write into it, for lists of fields made
+// at run time.
+using FieldValue = std::pair<std::string_view, Value>;
 class ReadRun;
 class WorkAreas;
 
@@ -116,11 +121,17 @@ class Area {
   // Several fields in one write of the record, each index updated once;
   // nothing is written when any value does not suit its field.
   Status replace(std::initializer_list<std::pair<std::string_view, Value>> values);
+  Status replace(std::span<const FieldValue> values);
 
   // Records.
   // A blank record at the end, current and locked. Busy when the new
   // record cannot be locked (another user holds the file lock).
   Status append_blank();
+  // A new record at the end holding these values (blank elsewhere), current
+  // and locked as append_blank() leaves it: one write of the record, each
+  // index updated once. Nothing is appended when any value does not suit
+  // its field.
+  Status append_record(std::span<const FieldValue> values);
   Status delete_record();
   Status recall();
   // Empties the table and its indexes; the table must be open exclusively.
@@ -166,6 +177,9 @@ class Area {
   Value field_value(const Field& f) const;
   Decimal parsed_number(int pos) const;
   Status write_fields(const std::vector<std::pair<const Field*, const Value*>>& values);
+  template <class List>
+  Status named_fields(const List& values, std::vector<std::pair<const Field*, const Value*>>& out) const;
+  Status place_appended(std::string record);
   Status set_deleted(bool deleted);
   Status locate_from_here();
   Status reread();
@@ -259,6 +273,14 @@ class WorkAreas {
   void unlock_all();
   Status commit_all();
 
+  // What row 23 should tell of the indexes rebuilt since the last call
+  // (damaged ones, such as those a program killed half-way through a change
+  // leaves, are rebuilt from their tables by the next call that reads or
+  // writes them): one Spanish line naming them, or empty when none was.
+  std::string take_notice();
+  // Kept for take_notice() from a table being closed.
+  void note_rebuilt(std::vector<std::string> names);
+
   // Deleted records hidden from navigation (the default) or shown.
   bool deleted_hidden() const { return hide_deleted_; }
   void set_deleted_hidden(bool hide) { hide_deleted_ = hide; }
@@ -272,6 +294,7 @@ class WorkAreas {
   std::vector<std::unique_ptr<Area>> areas_;
   int selected_ = 1;
   bool hide_deleted_ = true;
+  std::vector<std::string> rebuilt_;
 };
 
 }  // namespace tv::table

@@ -1,6 +1,8 @@
 #include "platform/memfile/memfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -104,6 +106,34 @@ TEST(MemSave, WritesMatchingVariablesInDescendingNameOrder) {
   EXPECT_EQ(bytes, kSettingsFile);
   // Nothing but the file itself is left in the folder.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A save killed before its rename leaves its temporary file: the next save,
+// or the next start's restore, removes those of processes that are gone and
+// leaves a running one's alone.
+TEST(MemSave, TemporaryFilesOfDeadProcessesAreRemovedBySaveAndRestore) {
+  for (const bool by_save : {true, false}) {
+    SCOPED_TRACE(by_save);
+    test::TempDir dir;
+    auto path = dir.path() / "RENMEMOR.MEM";
+    ASSERT_TRUE(settings().save(path, "MMEM*").ok());
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(waitpid(gone, nullptr, 0), 0);
+    const std::string dead = ".RENMEMOR.MEM.tmp" + std::to_string(gone) + "_123456";
+    const std::string alive = ".RENMEMOR.MEM.tmp" + std::to_string(getppid()) + "_42";
+    const std::string other = ".OTRO.MEM.tmp" + std::to_string(gone) + "_7";
+    for (const std::string& name : {dead, alive, other}) ASSERT_TRUE(files::write_atomically(dir.path() / name, "x"));
+    if (by_save) {
+      ASSERT_TRUE(settings().save(path, "MMEM*").ok());
+    } else {
+      MemStore s;
+      ASSERT_TRUE(s.restore(path).ok());
+    }
+    EXPECT_FALSE(files::file_exists(dir.path() / dead));
+    EXPECT_TRUE(files::file_exists(dir.path() / alive));
+    EXPECT_TRUE(files::file_exists(dir.path() / other));
+  }
 }
 
 TEST(MemSave, ReplacesAnOlderFileWhole) {

@@ -140,23 +140,23 @@ TEST_F(CrashTest, ACountAheadOfTheRecordsIsCorrectedByAnExclusiveOpen) {
   EXPECT_EQ(a().notice(), "");
 }
 
-TEST_F(CrashTest, AnIndexThatPointsPastTheTableIsReportedDamaged) {
+// An index copied beside another table: its entries point past the end,
+// so the first read rebuilds it from that table's records.
+TEST_F(CrashTest, AnIndexThatPointsPastTheTableIsRebuiltAtTheFirstRead) {
   ASSERT_OK(a().use_exclusive("LISTA16"));
   ASSERT_OK(a().copy_structure("OTRA"));
   a().close();
   std::filesystem::copy_file(dir_.path() / "LISTA16.NDX", dir_.path() / "OTRA.NDX");
   ASSERT_OK(a().use_exclusive("OTRA"));
-  Status s = a().set_index({"OTRA"});
-  EXPECT_FALSE(s.ok());
-  EXPECT_NE(s.message().find("OTRA.NDX: damaged index"), std::string::npos) << s.message();
-  s = a().seek(Value::number(3));
-  EXPECT_NE(s.message().find("OTRA.NDX: damaged index"), std::string::npos) << s.message();
-
-  // The rebuild is the remedy.
-  ASSERT_OK(a().reindex());
+  ASSERT_OK(a().set_index({"OTRA"}));
   EXPECT_TRUE(a().eof());
+  EXPECT_EQ(areas_.take_notice(), "INDICE REGENERADO (ESTABA DAÑADO): OTRA.NDX"_cp);
   ASSERT_OK(a().seek(Value::number(3)));
   EXPECT_FALSE(a().found());
+  ASSERT_OK(a().append_blank());
+  ASSERT_OK(a().put("RENTANUM", Value::number(3)));
+  ASSERT_OK(a().seek(Value::number(3)));
+  EXPECT_EQ(a().recno(), 1u);
 }
 
 // The table layer over in-memory files that fill up, turn read-only or

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "platform/files/files.h"
+#include "platform/text/text.h"
 #include "table_fixture.h"
 
 namespace tv::table::test {
@@ -419,9 +420,10 @@ TEST_F(AreaTest, ZapEmptiesTableAndIndexAndCopyStructureMakesAnEmptyTwin) {
 }
 
 // The header counts four records, the index holds an entry for record 5
-// too: a step onto it is damage, in a read run as outside one and in an
-// exclusive open, and the area stays on the record it was on.
-TEST_F(AreaTest, AnIndexEntryPastTheEndIsDamageAndTheAreaStaysWhereItWas) {
+// too: a step onto it is damage, which the step mends by rebuilding the
+// index from the records before it goes on, in a read run as outside one
+// and in an exclusive open; row 23 is told which index was rebuilt.
+TEST_F(AreaTest, AnIndexEntryPastTheEndIsRebuiltByTheStepThatMeetsIt) {
   make_small();
   ASSERT_OK(a().create_index("CODIGOS", "CODIGO"));
   a().close();
@@ -430,9 +432,12 @@ TEST_F(AreaTest, AnIndexEntryPastTheEndIsDamageAndTheAreaStaysWhereItWas) {
     f.seekp(4);
     f.write("\x04\x00\x00\x00", 4);
   }
+  std::string damaged;
+  ASSERT_TRUE(files::read_all(dir_.path() / "CODIGOS.NDX", damaged));
   enum class Mode { Shared, InRun, Exclusive };
   for (Mode mode : {Mode::Shared, Mode::InRun, Mode::Exclusive}) {
     SCOPED_TRACE(static_cast<int>(mode));
+    ASSERT_TRUE(files::write_atomically(dir_.path() / "CODIGOS.NDX", damaged));
     ASSERT_OK(a().use("PERSONAS", "", mode == Mode::Exclusive));
     ASSERT_OK(a().set_index({"CODIGOS"}));
     std::optional<ReadRun> run;
@@ -441,15 +446,17 @@ TEST_F(AreaTest, AnIndexEntryPastTheEndIsDamageAndTheAreaStaysWhereItWas) {
     ASSERT_OK(a().skip());
     ASSERT_OK(a().skip());
     ASSERT_EQ(a().recno(), 4u);
-    const Status s = a().skip();
-    EXPECT_FALSE(s.ok());
-    EXPECT_NE(s.message().find("CODIGOS.NDX: damaged index: an entry points past the end of PERSONAS.DBF"),
-              std::string::npos)
-        << s.message();
+    EXPECT_EQ(areas_.take_notice(), "");
+    ASSERT_OK(a().skip());
+    EXPECT_TRUE(a().eof());
+    EXPECT_EQ(areas_.take_notice(), "INDICE REGENERADO (ESTABA DAÑADO): CODIGOS.NDX"_cp);
+    EXPECT_EQ(areas_.take_notice(), "");
+    ASSERT_OK(a().go_bottom());
     EXPECT_EQ(a().recno(), 4u);
-    EXPECT_EQ(a().number("CODIGO"), Decimal(40));
     ASSERT_OK(a().skip(-1));
     EXPECT_EQ(a().recno(), 3u);
+    ASSERT_OK(a().seek(Value::number(50)));
+    EXPECT_FALSE(a().found());
     run.reset();
     a().close();
   }
