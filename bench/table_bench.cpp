@@ -227,6 +227,49 @@ void BM_AppendBlankAndReplaceKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendBlankAndReplaceKeys)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
+// As the entry screens do it now: the whole record in one append, its
+// index entries written once, then the record's lock given back.
+void BM_AppendWholeElement(benchmark::State& state) {
+  WorkAreas w(Data::get().dir(), kClock);
+  Area& a = w.area(3);
+  open_renta(a, state.range(0) == 1);
+  std::mt19937 rng(5);
+  for (auto _ : state) {
+    const std::vector<FieldValue> values = {{"RENTANUM", Value::number(static_cast<int>(rng() % 998) + 1)},
+                                            {"DECLANUM", Value::number(1)},
+                                            {"APARTADO", Value::text(kSections[rng() % 5])},
+                                            {"CLAVE", Value::text("a ")},
+                                            {"TEXTO", Value::text("ELEMENTO NUEVO")},
+                                            {"VALOR1", Value::number(Decimal(12345) / Decimal(100))}};
+    die(a.append_record(values));
+    a.unlock();
+  }
+  state.SetLabel(state.range(0) == 1 ? "exclusive" : "shared");
+}
+BENCHMARK(BM_AppendWholeElement)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// 10,000 records in one bulk append (a copy, an import, the roll-over),
+// their index entries written once at the end.
+void BM_BulkAppend10000(benchmark::State& state) {
+  WorkAreas w(Data::get().dir(), kClock);
+  Area& a = w.area(3);
+  open_renta(a, state.range(0) == 1);
+  std::mt19937 rng(9);
+  std::vector<std::vector<FieldValue>> rows;
+  for (int i = 0; i < 10000; ++i) {
+    rows.push_back({{"RENTANUM", Value::number(static_cast<int>(rng() % 998) + 1)},
+                    {"DECLANUM", Value::number(static_cast<int>(rng() % 4))},
+                    {"APARTADO", Value::text(kSections[rng() % 5])},
+                    {"ELEMENTO", Value::number(i % 20 + 1)},
+                    {"TEXTO", Value::text("COPIADO " + std::to_string(i))},
+                    {"VALOR1", Value::number(Decimal(i) / Decimal(100))}});
+  }
+  for (auto _ : state) die(a.append_records(rows));
+  state.SetItemsProcessed(state.iterations() * 10000);
+  state.SetLabel(state.range(0) == 1 ? "exclusive" : "shared");
+}
+BENCHMARK(BM_BulkAppend10000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_ScanInIndexOrder(benchmark::State& state) {
   WorkAreas w(Data::get().dir(), kClock);
   Area& a = w.area(3);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cover/cover.h"
 #include "platform/date/date.h"
@@ -102,6 +103,9 @@ void cover_reset_states(Cover& c, const table::Area& a, bool income);
 void cover_save_states(Session& s, Cover& c);
 // Person p's cells into the block at `base`, its country into `country`.
 void cover_put_block(table::Area& a, int base, int country, const CoverPersons& p, int person);
+// The same fields added to a list, for one write with others.
+void cover_block_fields(const table::Area& a, std::vector<table::FieldValue>& out, int base, int country,
+                        const CoverPersons& p, int person);
 
 // The cover text: screen 1 or 2 of the "1 " block, title on row 3.
 void cover_draw_text(Session& s, int screen);

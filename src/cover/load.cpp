@@ -65,10 +65,13 @@ int spouse_community(Session& s, const Cover& c) {
   table::Area& a = s.areas->area(kAreaLista);
   const Decimal family = a.number("RENTANUM");
   int community = 0;
-  for (a.skip(); !a.eof() && a.number("RENTANUM") == family; a.skip()) {
-    if (a.number("DECLANUM") == Decimal(kSpouse)) {
-      community = static_cast<int>(a.number("COMUNIDAD").to_long());
-      break;
+  {
+    const table::ReadRun reading(a);
+    for (a.skip(); !a.eof() && a.number("RENTANUM") == family; a.skip()) {
+      if (a.number("DECLANUM") == Decimal(kSpouse)) {
+        community = static_cast<int>(a.number("COMUNIDAD").to_long());
+        break;
+      }
     }
   }
   a.go(s.MREGISLIS);

@@ -2,6 +2,7 @@
 // the spouse's records (created, recalled or deleted as the spouse code
 // says), the declarant codes and the states a cover change resets.
 #include <string>
+#include <vector>
 
 #include "cover/cover_screens.h"
 #include "shell/records.h"
@@ -22,20 +23,15 @@ struct Person {
   int number;
 };
 
+// The fields of both people and their blocks in one write of the record.
 void put_couple(table::Area& a, const CoverPersons& p, const Person& own, const Person& partner) {
-  a.replace({{"DECLADNI", *own.dni},
-             {"DECLANOM", *own.nom},
-             {"DECLAANO", *own.ano},
-             {"DECLADIS", *own.dis},
-             {"DECLACEU", *own.ceu},
-             {"CONYUCLA", *partner.cla},
-             {"CONYUDNI", *partner.dni},
-             {"CONYUNOM", *partner.nom},
-             {"CONYUANO", *partner.ano},
-             {"CONYUDIS", *partner.dis},
-             {"CONYUCEU", *partner.ceu}});
-  cover_put_block(a, kOwnPersonBlock, country_field(1), p, own.number);
-  cover_put_block(a, kPartnerPersonBlock, country_field(2), p, partner.number);
+  std::vector<table::FieldValue> fields = {
+      {"DECLADNI", *own.dni},     {"DECLANOM", *own.nom},     {"DECLAANO", *own.ano},     {"DECLADIS", *own.dis},
+      {"DECLACEU", *own.ceu},     {"CONYUCLA", *partner.cla}, {"CONYUDNI", *partner.dni}, {"CONYUNOM", *partner.nom},
+      {"CONYUANO", *partner.ano}, {"CONYUDIS", *partner.dis}, {"CONYUCEU", *partner.ceu}};
+  cover_block_fields(a, fields, kOwnPersonBlock, country_field(1), p, own.number);
+  cover_block_fields(a, fields, kPartnerPersonBlock, country_field(2), p, partner.number);
+  a.replace(fields);
 }
 
 void save_family(Session& s, Cover& c) {
@@ -43,33 +39,35 @@ void save_family(Session& s, Cover& c) {
   a.go(s.MREGISLIS);
   RECLOCK(s, 0);
   const long days = c.MPERIODO.as_date().julian() - c.MINICIO.julian() + 1;
-  a.replace({{"DELEG", c.MDELEG},
-             {"ADMIN", c.MADMIN},
-             {"CODIGADM", c.MCODIGADM},
-             {"COMUNIDAD", c.MCOMUNFAM},
-             {"DIAS", Value::number(days, 3, 0)},
-             {"PERIODO", c.MPERIODO},
-             {"REGIMMAT", c.MREGIMMAT},
-             {"CODIGVIA", c.MCODIGVIA},
-             {"NOMBRVIA", Value::text(c.MNOMBRVIA.as_text() + c.MCAMBIVIA.as_text())},
-             {"NUMERVIA", c.MNUMERVIA},
-             {"ESCALVIA", c.MESCALVIA},
-             {"PISOVIA", c.MPISOVIA},
-             {"PUERTVIA", c.MPUERTVIA},
-             {"TELEFONO", c.MTELEFONO},
-             {"CODIGPOS", c.MCODIGPOS},
-             {"MUNIC", c.MMUNIC},
-             {"PROVI", c.MPROVI},
-             {"DECLACLA", c.MDECLACLA},
-             {"DECLADNI", c.MDECLADNI},
-             {"DECLANOM", c.MDECLANOM},
-             {"DECLAANO", c.MDECLAANO},
-             {"DECLADIS", c.MDECLADIS},
-             {"DECLAEXT", c.MDECLAEXT},
-             {"DECLAASI", c.MDECLAASI},
-             {"DECLACEU", c.MDECLACEU}});
-  cover_put_block(a, kOwnPersonBlock, country_field(1), c.p, 1);
-  cover_put_block(a, kPartnerPersonBlock, country_field(2), c.p, 2);
+  std::vector<table::FieldValue> fields = {
+      {"DELEG", c.MDELEG},
+      {"ADMIN", c.MADMIN},
+      {"CODIGADM", c.MCODIGADM},
+      {"COMUNIDAD", c.MCOMUNFAM},
+      {"DIAS", Value::number(days, 3, 0)},
+      {"PERIODO", c.MPERIODO},
+      {"REGIMMAT", c.MREGIMMAT},
+      {"CODIGVIA", c.MCODIGVIA},
+      {"NOMBRVIA", Value::text(c.MNOMBRVIA.as_text() + c.MCAMBIVIA.as_text())},
+      {"NUMERVIA", c.MNUMERVIA},
+      {"ESCALVIA", c.MESCALVIA},
+      {"PISOVIA", c.MPISOVIA},
+      {"PUERTVIA", c.MPUERTVIA},
+      {"TELEFONO", c.MTELEFONO},
+      {"CODIGPOS", c.MCODIGPOS},
+      {"MUNIC", c.MMUNIC},
+      {"PROVI", c.MPROVI},
+      {"DECLACLA", c.MDECLACLA},
+      {"DECLADNI", c.MDECLADNI},
+      {"DECLANOM", c.MDECLANOM},
+      {"DECLAANO", c.MDECLAANO},
+      {"DECLADIS", c.MDECLADIS},
+      {"DECLAEXT", c.MDECLAEXT},
+      {"DECLAASI", c.MDECLAASI},
+      {"DECLACEU", c.MDECLACEU}};
+  cover_block_fields(a, fields, kOwnPersonBlock, country_field(1), c.p, 1);
+  cover_block_fields(a, fields, kPartnerPersonBlock, country_field(2), c.p, 2);
+  a.replace(fields);
   if (c.MELEDECLAR == "C" && starts_with_dash(a.text("RENIMPRES"))) c.MELEDECLAR = " ";
   s.MNOMBRE = Value::text(padr(c.MDECLANOM.as_text(), 35));
   s.MCOMUNIDAD = static_cast<int>(c.MCOMUNFAM.as_number().to_long());
@@ -118,15 +116,25 @@ bool save_spouse(Session& s, Cover& c) {
 }  // namespace
 
 // Person p's cells into the block at `base` with its country in `country`.
+void cover_block_fields(const table::Area& a, std::vector<table::FieldValue>& out, int base, int country,
+                        const CoverPersons& p, int person) {
+  auto add = [&](int pos, const Value& v) {
+    if (pos >= 1 && pos <= a.field_count()) out.emplace_back(a.schema().fields[static_cast<std::size_t>(pos - 1)].name, v);
+  };
+  add(base + static_cast<int>(PersonBlock::SEX), p.A_SEXO[person]);
+  add(base + static_cast<int>(PersonBlock::NAC), p.A_NACI[person]);
+  add(base + static_cast<int>(PersonBlock::CAM), p.A_CAMB[person]);
+  add(base + static_cast<int>(PersonBlock::FL1), p.A_PRIM[person]);
+  add(base + static_cast<int>(PersonBlock::FL2), p.A_RECT[person]);
+  add(base + static_cast<int>(PersonBlock::FL3), p.A_CERT[person]);
+  add(base + static_cast<int>(PersonBlock::FL4), p.A_BORR[person]);
+  add(country, p.A_PAIS[person]);
+}
+
 void cover_put_block(table::Area& a, int base, int country, const CoverPersons& p, int person) {
-  a.put(base + static_cast<int>(PersonBlock::SEX), p.A_SEXO[person]);
-  a.put(base + static_cast<int>(PersonBlock::NAC), p.A_NACI[person]);
-  a.put(base + static_cast<int>(PersonBlock::CAM), p.A_CAMB[person]);
-  a.put(base + static_cast<int>(PersonBlock::FL1), p.A_PRIM[person]);
-  a.put(base + static_cast<int>(PersonBlock::FL2), p.A_RECT[person]);
-  a.put(base + static_cast<int>(PersonBlock::FL3), p.A_CERT[person]);
-  a.put(base + static_cast<int>(PersonBlock::FL4), p.A_BORR[person]);
-  a.put(country, p.A_PAIS[person]);
+  std::vector<table::FieldValue> fields;
+  cover_block_fields(a, fields, base, country, p, person);
+  a.replace(fields);
 }
 
 // From the current record, the record of person `number` of the family;
@@ -134,8 +142,11 @@ void cover_put_block(table::Area& a, int base, int country, const CoverPersons& 
 bool cover_find_person(Session& s, int number) {
   table::Area& a = lista(s);
   const Decimal family = s.MNUMERO.as_number();
-  for (a.skip(); !a.eof() && a.number("RENTANUM") == family; a.skip()) {
-    if (a.number("DECLANUM") == Decimal(number)) return true;
+  {
+    const table::ReadRun reading(a);
+    for (a.skip(); !a.eof() && a.number("RENTANUM") == family; a.skip()) {
+      if (a.number("DECLANUM") == Decimal(number)) return true;
+    }
   }
   a.go(s.MREGISLIS);
   return false;
@@ -146,8 +157,8 @@ bool cover_find_person(Session& s, int number) {
 bool cover_person_record(Session& s, Cover& c, int number) {
   table::Area& a = lista(s);
   if (!cover_find_person(s, number)) {
-    if (!ADDREC(s, 0)) return false;
-    a.replace({{"RENTANUM", s.MNUMERO}, {"DECLANUM", Value::number(number, 1, 0)}});
+    const std::vector<table::FieldValue> key = {{"RENTANUM", s.MNUMERO}, {"DECLANUM", Value::number(number, 1, 0)}};
+    if (!ADDREC(s, 0, key)) return false;
     c.MELEDECLAR = " ";
     c.MPATIMPRES = " ";
     return true;

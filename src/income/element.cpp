@@ -35,50 +35,11 @@ void read_or_show(Session& s, ElementCycle& c) {
   if (s.engine.last_key() == console::kEsc) c.escaped = true;
 }
 
-// A new element: a blank record appended, current and locked; the write
-// gives it its family, declarant and number.
-bool append_element(Session& s, ElementCycle& c) {
-  if (!ADDREC(s, 0)) return false;
-  ++c.MNUEVOELE;
-  c.MREGISELE = renta(s).recno();
-  c.MELEMENTO.set_number(c.MNUEVOELE);
-  if (s.MREGIS == 0) s.MREGIS = c.MREGISELE;
-  return true;
-}
+using FieldValue = table::FieldValue;
 
-using FieldValue = std::pair<std::string_view, Value>;
-
-// The fixed fields of an element and the 52 amounts of the largest section.
-constexpr std::size_t kMostFields = 7 + 52;
-
-// The table writes a record from a braced list of fields; the pack turns
-// the first K entries of `fields` into one.
-template <std::size_t K>
-table::Status replace_first(table::Area& a, const std::vector<FieldValue>& fields) {
-  return [&]<std::size_t... I>(std::index_sequence<I...>) {
-    return a.replace({fields[I]...});
-  }(std::make_index_sequence<K>());
-}
-
-template <std::size_t... K>
-constexpr auto replace_by_count(std::index_sequence<K...>) {
-  return std::array{&replace_first<K>...};
-}
-
-// Every field of the element in one write of its record, so that a write
-// the table refuses leaves the record as it was, never some amounts new
-// and others old.
-table::Status replace_all(table::Area& a, const std::vector<FieldValue>& fields) {
-  static constexpr auto by_count = replace_by_count(std::make_index_sequence<kMostFields + 1>());
-  return by_count.at(fields.size())(a, fields);
-}
-
-// Family, declarant, number, section, text and the n amounts. A text
-// beginning with a blank deletes the record instead, also in one write, so
-// a deletion the table refuses leaves the element whole.
-table::Status write_fields(Session& s, const ElementCycle& c, int offset, int n) {
-  table::Area& a = renta(s);
-  if (!texto_holds_element(c.MTEXTO)) return a.delete_record();
+// Family, declarant, number, section, text and the n amounts of the
+// element, as one list for one write of its record.
+std::vector<FieldValue> element_fields(Session& s, const ElementCycle& c, int offset, int n) {
   std::vector<FieldValue> fields = {{"RENTANUM", s.MNUMERO},
                                     {"DECLANUM", Value::number(s.MDECLAR.as_text().at(0) - '0')},
                                     {"ELEMENTO", Value::number(c.MELEMENTO.as_number(), 3, 0)},
@@ -86,9 +47,33 @@ table::Status write_fields(Session& s, const ElementCycle& c, int offset, int n)
                                     {"CLAVE", Value::text(F_ADAPPA(c.MCLAVE))},
                                     {"TEXTO", Value::text(c.MTEXTO)},
                                     {"VALOR", Value::number(c.MVALOR, 15, 2)}};
-  const std::vector<table::Field>& schema = a.schema().fields;
+  const std::vector<table::Field>& schema = renta(s).schema().fields;
   for (int i = 1; i <= n; ++i) fields.emplace_back(schema.at(offset + i - 1).name, c.A_ELEMENTO[i]);
-  return replace_all(a, fields);
+  return fields;
+}
+
+// A new element: its record appended whole, with its family, declarant and
+// number, in one write; false once a failure has been shown, the numbering
+// then as before.
+bool append_element(Session& s, ElementCycle& c, int offset, int n) {
+  c.MELEMENTO.set_number(c.MNUEVOELE + 1);
+  if (!ADDREC(s, 0, element_fields(s, c, offset, n))) return false;
+  renta(s).unlock();
+  ++c.MNUEVOELE;
+  c.MREGISELE = renta(s).recno();
+  if (s.MREGIS == 0) s.MREGIS = c.MREGISELE;
+  return true;
+}
+
+// The element's fields in one write of its record, so that a write the
+// table refuses leaves the record as it was, never some amounts new and
+// others old. A text beginning with a blank deletes the record instead,
+// also in one write, so a deletion the table refuses leaves the element
+// whole.
+table::Status write_fields(Session& s, const ElementCycle& c, int offset, int n) {
+  table::Area& a = renta(s);
+  if (!texto_holds_element(c.MTEXTO)) return a.delete_record();
+  return a.replace(element_fields(s, c, offset, n));
 }
 
 // The element written under the record's lock; false once the failure has
@@ -101,17 +86,6 @@ bool write_element(Session& s, ElementCycle& c, int offset, int n) {
   a.unlock();
   if (!done) show_write_error(s, done);
   return done.ok();
-}
-
-// A new element whose write failed: its record, outside every family, is
-// deleted when the table lets it, and the numbering is as before.
-void drop_new_element(Session& s, ElementCycle& c, std::uint32_t regis, int nuevoele) {
-  table::Area& a = renta(s);
-  if (a.go(c.MREGISELE) && a.lock_record()) a.delete_record();
-  a.unlock();
-  c.MREGISELE = 0;
-  c.MNUEVOELE = nuevoele;
-  s.MREGIS = regis;
 }
 
 // The family record after a save: the wealth return becomes unfinished,
@@ -136,13 +110,7 @@ void mark_wealth_unfinished(Session& s, const ElementCycle& c) {
 ElementCycle::Saved save_element(Session& s, ElementCycle& c, int offset, int n) {
   const bool is_new = c.MREGISELE == 0;
   if (is_new && !texto_holds_element(c.MTEXTO)) return ElementCycle::Saved::No;
-  const std::uint32_t regis = s.MREGIS;
-  const int nuevoele = c.MNUEVOELE;
-  if (is_new && !append_element(s, c)) return ElementCycle::Saved::Failed;
-  if (!write_element(s, c, offset, n)) {
-    if (is_new) drop_new_element(s, c, regis, nuevoele);
-    return ElementCycle::Saved::Failed;
-  }
+  if (is_new ? !append_element(s, c, offset, n) : !write_element(s, c, offset, n)) return ElementCycle::Saved::Failed;
   if (!texto_holds_element(c.MTEXTO)) c.MREGISELE = 0;
   seek_ambit(s, c);
   mark_wealth_unfinished(s, c);
@@ -183,6 +151,7 @@ void show_amount(Session& s, int row, int col, const Decimal& d) {
 bool F_SUMAS(Session& s, ElementCycle& c, int n) {
   c.A_SUM.assign(n + 1, Decimal());
   table::Area& a = renta(s);
+  const table::ReadRun reading(a);
   for (; in_ambit(a, c); a.skip()) {
     for (int i = 1; i <= n; ++i) c.A_SUM[i] += a.get(kAmountFieldOffset + i).as_number();
     c.MNUEVOELE = std::max(c.MNUEVOELE, static_cast<int>(a.number("ELEMENTO").to_long()));

@@ -1,4 +1,5 @@
 // The element prompt of a section and the element list of its "." key.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,7 @@ bool element_prompt(Session& s, ElementCycle& c, bool import) {
     message = no_element();
     if (s.MREGIS == 0) continue;
     table::Area& a = s.areas->area(kAreaRenta);
+    const table::ReadRun reading(a);
     for (a.go(s.MREGIS); in_ambit(a, c); a.skip())
       if (a.number("ELEMENTO") == Decimal(static_cast<int>(answer))) {
         c.MREGISELE = a.recno();
@@ -121,12 +123,17 @@ bool LOCAELEM(Session& s, ElementCycle& c, std::string& message) {
   table::Area& a = s.areas->area(kAreaRenta);
   int row = kListFirstRow;
   int last_row = kListFirstRow - 1;
+  // A page of the list is read in one run; none is held while the user
+  // reads it.
+  std::optional<table::ReadRun> reading(std::in_place, a);
   for (a.go(s.MREGIS); in_ambit(a, c); a.skip()) {
     s.con.write(row, 15, entry::transform(a.get("ELEMENTO"), "999", s.engine.date_format()));
     s.con.write(row, 19, left(a.text("TEXTO"), 60));
     last_row = row++;
     if (row == kListFirstRow + kListLines) {
+      reading.reset();
       if (!ask_continue(s)) break;
+      reading.emplace(a);
       row = kListFirstRow;
     }
   }

@@ -67,6 +67,10 @@ bool ADDREC(Session& s, int seconds) {
   return retry_then_wait(s, seconds, [&s] { return selected(s).append_blank(); });
 }
 
+bool ADDREC(Session& s, int seconds, std::span<const table::FieldValue> values) {
+  return retry_then_wait(s, seconds, [&s, values] { return selected(s).append_record(values); });
+}
+
 bool NETUSE(Session& s, std::string_view file, bool exclusive, int seconds) {
   return retry_then_wait(s, seconds, [&s, file, exclusive] { return selected(s).use(file, {}, exclusive); });
 }

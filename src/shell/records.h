@@ -5,15 +5,19 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/decimal/decimal.h"
+#include "platform/value/value.h"
 
 namespace tv {
 
 namespace table {
 class Area;
+using FieldValue = std::pair<std::string_view, Value>;  // as platform/table/table.h has it
 }
 
 struct Session;
@@ -221,6 +225,8 @@ std::filesystem::path data_file(const Session& s, std::string_view name);
 bool RECLOCK(Session& s, int seconds = 2);
 // Appends a blank record to the selected table, current and locked.
 bool ADDREC(Session& s, int seconds = 2);
+// The same with these values in the new record, written with it at once.
+bool ADDREC(Session& s, int seconds, std::span<const table::FieldValue> values);
 // Opens `file` in the selected work area, exclusive or shared.
 bool NETUSE(Session& s, std::string_view file, bool exclusive, int seconds = 2);
 // Locks the whole table of the selected work area.

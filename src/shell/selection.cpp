@@ -55,6 +55,7 @@ bool find_person(Session& s, int declanum) {
   table::Area& a = lista(s);
   a.go(s.MREGISLIS);
   const int family = number_of(a, "RENTANUM");
+  const table::ReadRun reading(a);
   while (!a.eof() && number_of(a, "RENTANUM") == family) {
     if (number_of(a, "DECLANUM") == declanum) return true;
     a.skip(1);
@@ -128,13 +129,21 @@ void list_matches(Session& s, std::string_view wanted) {
   table::Area& a = lista(s);
   int row = kSearchFirstRow;
   bool any = false;
+  // Read in runs between the pages the user is asked about: none is held
+  // while the user reads one.
+  std::optional<table::ReadRun> reading(std::in_place, a);
   for (a.go_top(); !a.eof(); a.skip(1)) {
     if (number_of(a, "DECLANUM") == kFamilyRecord || !starts_with(a.text("DECLANOM"), wanted)) continue;
     if (row > kSearchLastRow) row = kSearchFirstRow;
     show_match(s, row++, a);
     any = true;
-    if (row > kSearchLastRow && !continue_search(s)) return;
+    if (row > kSearchLastRow) {
+      reading.reset();
+      if (!continue_search(s)) return;
+      reading.emplace(a);
+    }
   }
+  reading.reset();
   if (!any) s.con.write(row++, 43, "¡ NO HAY DECLARANTES !"_cp);
   if (row <= kSearchLastRow) s.con.clear_box(row, 36, kSearchLastRow, 78);
 }
@@ -287,12 +296,14 @@ bool F_LOCADECL(Session& s, std::string_view section) {
     ++row;
   }
   const int family = number_of(a, "RENTANUM");
+  std::optional<table::ReadRun> reading(std::in_place, a);
   for (a.skip(1); !a.eof() && number_of(a, "RENTANUM") == family && row <= kSearchLastRow; a.skip(1), ++row) {
     const int declanum = number_of(a, "DECLANUM");
     s.con.write(row, 41, entry::transform(a.get("DECLANUM"), "#", s.engine.date_format()));
     s.con.write(row, 43, a.text("DECLANOM"));
     if (holds_section(s, declanum, section)) s.con.write(row, 39, "->");
   }
+  reading.reset();
   if (row <= kSearchLastRow) s.con.clear_box(row, 36, kSearchLastRow, 78);
   s.areas->select(kept);
   s.MDECLAR.set_text(" ");

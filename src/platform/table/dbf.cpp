@@ -361,6 +361,24 @@ bool Dbf::append(std::string_view record, std::string* error) {
   return write_count(count_ + 1, error);
 }
 
+bool Dbf::append_run(const std::vector<std::string>& records, std::string* error) {
+  constexpr std::size_t kChunk = 1 << 20;
+  std::string bytes;
+  std::uint64_t at = offset_of(count_ + 1);
+  IoError io;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    bytes += records[i];
+    if (i + 1 == records.size()) bytes += kEndOfData;
+    if (bytes.size() < kChunk && i + 1 < records.size()) continue;
+    if (!file_->write(at, bytes.data(), bytes.size(), &io)) return fail(error, io.message);
+    at += bytes.size();
+    bytes.clear();
+  }
+  if (records.empty()) return true;
+  if (after_record_written) after_record_written();
+  return write_count(count_ + static_cast<std::uint32_t>(records.size()), error);
+}
+
 bool Dbf::zap(std::string* error) {
   return write_count(0, error) && shorten(offset_of(1), error);
 }

@@ -100,6 +100,10 @@ class Dbf {
   // written before the count is raised, so a crash between the two leaves
   // the earlier records and the old count: the table opens as before.
   bool append(std::string_view record, std::string* error);
+  // Adds the records as numbers count() + 1 on, in the same order: every
+  // record, then the end mark, then the count once, so a crash before the
+  // count is raised leaves the table as it was.
+  bool append_run(const std::vector<std::string>& records, std::string* error);
   // Drops every record.
   bool zap(std::string* error);
 

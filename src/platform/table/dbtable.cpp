@@ -626,6 +626,45 @@ Status DbTable::append(const std::string& record, std::uint32_t& recno) {
   return {};
 }
 
+Status DbTable::append_run(const std::vector<std::string>& records, std::uint32_t& last) {
+  if (records.empty()) return {};
+  Guard appending(*this, kAppendByte, LockKind::Exclusive);
+  if (!appending.status()) return appending.status();
+  Guard g(*this, kUpdateByte, LockKind::Exclusive);
+  if (!g.status()) return g.status();
+  if (Status s = refresh_for_write(); !s) return s;
+  if (Status s = reload_count(); !s) return s;
+  const std::uint32_t first = known_count() + 1;
+  if (records.size() > std::numeric_limits<std::uint32_t>::max() - known_count()) {
+    return Status::error(label() + " is full");
+  }
+  std::string error;
+  for (auto& idx : indexes_) {
+    if (!idx->begin_change(&error)) return Status::error(error);
+  }
+  if (!dbf_->append_run(records, &error)) {
+    for (auto& idx : indexes_) idx->end_change(nullptr);
+    return Status::error(error);
+  }
+  // In key order, so that neighbouring entries meet the pages the one
+  // before them loaded.
+  std::vector<std::pair<std::string, std::uint32_t>> entries(records.size());
+  for (auto& idx : indexes_) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      entries[i] = {idx->key().evaluate(records[i].data()), first + static_cast<std::uint32_t>(i)};
+    }
+    std::sort(entries.begin(), entries.end());
+    for (const auto& [key, recno] : entries) {
+      if (!idx->insert(key, recno, &error)) return Status::error(error);
+    }
+  }
+  for (auto& idx : indexes_) {
+    if (!idx->end_change(&error)) return Status::error(error);
+  }
+  last = first + static_cast<std::uint32_t>(records.size()) - 1;
+  return {};
+}
+
 Status DbTable::zap() {
   if (!exclusive()) return Status::error(label() + " must be open exclusively to be emptied");
   std::string error;

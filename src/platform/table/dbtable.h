@@ -124,6 +124,11 @@ class DbTable {
   // other record locks are released and the new record is locked; Busy when
   // it cannot be (another user's file lock).
   Status append(const std::string& record, std::uint32_t& recno);
+  // Appends every record as one change: the records written together, the
+  // count raised once, the index entries of all of them written at the end
+  // (each page once). The new records are not locked. `last` is the number
+  // of the last one.
+  Status append_run(const std::vector<std::string>& records, std::uint32_t& last);
   // Empties the table and its indexes; exclusive opens only.
   Status zap();
   // Syncs the table and its indexes to the disk.

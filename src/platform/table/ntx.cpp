@@ -48,6 +48,7 @@
 #include <bit>
 #include <cstring>
 #include <list>
+#include <map>
 #include <unordered_map>
 
 #include "platform/text/text.h"
@@ -421,6 +422,8 @@ class NtxIndex::Impl {
 
   // Pages.
   PagePtr load(std::uint32_t off, std::string* error);
+  long long read_page(std::uint32_t off, unsigned char* b, IoError* io);
+  bool write_unwritten(std::string* error);
   std::optional<Page> decode(const unsigned char* b, std::uint32_t off, std::string* why) const;
   // The page's 1024 bytes as the file holds them, into `b`.
   void encode(const Page& p, unsigned char* b) const;
@@ -475,8 +478,11 @@ class NtxIndex::Impl {
   std::string broken_;
   // Set when anything in the file was found damaged; build() clears it.
   mutable bool needs_rebuild_ = false;
-  // Between begin_change() and end_change(): the header on disk stays odd.
+  // Between begin_change() and end_change(): the header on disk stays odd,
+  // and the pages the change writes wait here, as the file will hold them,
+  // to be written once each at its end.
   bool in_change_ = false;
+  std::map<std::uint32_t, std::array<unsigned char, kPageSize>> unwritten_;
   Cursor hint_;
   // The header as the last refresh read it, once one has.
   std::array<unsigned char, kPageSize> seen_{};
@@ -658,7 +664,7 @@ PagePtr NtxIndex::Impl::load(std::uint32_t off, std::string* error) {
   if (!page_offset_ok(off, file_size_)) return damaged(error, "page " + std::to_string(off) + " outside the file"), nullptr;
   unsigned char b[kPageSize];
   IoError io;
-  long long got = file_->read(off, b, kPageSize, &io);
+  long long got = read_page(off, b, &io);
   if (got < 0) return io_failed(error, io), nullptr;
   if (got < static_cast<long long>(kPageSize)) return damaged(error, "page " + std::to_string(off) + " cut short"), nullptr;
   std::string why;
@@ -667,6 +673,15 @@ PagePtr NtxIndex::Impl::load(std::uint32_t off, std::string* error) {
   auto p = std::make_shared<const Page>(std::move(*page));
   cache_put(p);
   return p;
+}
+
+// A page as the file holds it, or will once the open change is written.
+long long NtxIndex::Impl::read_page(std::uint32_t off, unsigned char* b, IoError* io) {
+  if (auto it = unwritten_.find(off); it != unwritten_.end()) {
+    std::memcpy(b, it->second.data(), kPageSize);
+    return kPageSize;
+  }
+  return file_->read(off, b, kPageSize, io);
 }
 
 void NtxIndex::Impl::cache_put(const PagePtr& p) {
@@ -1127,7 +1142,7 @@ std::optional<std::uint32_t> NtxIndex::Impl::next_free(std::uint32_t off, std::s
   if (!page_offset_ok(off, file_size_) || cache_.count(off)) return damaged(error, broken), std::nullopt;
   unsigned char b[kPageSize];
   IoError io;
-  long long got = file_->read(off, b, kPageSize, &io);
+  long long got = read_page(off, b, &io);
   if (got < 0) return io_failed(error, io), std::nullopt;
   if (got < static_cast<long long>(kPageSize) || std::any_of(b + 4, b + kPageSize, [](unsigned char c) { return c; }))
     return damaged(error, broken), std::nullopt;
@@ -1147,6 +1162,7 @@ bool NtxIndex::Impl::write_state(std::uint16_t version, std::string* error) {
 bool NtxIndex::Impl::fail_write(std::string* error, const IoError& io) {
   broken_ = damage_message(file_->name(), "a write failed: " + io.message);
   needs_rebuild_ = true;
+  unwritten_.clear();
   cache_clear();
   if (error) *error = io.message;
   return false;
@@ -1159,14 +1175,36 @@ bool NtxIndex::Impl::begin_change(std::string* error) {
   return true;
 }
 
-// The state the changes since begin_change() left, in one header write.
+// The pages the changes since begin_change() wrote, each once, runs of
+// neighbouring pages in one write, then the header.
 bool NtxIndex::Impl::end_change(std::string* error) {
   if (!in_change_) return true;
+  if (!write_unwritten(error)) return false;
   const auto version = static_cast<std::uint16_t>(header_.version + 2);
   if (!write_state(version, error)) return false;
   in_change_ = false;
   header_.version = version;
   ++generation_;
+  return true;
+}
+
+bool NtxIndex::Impl::write_unwritten(std::string* error) {
+  std::string run;
+  std::uint32_t start = 0;
+  IoError io;
+  auto flush = [&] {
+    if (run.empty()) return true;
+    const bool ok = file_->write(start, run.data(), run.size(), &io);
+    run.clear();
+    return ok;
+  };
+  for (const auto& [off, bytes] : unwritten_) {
+    if (!run.empty() && off != start + run.size() && !flush()) return fail_write(error, io);
+    if (run.empty()) start = off;
+    run.append(reinterpret_cast<const char*>(bytes.data()), kPageSize);
+  }
+  if (!flush()) return fail_write(error, io);
+  unwritten_.clear();
   return true;
 }
 
@@ -1176,13 +1214,17 @@ bool NtxIndex::Impl::commit(Change& ch, std::string* error) {
   IoError io;
   for (const auto& p : ch.dirty) {
     unsigned char bytes[kPageSize];
-    encode(*p, bytes);
-    if (!file_->write(p->offset, bytes, kPageSize, &io)) return fail_write(error, io);
+    encode(*p, in_change_ ? unwritten_[p->offset].data() : bytes);
+    if (!in_change_ && !file_->write(p->offset, bytes, kPageSize, &io)) return fail_write(error, io);
   }
   for (std::uint32_t off : ch.freed) {
-    std::string bytes(kPageSize, '\0');
-    put32(reinterpret_cast<unsigned char*>(bytes.data()), header_.free);
-    if (!file_->write(off, bytes.data(), bytes.size(), &io)) return fail_write(error, io);
+    std::array<unsigned char, kPageSize> bytes{};
+    put32(bytes.data(), header_.free);
+    if (in_change_) {
+      unwritten_[off] = bytes;
+    } else if (!file_->write(off, bytes.data(), bytes.size(), &io)) {
+      return fail_write(error, io);
+    }
     header_.free = off;
   }
   if (ch.new_root) header_.root = *ch.new_root;
@@ -1224,6 +1266,7 @@ bool NtxIndex::Impl::build(std::vector<std::pair<std::string, std::uint32_t>> en
   }
   broken_.clear();
   in_change_ = false;
+  unwritten_.clear();
   if (!write_state(header_.version, error)) return false;
   if (!file_->truncate(kPageSize, &io) || !file_->write(kPageSize, pages.data(), pages.size(), &io))
     return fail_write(error, io);

@@ -577,6 +577,26 @@ Status Area::append_record(std::span<const FieldValue> values) {
   return place_appended(std::move(record));
 }
 
+Status Area::append_records(std::span<const std::vector<FieldValue>> records) {
+  if (Status s = require_table(); !s) return s;
+  std::vector<std::string> made;
+  made.reserve(records.size());
+  std::vector<std::pair<const Field*, const Value*>> fields;
+  std::string error;
+  for (const std::vector<FieldValue>& values : records) {
+    fields.clear();
+    if (Status s = named_fields(values, fields); !s) return s;
+    std::string record = blank_record(table_->schema());
+    for (const auto& [f, v] : fields) {
+      if (!encode_field(*f, *v, record, &error)) return Status::error(table_->label() + ": " + error);
+    }
+    made.push_back(std::move(record));
+  }
+  std::uint32_t last = 0;
+  if (Status s = table_->append_run(made, last); !s) return s;
+  return made.empty() ? Status() : go(last);
+}
+
 Status Area::place_appended(std::string record) {
   std::uint32_t recno = 0;
   if (Status s = table_->append(record, recno); !s) return s;

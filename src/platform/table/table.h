@@ -132,6 +132,12 @@ class Area {
   // index updated once. Nothing is appended when any value does not suit
   // its field.
   Status append_record(std::span<const FieldValue> values);
+  // Many new records in one change (copies, imports, the roll-over): each
+  // list of values makes a record as append_record() makes it, and all of
+  // them are appended with the index entries written once at the end, or
+  // none when any value does not suit its field. The area is then on the
+  // last one, unlocked.
+  Status append_records(std::span<const std::vector<FieldValue>> records);
   Status delete_record();
   Status recall();
   // Empties the table and its indexes; the table must be open exclusively.

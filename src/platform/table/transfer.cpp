@@ -1,7 +1,8 @@
 // Moving records in bulk: the structure of a table into a new one, the
 // records of another table by field name, and fixed-width text files.
 // Every record is converted first and appended only when all of them
-// converted, so a bad value leaves the table as it was.
+// converted, so a bad value leaves the table as it was; then all of them go
+// in as one change (a crash part way leaves the table as it was too).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -57,13 +58,6 @@ Status convert_field(const Field& from, const std::string& src, const Field& to,
   std::string error;
   if (!ok) return Status::error(place + ": the value cannot be read");
   if (!encode_field(to, v, record, &error)) return Status::error(place + ": " + error);
-  return {};
-}
-
-Status append_all(DbTable& target, std::vector<std::string>& records, std::uint32_t& last) {
-  for (std::string& r : records) {
-    if (Status s = target.append(r, last); !s) return s;
-  }
   return {};
 }
 
@@ -126,7 +120,7 @@ Status Area::append_from(std::string_view name) {
     records.push_back(std::move(record));
   }
   std::uint32_t last = 0;
-  if (Status s = append_all(*table_, records, last); !s) return s;
+  if (Status s = table_->append_run(records, last); !s) return s;
   return records.empty() ? Status() : go(last);
 }
 
@@ -154,7 +148,7 @@ Status Area::append_from_text(std::string_view name) {
     records.push_back(std::move(record));
   }
   std::uint32_t last = 0;
-  if (Status s = append_all(*table_, records, last); !s) return s;
+  if (Status s = table_->append_run(records, last); !s) return s;
   return records.empty() ? Status() : go(last);
 }
 

@@ -142,6 +142,29 @@ inline void writer(const std::filesystem::path& dir, int fd, unsigned seed, int 
     const int dice = std::uniform_int_distribution<int>(0, 99)(rng);
     Message m;
     m.kind = 'I';
+    if (dice < 8) {
+      // A run of appends in one change.
+      const int k = std::uniform_int_distribution<int>(2, 6)(rng);
+      std::vector<std::vector<FieldValue>> lists;
+      std::vector<Message> intents;
+      for (int i = 0; i < k; ++i) {
+        const Values v = random_values(rng, "W" + std::to_string(id) + "-" + std::to_string(n) + "." + std::to_string(i));
+        Message one{'I', 'a', 0, {}};
+        std::memcpy(one.bytes, record_of(' ', v).data(), kRecord);
+        send(fd, one);
+        intents.push_back(one);
+        lists.push_back(values_of(v));
+      }
+      if (Status s = a.append_records(lists); !s) fail_child(fd, s);
+      const std::uint32_t first = a.recno() - static_cast<std::uint32_t>(k) + 1;
+      for (int i = 0; i < k; ++i) {
+        intents[static_cast<std::size_t>(i)].kind = 'A';
+        intents[static_cast<std::size_t>(i)].recno = first + static_cast<std::uint32_t>(i);
+        owned.push_back(first + static_cast<std::uint32_t>(i));
+        send(fd, intents[static_cast<std::size_t>(i)]);
+      }
+      continue;
+    }
     if (dice < 45 || owned.empty()) {
       const Values v = random_values(rng, "W" + std::to_string(id) + "-" + std::to_string(n));
       m.op = 'a';
@@ -200,7 +223,12 @@ struct Expected {
       open.push_back(m);
       return;
     }
-    open.clear();
+    // The announcement this acknowledges: an append's by its bytes (a run
+    // announces several), any other change's by its record.
+    const auto it = std::find_if(open.begin(), open.end(), [&](const Message& o) {
+      return o.op == m.op && (m.op == 'a' ? std::memcmp(o.bytes, m.bytes, kRecord) == 0 : o.recno == m.recno);
+    });
+    if (it != open.end()) open.erase(it);
     ++acknowledged;
     if (m.op == 'a') {
       if (records.size() < m.recno) records.resize(m.recno);
