@@ -375,12 +375,13 @@ class DamagedTableTest : public LoadersTest {
 
 TEST_F(DamagedTableTest, ATableThatCannotBeReadStopsTheLoadWithItsMessage) {
   set_output("2", false);
-  // The section order damaged: the table opens without it.
+  // The section order damaged past the engine's own rebuild (its header,
+  // key and all): the table opens without it.
   table::Area& renta = s().areas->area(kAreaRenta);
   renta.close();
   std::string ndx = test::read_text(dir() / "IMPRE16.NDX");
   ASSERT_GE(ndx.size(), 2048u);
-  ndx.replace(1024, 1024, std::string(1024, '\xFF'));
+  ndx.replace(0, 1024, std::string(1024, '\xFF'));
   ASSERT_TRUE(files::write_atomically(dir() / "IMPRE16.NDX", ndx));
   ASSERT_TRUE(renta.use_exclusive("RENTA16").ok());
   std::vector<std::string> names;
