@@ -46,7 +46,7 @@ const RowField kRusticFields[] = {
 const RowField kBusinessFields[] = {{2, 2, "@!", "", ""}, {3, 10, "@!", "", ""}, {1, 37, "@!", "", ""}};
 const RowField kBusinessPropertyFields[] = {
     {2, 2, "@!", "", ""},
-    {3, 10, "@!", "[U] Urbano / [R] Rústico ", " UR"},
+    {3, 10, "@!", "[U] Urbano / [R] Rústico "_cp, " UR"},
     {4, 12, "@!", "", ""},
     {1, 37, "@!", "", ""},
 };
