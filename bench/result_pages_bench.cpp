@@ -4,6 +4,7 @@
 // answered at once.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -33,6 +34,11 @@ constexpr const char* kPages[] = {"VISURO1",  "VISURO2",  "VISURO3",  "VISURO4",
 constexpr const char* kSections[] = {"A ", "B ", "C1", "C2", "D1", "D2", "D4", "D5", "D6", "E2",
                                      "F2", "F3", "F4", "J1", "J2", "M5", "OD", "DA", "B ", "F3"};
 
+[[noreturn]] void fail(const std::string& why) {
+  std::fprintf(stderr, "%s\n", why.c_str());
+  std::abort();
+}
+
 class Data {
  public:
   static Data& get() {
@@ -47,12 +53,13 @@ class Data {
   Data() : dir_(scratch_dir("result-pages-bench")) {
     std::string error;
     const auto data = std::filesystem::path(__FILE__).parent_path() / ".." / "data";
-    if (!shipped::write_shipped(data, dir_, error)) std::abort();
+    if (!shipped::write_shipped(data, dir_, error)) fail(error);
     // Enough answers for every screenful of the whole run.
     s_ = std::make_unique<Session>(std::make_unique<console::HeadlessConsole>(std::string(4'000'000, '\r')), kClock);
     Session& s = *s_;
     use_data_dir(s, dir_);
-    if (!open_resident_tables(s).ok) std::abort();
+    if (!shell_configure(s)) fail("no configuration");
+    if (PrepareOutcome r = prepare_data_files(s); !r.ok) fail(r.detail);
     add_person(0, "GARCIA PEREZ, ANA");
     add_person(1, "GARCIA PEREZ, ANA");
     add_person(2, "LOPEZ RUIZ, JUAN");
@@ -77,7 +84,7 @@ class Data {
     s.MPOS = 3;
     s.MDECLAR.set_text("0");
     s.MMENUVIS = "012";
-    if (!compute_declaration(s, "12", kAreaRenta, "SI")) std::abort();
+    if (!compute_declaration(s, "12", kAreaRenta, "SI")) fail("the declaration cannot be computed");
   }
 
   void add_person(int declarant, const char* name) {
