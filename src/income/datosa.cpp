@@ -57,12 +57,6 @@ const std::span<const FieldDecl> kGroups[] = {kGroup1, kGroup2, kGroup3, kGroup4
 // every amount of the groups after it that feeds no other derived amount.
 constexpr std::array<int, 9> kFeedAmount5 = {1, 3, 10, 11, 12, 13, 14, 17, 18};
 
-int amount_left(std::string_view field) {
-  constexpr std::string_view kPrefix = "A_ELEMENTO[";
-  if (!field.starts_with(kPrefix)) return 0;
-  return std::stoi(std::string(field.substr(kPrefix.size())));
-}
-
 bool feeds_amount5(int n) {
   for (int k : kFeedAmount5)
     if (k == n) return true;

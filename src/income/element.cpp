@@ -47,6 +47,7 @@ std::vector<FieldValue> element_fields(Session& s, const ElementCycle& c, int of
                                     {"CLAVE", Value::text(F_ADAPPA(c.MCLAVE))},
                                     {"TEXTO", Value::text(c.MTEXTO)},
                                     {"VALOR", Value::number(c.MVALOR, 15, 2)}};
+  if (c.free_item != 0) fields.emplace_back("VALORANT", Value::number(c.MVALORANT, 15, 2));
   const std::vector<table::Field>& schema = renta(s).schema().fields;
   for (int i = 1; i <= n; ++i) fields.emplace_back(schema.at(offset + i - 1).name, c.A_ELEMENTO[i]);
   return fields;
@@ -105,12 +106,57 @@ void mark_wealth_unfinished(Session& s, const ElementCycle& c) {
   s.areas->select(kAreaRenta);
 }
 
+// Whether the record is still a free wealth item of the declarant: the
+// same family and declarant, no section, a wealth class.
+bool is_free_item(Session& s, std::uint32_t recno) {
+  table::Area& a = renta(s);
+  if (!a.go(recno) || a.eof() || a.deleted()) return false;
+  return a.number("RENTANUM") == s.MNUMERO.as_number() &&
+         a.number("DECLANUM") == Decimal(s.MDECLAR.as_text().at(0) - '0') && is_blank(a.text("APARTADO")) &&
+         class_by_stored(padr(a.text("CLAVE"), 2)) != nullptr;
+}
+
+// A new element that took over a free item becomes that item's record, in
+// one write; false, with the numbering as before, when the write failed.
+bool take_free_row(Session& s, ElementCycle& c, int offset, int n) {
+  const std::uint32_t regis = s.MREGIS;
+  c.MELEMENTO.set_number(c.MNUEVOELE + 1);
+  c.MREGISELE = c.free_item;
+  if (s.MREGIS == 0) s.MREGIS = c.MREGISELE;
+  if (!write_element(s, c, offset, n)) {
+    c.MREGISELE = 0;
+    s.MREGIS = regis;
+    return false;
+  }
+  ++c.MNUEVOELE;
+  return true;
+}
+
+// The free item an existing element took over is deleted once the element
+// holds it.
+void drop_free_row(Session& s, const ElementCycle& c) {
+  table::Area& a = renta(s);
+  a.go(c.free_item);
+  if (!RECLOCK(s, 0)) return;
+  const table::Status done = a.delete_record();
+  a.unlock();
+  if (!done) show_write_error(s, done);
+}
+
 // A confirmed element saved; when the table refuses a write the totals, the
 // numbering and the family's state codes stay as they were.
 ElementCycle::Saved save_element(Session& s, ElementCycle& c, int offset, int n) {
   const bool is_new = c.MREGISELE == 0;
   if (is_new && !texto_holds_element(c.MTEXTO)) return ElementCycle::Saved::No;
-  if (is_new ? !append_element(s, c, offset, n) : !write_element(s, c, offset, n)) return ElementCycle::Saved::Failed;
+  if (c.free_item != 0 && !is_free_item(s, c.free_item)) c.free_item = 0;
+  if (is_new && c.free_item != 0) {
+    if (!take_free_row(s, c, offset, n)) return ElementCycle::Saved::Failed;
+  } else if (is_new ? !append_element(s, c, offset, n) : !write_element(s, c, offset, n)) {
+    return ElementCycle::Saved::Failed;
+  } else if (c.free_item != 0) {
+    drop_free_row(s, c);
+  }
+  c.free_item = 0;
   if (!texto_holds_element(c.MTEXTO)) c.MREGISELE = 0;
   seek_ambit(s, c);
   mark_wealth_unfinished(s, c);
@@ -118,6 +164,24 @@ ElementCycle::Saved save_element(Session& s, ElementCycle& c, int offset, int n)
     if (const table::Status synced = s.areas->commit_all(); !synced) show_write_error(s, synced);
   c.MGUARDA = "+";
   return ElementCycle::Saved::Yes;
+}
+
+// The text a save writes. An element carrying a wealth item keeps the
+// item's text as the link left it; in "B " the tax ID of the entity or
+// landlord typed on the screen is still written at 61-70, with position 60
+// blank, so that it is not lost on a linked property.
+std::string rebuilt_texto(const ElementCycle& c) {
+  std::vector<std::string> parts;
+  for (std::size_t i = 1; i < c.A_TEXTOELE.size(); ++i) parts.push_back(c.subfield(static_cast<int>(i)));
+  if (is_blank(c.MCLAVE) || !c.section->wealth_link) return rebuild_texto(*c.section, parts, c.page);
+  std::string texto = padr(c.MTEXTO, kTextoWidth);
+  if (c.section->stored == "B ") {
+    const TextField& tax_id = c.section->layout.field(4);
+    texto.replace(59, 1, " ");
+    texto.replace(static_cast<std::size_t>(tax_id.first - 1), static_cast<std::size_t>(tax_id.width()),
+                  padr(parts.at(3), tax_id.width()));
+  }
+  return texto;
 }
 
 }  // namespace
@@ -161,6 +225,7 @@ bool F_SUMAS(Session& s, ElementCycle& c, int n) {
 
 bool F_INICIELE(Session& s, ElementCycle& c, int offset, int n) {
   table::Area& a = renta(s);
+  c.free_item = 0;
   if (c.MREGISELE == 0) {
     c.MELEMENTO.set_number(c.MNUEVOELE + 1);
     a.go_bottom();
@@ -207,11 +272,7 @@ bool F_FINALELE(Session& s, ElementCycle& c, int offset, int n) {
     if (c.MREGISELE == 0) c.MELEMENTO.set_number(0);
     return true;
   }
-  if (s.MPASA == "-") {
-    std::vector<std::string> parts;
-    for (std::size_t i = 1; i < c.A_TEXTOELE.size(); ++i) parts.push_back(c.subfield(static_cast<int>(i)));
-    c.MTEXTO = rebuild_texto(*c.section, parts, c.page);
-  }
+  if (s.MPASA == "-") c.MTEXTO = rebuilt_texto(c);
   if (c.MELIMINA == "+") {
     c.MELIMINA = ".";
     return false;

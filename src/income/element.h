@@ -48,6 +48,10 @@ struct ElementCycle {
   bool list_open = false;  // the element list's window is on the stack
   bool pick_open = false;  // a field's pick list is on the window stack
   bool escaped = false;    // a read of the element ended with Esc
+  // A free wealth item of the declarant taken over by the element: its
+  // record, turned into the element (or deleted) only when the element is
+  // saved; 0 for none.
+  std::uint32_t free_item = 0;
   // What the last confirmation did: only a save that wrote moves the
   // totals, and one the table refused is told at the element prompt.
   enum class Saved { No, Yes, Failed };
@@ -109,6 +113,9 @@ struct FieldDecl {
   bool (*offered)(const ElementCycle&) = nullptr;
   // Run on entering the field, after its help line (a pick list opened).
   bool (*when)(Session&, ElementCycle&) = nullptr;
+  // The field's own check, before the screen's recomputation; false keeps
+  // the cursor in the field.
+  bool (*check)(Session&, ElementCycle&) = nullptr;
 };
 
 // The name a field's variable goes by (READVAR): "A_ELEMENTO[12]".
@@ -143,7 +150,21 @@ struct ScreenDecl {
   // Sections edited on two pages: page 1 is the fields above, on the
   // section's first page template.
   const PageDecl* page2 = nullptr;
+  // The screen's own walk over the fields of its first page, in place of
+  // the groups: boxes between groups, fields of their own kind.
+  void (*fields)(Session&, ElementCycle&, const ScreenDecl&) = nullptr;
 };
+
+// A field declared with its help and checks; a group of them declared and
+// read (F_GRUPO).
+void declare_field(Session& s, ElementCycle& c, const ScreenDecl& screen, const FieldDecl& f);
+void declare_group(Session& s, ElementCycle& c, const ScreenDecl& screen, std::span<const FieldDecl> group);
+// The amount a field name stands for ("A_ELEMENTO[14]" is 14); 0 for any
+// other name, and outside a read.
+int amount_left(std::string_view field);
+// Amount picture and calculator help of an amount field: the helpers of the
+// screens' field tables.
+FieldDecl amount_field(int n, int row, int col);
 
 // The cycle of one screen call: the summary in the first pass, otherwise
 // the element loaded, shown, read and saved, and the totals moved by it;
@@ -156,5 +177,13 @@ using ScreenFn = void (*)(Session&, ElementCycle&);
 ScreenFn find_screen(std::string_view name);
 
 void DATOSA(Session& s, ElementCycle& c);
+void DATOSB(Session& s, ElementCycle& c);
+void DATOSC1(Session& s, ElementCycle& c);
+void DATOSC2(Session& s, ElementCycle& c);
+void DATOSH(Session& s, ElementCycle& c);
+
+// The wealth link of an element of a linked section, at the start of every
+// pass over its fields (wealth_link.cpp).
+bool F_PATRI(Session& s, ElementCycle& c);
 
 }  // namespace tv

@@ -46,6 +46,7 @@ entry::Check valid_of(Session& s, ElementCycle& c, Recompute recompute, const Fi
     if (!f.allowed.empty() && !F_MENU(s, c.subfield(f.n), f.allowed)) return false;
     if (f.at_most && c.amount(f.n) > *f.at_most) return false;
     if (f.nif && !F_NIF(s, nif_variable(c, f))) return false;
+    if (f.check && !f.check(s, c)) return false;
     return recompute(s, c, name);
   };
 }
@@ -68,19 +69,27 @@ void cut_texto(ElementCycle& c) {
 }
 
 // Steps 3 to 5 of the protocol: true once the element is done with.
+void read_group(Session& s, ElementCycle& c, Recompute recompute, std::span<const FieldDecl> group) {
+  for (const FieldDecl& f : group)
+    if (!f.offered || f.offered(c)) declare(s, c, recompute, f);
+  F_GRUPO(s, c);
+  // A pick list the read left open (Esc in its field) goes with the read.
+  if (c.pick_open) {
+    F_CIERCUAD(s);
+    c.pick_open = false;
+  }
+}
+
 bool one_pass(Session& s, ElementCycle& c, const ScreenDecl& screen, const PageDecl& page) {
+  // The wealth item first: with one, its text is the element's.
+  if (c.section->wealth_link && c.page == 1) F_PATRI(s, c);
   cut_texto(c);
   s.con.write(kElementRow, screen.number_col, entry::transform(c.MELEMENTO, "999", s.engine.date_format()));
   if (page.shown) page.shown(s, c);
-  for (std::span<const FieldDecl> group : page.groups) {
-    for (const FieldDecl& f : group)
-      if (!f.offered || f.offered(c)) declare(s, c, page.recompute, f);
-    F_GRUPO(s, c);
-    // A pick list the read left open (Esc in its field) goes with the read.
-    if (c.pick_open) {
-      F_CIERCUAD(s);
-      c.pick_open = false;
-    }
+  if (screen.fields && c.page == 1) {
+    screen.fields(s, c, screen);
+  } else {
+    for (std::span<const FieldDecl> group : page.groups) read_group(s, c, page.recompute, group);
   }
   if (s.MPASA == "+" || c.MELIMINA != "-") page.recompute(s, c, "");
   return F_FINALELE(s, c, kAmountFieldOffset, c.amounts());
@@ -122,6 +131,22 @@ void run_two_pages(Session& s, ElementCycle& c, const ScreenDecl& screen) {
 }
 
 }  // namespace
+
+void declare_field(Session& s, ElementCycle& c, const ScreenDecl& screen, const FieldDecl& f) {
+  declare(s, c, screen.recompute, f);
+}
+
+void declare_group(Session& s, ElementCycle& c, const ScreenDecl& screen, std::span<const FieldDecl> group) {
+  read_group(s, c, screen.recompute, group);
+}
+
+int amount_left(std::string_view field) {
+  constexpr std::string_view kPrefix = "A_ELEMENTO[";
+  if (!field.starts_with(kPrefix)) return 0;
+  return std::stoi(std::string(field.substr(kPrefix.size())));
+}
+
+FieldDecl amount_field(int n, int row, int col) { return {FieldDecl::Kind::Amount, n, row, col, "", 4, "", "", {}}; }
 
 void run_screen(Session& s, ElementCycle& c, const ScreenDecl& screen) {
   s.areas->select(kAreaRenta);

@@ -17,6 +17,7 @@ constexpr ScreenRow kScreens[] = {
     {"DATOSA", DATOSA},
     {"DATOSJ1", DATOSJ1}, {"DATOSJ2", DATOSJ2}, {"DATOSJ4", DATOSJ4}, {"DATOSM4", DATOSM4},
     {"DATOSM5", DATOSM5}, {"DATOSOD", DATOSOD},
+    {"DATOSB", DATOSB},   {"DATOSC1", DATOSC1}, {"DATOSC2", DATOSC2},
 };
 
 }  // namespace

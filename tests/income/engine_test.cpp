@@ -16,9 +16,13 @@ namespace {
 using Kind = FieldDecl::Kind;
 
 // A description and one amount; leaving the amount puts the form letter
-// "F1" (public debt and bonds) in MCLAVE, as the wealth link does.
+// "F1" (public debt and bonds) in MCLAVE and the description as the item's
+// text, as the wealth link does.
 bool link_bonds(Session&, ElementCycle& c, std::string_view field) {
-  if (field == "A_ELEMENTO[1]") c.MCLAVE = "F1";
+  if (field == "A_ELEMENTO[1]") {
+    c.MCLAVE = "F1";
+    c.MTEXTO = padr(c.subfield(1), kTextoWidth);
+  }
   return true;
 }
 void no_summary(Session&, ElementCycle&) {}
@@ -48,8 +52,9 @@ TEST_F(Engine, AnElementsWealthClassIsItsFormLetterOnScreenAndItsClassOnDisk) {
                 {"CLAVE", txt("C3")}, {"TEXTO", txt("LOCAL")}});
     recno = s.areas->area(kAreaRenta).recno();
   }
-  // Loaded: the stored class "C3" is the form's letter "D ".
-  Session& s = open("BONOS{Enter}100{Enter} ");
+  // Loaded: the stored class "C3" is the form's letter "D ". The new
+  // element's class field is left blank.
+  Session& s = open("{Enter}BONOS{Enter}100{Enter} ");
   ElementCycle c;
   start_cycle(s, c, "C1");
   c.MREGISELE = recno;
