@@ -78,26 +78,21 @@ std::vector<std::string_view> all_table_indexes() {
   return {kListaIndex, kRentaIndexes[0].file, kRentaIndexes[1].file, kRentaIndexes[2].file};
 }
 
-// Steps 1 and 2 move the family table, which nobody else may have open.
-PrepareOutcome check_alone(Session& s, int& fields) {
+// The fields of the family table. Steps 1 and 2 move the table, which
+// nobody else may have open: they open it exclusively; a look at its fields
+// alone opens it shared.
+PrepareOutcome family_fields(Session& s, bool exclusive, int& fields) {
   table::Area& a = s.areas->area(kAreaLista);
-  table::Status st = a.use_exclusive(kListaTable);
+  table::Status st = a.use(kListaTable, {}, exclusive);
   fields = a.field_count();
   a.close();
   if (st) return {};
-  if (st.is_busy()) return failure("¡ HAY OTRO USUARIO EN LA RED: NO SE PUEDE CAMBIAR LISTA16 !"_cp, st.message());
+  if (exclusive && st.is_busy())
+    return failure("¡ HAY OTRO USUARIO EN LA RED: NO SE PUEDE CAMBIAR LISTA16 !"_cp, st.message());
   return failure(records_ui::failure_text(st.message()), st.message());
 }
 
-// The fields of the family table, read through a shared open.
-PrepareOutcome count_fields(Session& s, int& fields) {
-  table::Area& a = s.areas->area(kAreaLista);
-  table::Status st = a.use_shared(kListaTable);
-  fields = a.field_count();
-  a.close();
-  if (st) return {};
-  return failure(records_ui::failure_text(st.message()), st.message());
-}
+PrepareOutcome check_alone(Session& s, int& fields) { return family_fields(s, true, fields); }
 
 // The new table is filled under a name of its own: until it holds every
 // family, the old table stays where it is and a failure changes nothing.
@@ -183,7 +178,7 @@ PrepareOutcome install_tables(Session& s, const DataFiles& f) {
   // Shipped tables beside a family table of the current structure are only
   // erased, which other users working meanwhile do not mind.
   int fields = 0;
-  if (PrepareOutcome r = count_fields(s, fields); !r.ok) return r;
+  if (PrepareOutcome r = family_fields(s, false, fields); !r.ok) return r;
   if (fields >= kListaFields) return f.erase_all({kListaShipped, kRentaShipped});
   if (PrepareOutcome r = check_alone(s, fields); !r.ok) return r;
   return set_aside_old_structure(f);

@@ -58,21 +58,23 @@ void FolderLock::unlock() {
 }
 
 bool folder_writable(const fs::path& dir, std::string* error) {
+  std::error_code ec;
+  const std::string shown = fs::absolute(dir, ec).lexically_normal().string();
   static thread_local std::mt19937_64 rng{std::random_device{}()};
   const fs::path probe = dir / (".probe" + std::to_string(getpid()) + "_" + std::to_string(rng() % 1000000000ULL));
   const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kCreateMode);
   if (fd < 0) {
-    if (error) *error = reason("cannot create a file in " + dir.string(), errno);
+    if (error) *error = reason("cannot create a file in " + shown, errno);
     return false;
   }
   const bool written = ::write(fd, "x", 1) == 1;
   const int write_err = errno;
   ::close(fd);
   if (::unlink(probe.c_str()) != 0) {
-    if (error) *error = reason("cannot remove a file in " + dir.string(), errno);
+    if (error) *error = reason("cannot remove a file in " + shown, errno);
     return false;
   }
-  if (!written && error) *error = reason("cannot write a file in " + dir.string(), write_err);
+  if (!written && error) *error = reason("cannot write a file in " + shown, write_err);
   return written;
 }
 
