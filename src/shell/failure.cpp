@@ -27,7 +27,7 @@ struct FailureKind {
 
 // In this order: the first kind one of whose phrases the detail holds.
 const FailureKind kKinds[] = {
-    {{"by another user"}, "¡ {} ESTÁ EN USO POR OTRO USUARIO !"_cp, "¡ FICHERO EN USO POR OTRO USUARIO !"},
+    {{"by another user"}, "¡ {} ESTÁ EN USO POR OTRO USUARIO !"_cp, "¡ FICHERO EN USO POR OTRO USUARIO !"_cp},
     {{"damaged index", "INDICE DA"},
      "¡ ÍNDICE {} DAÑADO: SALGA, BÓRRELO Y SE CREARÁ AL ENTRAR !"_cp,
      "¡ ÍNDICE DAÑADO: SALGA, BÓRRELO Y SE CREARÁ AL ENTRAR !"_cp},
