@@ -46,6 +46,8 @@ bool F_ZANCALRE(Session& s, std::string_view codes, int area);
 // the current record of `a` (an element; for a LISTA16 record the table and
 // the field), naming the last field of `a` that could not be read.
 std::string damaged_amount_message(const table::Area& a);
+// "IMPORTE DAÑADO: ", how every such message begins.
+const std::string& damaged_amount_prefix();
 // When reads of `a` met text that is no value since its count was
 // `invalid_before`: the message into s.damaged_amount (the first one stays)
 // and true.

@@ -18,6 +18,8 @@ std::string whole(const table::Area& a, std::string_view field) {
 
 }  // namespace
 
+const std::string& damaged_amount_prefix() { return "IMPORTE DAÑADO: "_cp; }
+
 std::string damaged_amount_message(const table::Area& a) {
   const int pos = a.last_invalid_field();
   const std::string field = pos >= 1 && pos <= a.field_count()
@@ -28,7 +30,7 @@ std::string damaged_amount_message(const table::Area& a) {
     where += " APARTADO " + alltrim(a.text("APARTADO")) + " ELEMENTO " + whole(a, "ELEMENTO");
   else
     where += " " + a.alias();
-  return "IMPORTE DAÑADO: "_cp + where + " " + field;
+  return damaged_amount_prefix() + where + " " + field;
 }
 
 bool note_damaged_amount(Session& s, const table::Area& a, std::uint64_t invalid_before) {

@@ -167,6 +167,7 @@ bool Engine::leave(Frame& f) {
     if (!v) {
       if (bell_) con_.beep();
       if (refused_) refused_(layout_of(g, date_format_).kind() == Kind::Date ? Refusal::NotADate : Refusal::NotANumber);
+      show_buffer(f);  // the cursor back in the field after the notice
       return false;
     }
     if (!(*v == *g.var)) {
