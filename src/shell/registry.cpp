@@ -26,6 +26,7 @@ constexpr EntryRow kEntries[] = {
     {"ENTRAIMP", ENTRAIMP},
     {"ENTRAVIS", ENTRAVIS},
     {"ENTRAPAT", ENTRAPAT},
+    {"ENTVISPA", ENTVISPA},
 };
 
 const EntryRow* find_entry(std::string_view name) {

@@ -4,6 +4,7 @@
 
 #include "shell/session.h"
 #include "wealth/ratio.h"
+#include "wealth/views.h"
 #include "wealth/wealth.h"
 
 namespace tv {
@@ -193,9 +194,10 @@ Decimal wealth_quota(const Decimal& base, const Decimal& rate_only, int communit
   return round(base * exact_ratio(quota, scale_base, 4, RatioCut::Truncate), 2);
 }
 
-bool F_CUOPATRI(Session& s, [[maybe_unused]] int mode, int community) {
+bool F_CUOPATRI(Session& s, int mode, int community) {
   WealthState& p = s.patri;
   p.MCUOINT = wealth_quota(p.MBASLIQ, p.MBIENEXTR, community);
+  if (mode == 2) show_scale_lines(s, wealth_scale(p.MBASLIQ + p.MBIENEXTR, community));
   return true;
 }
 

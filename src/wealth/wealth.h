@@ -72,6 +72,13 @@ void ENTRAPAT(Session& s);
 // items of, and beside "DC" when any asset class (index 1 to 21) has one.
 bool F_MOSTRAPA(Session& s);
 
+// ---- Wealth result views -----------------------------------------------------
+
+// Option 6 of the family menu: a declarant's wealth tax computed and shown
+// in ten pages on the screen, on the printer or in VISPATRI.TXT (in a
+// folder of this program's own), which is then opened with the viewer.
+void ENTVISPA(Session& s);
+
 // ---- calc-dump --wealth -------------------------------------------------------
 
 // The wealth computation of one declarant as calc-dump --wealth prints it:

@@ -137,7 +137,7 @@ TEST_F(FamilyLoop, AnOptionNoGuardRefusesCallsItsEntry) {
     const char* mode;  // MOPCION while the entry runs
   };
   // Family 14 has its wealth return to finish; family 15 has both finished.
-  const Case cases[] = {{"x114{Enter}4", "4"}, {"x115{Enter}6", "2"}, {"x112{Enter}7", "2"},
+  const Case cases[] = {{"x114{Enter}4", "4"}, {"x112{Enter}7", "2"},
                         {"x112{Enter}8", "2"}};
   for (const Case& c : cases) {
     ASSERT_FALSE(run(c.keys)) << c.keys;

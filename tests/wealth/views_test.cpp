@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/files/files.h"
+#include "support/screen.h"
+#include "wealth_fixture.h"
+
+namespace tv::test {
+namespace {
+
+// A couple: their dwelling and an account in common, and the first
+// declarant's own account, shares and a debt. For declarant 1 the dwelling
+// counts 225000.00, all exempt; the accounts 5000.00 + 2000000.00; the base
+// 2605000.00 - 100000.00 - 700000.00 = 1805000.00, whose quota is 8523.36 +
+// 1.30 % of 468000.49 = 14607.37; the limit at 60 % of 30000.00 leaves
+// 13000.00 to pay.
+class WealthView : public WealthData {
+ protected:
+  void SetUp() override {
+    WealthData::SetUp();
+    family({{"ELEDECLAR", txt("I")}, {"PATIMPRES", txt("- ")}});
+    person(1, {{"PATGENER", Value::number(Decimal(30000))}, {"PATCUOTR", Value::number(Decimal(5000))}});
+    person(2);
+    item(0, "A ", "PHREFERENCIA CATASTRA CALLE MAYOR 1", "450000.00");
+    item(0, "D ", "CAJA COMUN", "10000.00");
+    item(1, "D ", "BANCO PROPIO", "2000000.00");
+    item(1, "F1", "ACCIONES COTIZADAS", "600000.00");
+    item(1, "DE", "PRESTAMO PERSONAL", "100000.00");
+  }
+
+  ::testing::AssertionResult run(std::string_view script) {
+    s().areas->close_all();
+    typist = std::make_unique<User>(dir->path(), script);
+    Session& t = typist->s;
+    EXPECT_TRUE(shell_configure(t));
+    EXPECT_TRUE(shell_prepare_files(t));
+    table::Area& a = t.areas->area(kAreaLista);
+    a.locate([](const table::Area& r) {
+      return r.number("RENTANUM") == Decimal(kFamily) && r.number("DECLANUM").is_zero();
+    });
+    t.MREGISLIS = a.recno();
+    t.MNUMERO.set_number(kFamily);
+    t.MNOMBRE.set_text(a.text("DECLANOM"));
+    t.MMENUDECLA = "012";
+    t.MPANTAMENU = t.con.save_screen();
+    return runs_to_end(*typist->console, [&t] { ENTVISPA(t); });
+  }
+  const console::Console& screen() { return *typist->console; }
+  std::unique_ptr<User> typist;
+};
+
+TEST_F(WealthView, PageMarksFollowTheClassesHeld) {
+  EXPECT_FALSE(run("1"));
+  const int rows[] = {13, 14, 15, 16, 17};
+  const char* left[] = {"->", "->", "  ", "->", "->"};    // pages 1 to 5
+  const char* right[] = {"  ", "  ", "->", "->", "->"};   // pages 6 to 10
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(text_at(screen(), rows[i], 1, left[i])) << "page " << i + 1;
+    EXPECT_TRUE(text_at(screen(), rows[i], 38, right[i])) << "page " << i + 6;
+  }
+  EXPECT_TRUE(text_at(screen(), 23, 4, "¿ PAGINA ?    [  ]  [- ] Salir / [+ ] Por Impresora"));
+}
+
+TEST_F(WealthView, LiquidationPageOnTheScreen) {
+  EXPECT_FALSE(run("110"));
+  EXPECT_TRUE(text_at(screen(), 3, 13, " 1,805,000.00"));
+  EXPECT_TRUE(text_at(screen(), 5, 13, " 1,805,000.00"));
+  EXPECT_TRUE(text_at(screen(), 6, 13, " 1,336,999.51"));
+  EXPECT_TRUE(text_at(screen(), 6, 32, "     8,523.36"));
+  EXPECT_TRUE(text_at(screen(), 7, 13, "   468,000.49"));
+  EXPECT_TRUE(text_at(screen(), 7, 27, "1.30"));
+  EXPECT_TRUE(text_at(screen(), 7, 32, "     6,084.01"));
+  EXPECT_TRUE(text_at(screen(), 8, 65, "    14,607.37"));
+  EXPECT_TRUE(text_at(screen(), 10, 48, "    30,000.00"));
+  EXPECT_TRUE(text_at(screen(), 13, 48, "    18,000.00"));
+  EXPECT_TRUE(text_at(screen(), 14, 48, "     5,000.00"));
+  EXPECT_TRUE(text_at(screen(), 16, 48, "    14,607.37"));
+  EXPECT_TRUE(text_at(screen(), 17, 48, "    19,607.37"));
+  EXPECT_TRUE(text_at(screen(), 18, 48, "     1,607.37"));
+  EXPECT_TRUE(text_at(screen(), 19, 48, "    11,685.90"));
+  EXPECT_TRUE(text_at(screen(), 20, 65, "    13,000.00"));
+}
+
+// The common account listed at half beside the own one; the class total is
+// the computed one.
+TEST_F(WealthView, AccountsOfTheFirstDeclarant) {
+  EXPECT_FALSE(run("14 "));
+  EXPECT_TRUE(text_at(screen(), 8, 2, "CAJA COMUN"));
+  EXPECT_TRUE(text_at(screen(), 8, 65, "     5,000.00"));
+  EXPECT_TRUE(text_at(screen(), 9, 2, "BANCO PROPIO"));
+  EXPECT_TRUE(text_at(screen(), 9, 65, " 2,000,000.00"));
+  EXPECT_TRUE(text_at(screen(), 19, 62, "05"));
+  EXPECT_TRUE(text_at(screen(), 19, 65, " 2,005,000.00"));
+}
+
+TEST_F(WealthView, APageWithoutDataIsRefused) {
+  EXPECT_FALSE(run("13 "));
+  EXPECT_TRUE(text_at(screen(), 23, 4, "¡ PAGINA SIN DATOS !. Pulse una tecla ..."));
+}
+
+TEST_F(WealthView, SummaryPage) {
+  EXPECT_FALSE(run("19 {Enter}"));
+  // After the personal data, the class totals from row 3: the urban class
+  // all exempt, the accounts, the listed shares.
+  EXPECT_TRUE(text_at(screen(), 7, 65, " 2,005,000.00"));
+  EXPECT_TRUE(text_at(screen(), 10, 65, "   600,000.00"));
+}
+
+}  // namespace
+}  // namespace tv::test
+
