@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "income/activity.h"
 #include "income/element.h"
 #include "platform/text/text.h"
 #include "shell/records_ui.h"
@@ -226,6 +227,11 @@ bool F_SUMAS(Session& s, ElementCycle& c, int n) {
 bool F_INICIELE(Session& s, ElementCycle& c, int offset, int n) {
   table::Area& a = renta(s);
   c.free_item = 0;
+  if (c.MELEMENTO.as_number() == Decimal(kImportAnswer) && F_IMPORTAR(s, c)) {
+    // The element is new: its amounts enter the section's totals in full.
+    c.A_ELEANTE.assign(n + 1, Decimal());
+    return true;
+  }
   if (c.MREGISELE == 0) {
     c.MELEMENTO.set_number(c.MNUEVOELE + 1);
     a.go_bottom();

@@ -52,6 +52,9 @@ struct ElementCycle {
   // record, turned into the element (or deleted) only when the element is
   // saved; 0 for none.
   std::uint32_t free_item = 0;
+  // The activity screens' tables of the element open: the module method's
+  // threshold and amounts per unit, the farming lines' coefficients.
+  std::vector<Decimal> A_BASE, A_COEF;
   // What the last confirmation did: only a save that wrote moves the
   // totals, and one the table refused is told at the element prompt.
   enum class Saved { No, Yes, Failed };
@@ -64,6 +67,8 @@ struct ElementCycle {
   std::string subfield(int i) const { return A_TEXTOELE.at(i).as_text(); }
 };
 
+// The element prompt's answer for Insert: a new element imported.
+inline constexpr int kImportAnswer = 9999;
 // Highest element number the element prompt can choose.
 inline constexpr int kHighestElement = 998;
 // Picture of every amount of the section screens.
@@ -116,6 +121,9 @@ struct FieldDecl {
   // The field's own check, before the screen's recomputation; false keeps
   // the cursor in the field.
   bool (*check)(Session&, ElementCycle&) = nullptr;
+  // A check of the value typed beyond `allowed` and `at_most`; false keeps
+  // the cursor in the field.
+  bool (*accept)(Session&, ElementCycle&, const FieldDecl&) = nullptr;
 };
 
 // The name a field's variable goes by (READVAR): "A_ELEMENTO[12]".
@@ -153,6 +161,10 @@ struct ScreenDecl {
   // The screen's own walk over the fields of its first page, in place of
   // the groups: boxes between groups, fields of their own kind.
   void (*fields)(Session&, ElementCycle&, const ScreenDecl&) = nullptr;
+  // Steps 3 to 5 of an element when the screen lays out its fields itself
+  // (fields that depend on the values read); true once the element is done
+  // with. nullptr: the groups above.
+  bool (*pass)(Session&, ElementCycle&, const ScreenDecl&) = nullptr;
 };
 
 // A field declared with its help and checks; a group of them declared and
@@ -165,6 +177,9 @@ int amount_left(std::string_view field);
 // Amount picture and calculator help of an amount field: the helpers of the
 // screens' field tables.
 FieldDecl amount_field(int n, int row, int col);
+
+// MTEXTO cut into A_TEXTOELE by the layout of the page on screen.
+void cut_element_text(ElementCycle& c);
 
 // The cycle of one screen call: the summary in the first pass, otherwise
 // the element loaded, shown, read and saved, and the totals moved by it;
@@ -185,5 +200,6 @@ void DATOSH(Session& s, ElementCycle& c);
 // The wealth link of an element of a linked section, at the start of every
 // pass over its fields (wealth_link.cpp).
 bool F_PATRI(Session& s, ElementCycle& c);
+void DATOSD(Session& s, ElementCycle& c);
 
 }  // namespace tv

@@ -12,7 +12,7 @@ namespace tv {
 namespace {
 
 constexpr int kNewElement = 999;
-constexpr int kImport = 9999;
+constexpr int kImport = kImportAnswer;
 constexpr int kLeave = -1;
 constexpr int kList = 0;
 constexpr int kListFirstRow = 15;

@@ -47,6 +47,7 @@ entry::Check valid_of(Session& s, ElementCycle& c, Recompute recompute, const Fi
     if (f.at_most && c.amount(f.n) > *f.at_most) return false;
     if (f.nif && !F_NIF(s, nif_variable(c, f))) return false;
     if (f.check && !f.check(s, c)) return false;
+    if (f.accept && !f.accept(s, c, f)) return false;
     return recompute(s, c, name);
   };
 }
@@ -67,6 +68,12 @@ void cut_texto(ElementCycle& c) {
   for (const std::string& part : split_texto(*c.section, c.MTEXTO, c.page))
     c.A_TEXTOELE.push_back(Value::text(part));
 }
+
+}  // namespace
+
+void cut_element_text(ElementCycle& c) { cut_texto(c); }
+
+namespace {
 
 // Steps 3 to 5 of the protocol: true once the element is done with.
 void read_group(Session& s, ElementCycle& c, Recompute recompute, std::span<const FieldDecl> group) {
@@ -102,7 +109,8 @@ void run_page(Session& s, ElementCycle& c, const ScreenDecl& screen, const PageD
   c.MELIMINA = "-";
   F_INICIELE(s, c, kAmountFieldOffset, n);
   if (screen.loaded) screen.loaded(s, c);
-  while (!one_pass(s, c, screen, page)) s.MPASA = "-";
+  const auto pass = [&] { return screen.pass ? screen.pass(s, c, screen) : one_pass(s, c, screen, page); };
+  while (!pass()) s.MPASA = "-";
   if (c.saved == ElementCycle::Saved::Yes)
     for (int i = 1; i <= n; ++i) c.A_SUM[i] += c.amount(i) - c.A_ELEANTE[i];
 }

@@ -18,6 +18,7 @@ constexpr ScreenRow kScreens[] = {
     {"DATOSJ1", DATOSJ1}, {"DATOSJ2", DATOSJ2}, {"DATOSJ4", DATOSJ4}, {"DATOSM4", DATOSM4},
     {"DATOSM5", DATOSM5}, {"DATOSOD", DATOSOD},
     {"DATOSB", DATOSB},   {"DATOSC1", DATOSC1}, {"DATOSC2", DATOSC2},
+    {"DATOSD", DATOSD},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "shell/shipped.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <optional>
 #include <sstream>
@@ -228,6 +229,61 @@ bool write_texts(const fs::path& data, const fs::path& out, std::string& error) 
   return append_texts(a, records, error);
 }
 
+// The records of a table from data/<folder>/*.txt, in file and line order.
+bool read_rows(const fs::path& folder, std::vector<std::vector<std::string>>& out, std::string& error) {
+  std::vector<fs::path> sources;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+    if (e.is_regular_file() && e.path().extension() == ".txt") sources.push_back(e.path());
+  if (ec) return failed(error, folder.string() + ": " + ec.message());
+  std::sort(sources.begin(), sources.end());
+  for (const fs::path& p : sources) {
+    std::string text;
+    if (!read_text(p, text, error)) return false;
+    if (!parse_rows(text, out, error)) return failed(error, p.string() + ", " + error);
+  }
+  return true;
+}
+
+bool append_rows(table::Area& a, const std::vector<std::vector<std::string>>& rows, std::string& error) {
+  const std::vector<table::Field>& fields = a.schema().fields;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::string where = a.alias() + " record " + std::to_string(r + 1);
+    if (rows[r].size() != fields.size()) return failed(error, where + ": " + std::to_string(fields.size()) + " fields expected");
+    table::Status s = a.append_blank();
+    for (std::size_t f = 0; s && f < fields.size(); ++f) {
+      const std::string& v = rows[r][f];
+      if (fields[f].type == 'N') {
+        std::optional<Decimal> n = Decimal::parse(v);
+        if (!n) return failed(error, where + ", " + fields[f].name + ": not a number");
+        s = a.put(static_cast<int>(f + 1), Value::number(*n, fields[f].length, fields[f].decimals));
+      } else {
+        if (static_cast<int>(v.size()) > fields[f].length)
+          return failed(error, where + ", " + fields[f].name + ": longer than " + std::to_string(fields[f].length));
+        s = a.put(static_cast<int>(f + 1), Value::text(v));
+      }
+    }
+    if (!s) return failed(error, s.message());
+  }
+  return true;
+}
+
+// A shipped table with its records: the field list in data/tables, the
+// records in data/<folder>.
+bool write_table_with_rows(const fs::path& data, const fs::path& out, std::string_view name, std::string& error) {
+  const std::string base(name.substr(0, name.find('.')));
+  std::vector<std::vector<std::string>> rows;
+  std::string lower = base;
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (!read_rows(data / lower, rows, error)) return false;
+  if (!write_table(out, name, data / "tables" / (base + ".txt"), error)) return false;
+  table::WorkAreas areas(out);
+  table::Area& a = areas.area(1);
+  table::Status s = a.use_exclusive(name);
+  if (!s) return failed(error, s.message());
+  return append_rows(a, rows, error);
+}
+
 bool write_settings(const fs::path& data, const fs::path& out, std::string& error) {
   std::string text;
   if (!read_text(data / "renmemor.txt", text, error)) return false;
@@ -272,6 +328,26 @@ bool parse_texts(std::string_view text, std::vector<TextRecord>& out, std::strin
   return true;
 }
 
+bool parse_rows(std::string_view text, std::vector<std::vector<std::string>>& out, std::string& error) {
+  std::size_t n = 0;
+  for (std::string_view line : lines_of(text)) {
+    ++n;
+    if (line.empty() || line[0] == '#') continue;
+    std::optional<std::string> record = cp850(line);
+    if (!record) return fail(error, n, "a character that code page 850 lacks");
+    std::vector<std::string> fields;
+    std::string_view rest = *record;
+    for (;;) {
+      const std::size_t bar = rest.find('|');
+      fields.push_back(rtrim(rest.substr(0, bar)));
+      if (bar == std::string_view::npos) break;
+      rest.remove_prefix(bar + 1);
+    }
+    out.push_back(std::move(fields));
+  }
+  return true;
+}
+
 bool parse_settings(std::string_view text, MemStore& out, std::string& error) {
   std::size_t n = 0;
   for (std::string_view line : lines_of(text)) {
@@ -299,7 +375,11 @@ bool write_shipped(const fs::path& data, const fs::path& out, std::string& error
   if (ec) return failed(error, out.string() + ": " + ec.message());
   return write_table(out, "LISTA16.RES", data / "tables" / "LISTA16.txt", error) &&
          write_table(out, "RENTA16.RES", data / "tables" / "RENTA16.txt", error) &&
-         write_table(out, "RENTABLA.DBF", data / "tables" / "RENTABLA.txt", error) &&
+         write_table_with_rows(data, out, "RENTABLA.DBF", error) &&
+         write_table(out, "EMPDN16.DBF", data / "tables" / "EMPDN16.txt", error) &&
+         write_table(out, "EMPDS16.DBF", data / "tables" / "EMPDS16.txt", error) &&
+         write_table(out, "EMPEM16.DBF", data / "tables" / "EMPEM16.txt", error) &&
+         write_table(out, "AGREM16.DBF", data / "tables" / "AGREM16.txt", error) &&
          write_texts(data, out, error) && write_settings(data, out, error);
 }
 

@@ -6,6 +6,9 @@
 //                                           RENTA16.RES
 //   data/tables/RENTEXTO.txt, RENTABLA.txt the field lists of RENTEXTO.DBF
 //                                           and RENTABLA.DBF
+//   data/rentabla/*.txt                     the records of RENTABLA
+//   data/tables/EMPDN16.txt, EMPDS16.txt,   the field lists of the empty
+//     EMPEM16.txt, AGREM16.txt              activity import tables
 //   data/rentexto/*.txt                     the records of RENTEXTO, file by
 //                                           file in name order
 //   data/renmemor.txt                       the settings of RENMEMOR.RES
@@ -36,13 +39,19 @@ struct TextRecord {
 };
 bool parse_texts(std::string_view text, std::vector<TextRecord>& out, std::string& error);
 
+// Records of a shipped table, one a line: its fields in their order,
+// separated by "|", each as text (trailing blanks dropped). Lines starting
+// with "#" are comments.
+bool parse_rows(std::string_view text, std::vector<std::vector<std::string>>& out, std::string& error);
+
 // Settings, one a line: NAME TYPE VALUE. TYPE is C (text as written), Cn
 // (padded to n), Nw or Nw.d (display width and decimals), D or L. A text is
 // quoted, with \" \\ and \xHH escapes; a date is YYYY-MM-DD or "" for the
 // empty date; a logical T or F. Only MMEM* names travel in RENMEMOR.
 bool parse_settings(std::string_view text, MemStore& out, std::string& error);
 
-// Writes LISTA16.RES, RENTA16.RES, RENTEXTO.DBF, RENTABLA.DBF and
+// Writes LISTA16.RES, RENTA16.RES, RENTEXTO.DBF, RENTABLA.DBF, the four
+// import tables EMPDN16.DBF, EMPDS16.DBF, EMPEM16.DBF, AGREM16.DBF and
 // RENMEMOR.RES into `out` (created when missing, earlier copies replaced).
 bool write_shipped(const std::filesystem::path& data, const std::filesystem::path& out, std::string& error);
 

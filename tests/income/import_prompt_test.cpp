@@ -79,7 +79,9 @@ TEST_F(ImportPrompt, InsertOpensAnEmptyNewElementNumberedNext) {
   ASSERT_TRUE(runs_to_end(con(), [&] { insert_at_the_prompt(s, c); }));
   EXPECT_EQ(c.MELEMENTO.as_number(), Decimal(9999));
   EXPECT_EQ(c.MREGISELE, 0u);
+  // The number prompt of the import left with "-": nothing imported.
   s.MPASA = "-";
+  con().type("-");
   EXPECT_FALSE(runs_to_end(con(), [&] { run_screen(s, c, kActivityScreen); }));
   EXPECT_TRUE(text_at(con(), 5, 12, "  4"));
   EXPECT_TRUE(text_at(con(), 8, 3, std::string(27, ' ')));
@@ -90,7 +92,7 @@ TEST_F(ImportPrompt, TheNewElementIsEnteredAndSavedLikeAnyOther) {
   ElementCycle& c = start("{Ins}", "D1", "+");
   Session& s = user->s;
   ASSERT_TRUE(runs_to_end(con(), [&] { insert_at_the_prompt(s, c); }));
-  con().type("TALLER{Enter}250{Enter} ");
+  con().type("-TALLER{Enter}250{Enter} ");
   s.MPASA = "-";
   ASSERT_TRUE(runs_to_end(con(), [&] { run_screen(s, c, kActivityScreen); }));
   EXPECT_TRUE(text_at(con(), 10, 67, "     250.00"));

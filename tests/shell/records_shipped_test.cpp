@@ -55,7 +55,8 @@ TEST_F(Shipped, EmptyTablesOfEveryStructure) {
   const struct {
     const char* file;
     int fields;
-  } tables[] = {{"LISTA16.RES", 256}, {"RENTA16.RES", 62}, {"RENTABLA.DBF", 17}};
+  } tables[] = {{"LISTA16.RES", 256}, {"RENTA16.RES", 62}, {"EMPDN16.DBF", 5},
+                {"EMPDS16.DBF", 5},   {"EMPEM16.DBF", 5},  {"AGREM16.DBF", 5}};
   for (const auto& t : tables) {
     table::Area& a = areas.area(1);
     ASSERT_OK(a.use_shared(t.file, "T"));
@@ -63,6 +64,53 @@ TEST_F(Shipped, EmptyTablesOfEveryStructure) {
     EXPECT_EQ(a.reccount(), 0u) << t.file;
     a.close();
   }
+}
+
+// The activity import tables hold the fields the import reads, at the
+// widths of the exported text lines.
+TEST_F(Shipped, ImportTablesHoldTheNumberTheTextAndThreeAmountFields) {
+  table::WorkAreas areas(dir_.path(), kToday);
+  table::Area& a = areas.area(1);
+  for (const char* file : {"EMPDN16.DBF", "EMPDS16.DBF", "EMPEM16.DBF", "AGREM16.DBF"}) {
+    ASSERT_OK(a.use_shared(file));
+    const std::vector<table::Field>& f = a.schema().fields;
+    ASSERT_EQ(f.size(), 5u) << file;
+    const struct {
+      const char* name;
+      int length;
+    } expected[] = {{"NUMERO", 4}, {"TEXTO", 60}, {"VALOR1", 130}, {"VALOR2", 130}, {"VALOR3", 143}};
+    for (std::size_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(f[i].name, expected[i].name) << file;
+      EXPECT_EQ(f[i].type, 'C') << file;
+      EXPECT_EQ(f[i].length, expected[i].length) << file;
+    }
+    a.close();
+  }
+}
+
+// RENTABLA: the module records stand together, each name fits the 15
+// characters the pages give it, and a heading of the 2016 order carries its
+// figures (Annex II: retail of electrical appliances, 653.2).
+TEST_F(Shipped, ModuleTableHoldsTheHeadingsOfTheOrder) {
+  table::WorkAreas areas(dir_.path(), kToday);
+  table::Area& a = areas.area(kAreaTabla);
+  ASSERT_OK(a.use_shared("RENTABLA.DBF"));
+  EXPECT_EQ(a.field_count(), 17);
+  bool seen_other_after = false, in_modules = false, found = false;
+  for (a.go_top(); !a.eof(); a.skip()) {
+    const bool module = a.text("CLAVE") == "3";
+    if (module && seen_other_after) ADD_FAILURE() << "key-3 records apart at " << a.recno();
+    if (in_modules && !module) seen_other_after = true;
+    in_modules = in_modules || module;
+    if (!module) continue;
+    for (int m = 4; m <= 10; ++m) EXPECT_LE(rtrim(a.text(m)).size(), 15u) << a.text("IAE");
+    if (a.text("IAE") != "653.2 ") continue;
+    found = true;
+    EXPECT_EQ(a.number("EXCESO"), Decimal("26189.61"));
+    const char* per_unit[] = {"2884.77", "14656.86", "100.78", "36.53", "113.37", "0", "0"};
+    for (int m = 0; m < 7; ++m) EXPECT_EQ(a.number(11 + m), Decimal(per_unit[m])) << "module " << m + 1;
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST_F(Shipped, TemplateTableStartsWithTheConceptsTheCounterAndTheLockRecords) {
