@@ -201,5 +201,7 @@ void DATOSH(Session& s, ElementCycle& c);
 // pass over its fields (wealth_link.cpp).
 bool F_PATRI(Session& s, ElementCycle& c);
 void DATOSD(Session& s, ElementCycle& c);
+void DATOSD6(Session& s, ElementCycle& c);
+void DATOSE(Session& s, ElementCycle& c);
 
 }  // namespace tv

@@ -19,6 +19,8 @@ constexpr ScreenRow kScreens[] = {
     {"DATOSM5", DATOSM5}, {"DATOSOD", DATOSOD},
     {"DATOSB", DATOSB},   {"DATOSC1", DATOSC1}, {"DATOSC2", DATOSC2},
     {"DATOSD", DATOSD},
+    {"DATOSD6", DATOSD6},
+    {"DATOSE", DATOSE},
 };
 
 }  // namespace

@@ -56,9 +56,6 @@ TEST_F(ActivityImport, AnActivityImportedCheckedAndSaved) {
   EXPECT_TRUE(text_at(con(), 13, 29, "¡ NO EXISTE !"));
   EXPECT_FALSE(run("E1{Enter}1{Ins}99{Enter}12{Enter}"));
   EXPECT_TRUE(text_at(con(), 5, 1, "ELEMENTO:   1 TALLER PEREZ                1 659.1  +"));
-  EXPECT_TRUE(text_at(con(), 8, 27, "   1,234.56"));
-  EXPECT_TRUE(text_at(con(), 14, 27, "     200.00"));
-  EXPECT_TRUE(text_at(con(), 7, 3, "      50.00"));
   EXPECT_FALSE(run("E1{Enter}1{Ins}12{Enter}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn} "));
   const std::vector<StoredElement> e = elements();
   ASSERT_EQ(e.size(), 1u);

@@ -1,0 +1,118 @@
+// The special-regime screens of sections "E2" (imputed income), "E3"
+// (income attributed by transparent entities), "E4" (assignment of image
+// rights) and "E5" (international fiscal transparency): 13 amounts each.
+#include <string>
+
+#include "income/element.h"
+#include "platform/text/text.h"
+#include "shell/shell.h"
+
+namespace tv {
+
+namespace {
+
+using Kind = FieldDecl::Kind;
+
+// International transparency: the income imputed is at least 15 % of the
+// amount of amount 2.
+const Decimal kTransparencyFloor("0.15");
+
+FieldDecl amount(int n, int row, std::string_view help = "") {
+  return {Kind::Amount, n, row, 67, "", 4, help, "", std::nullopt};
+}
+
+const FieldDecl kCompany = {Kind::Text, 1, 5, 15, "@!", 1, "En blanco anula. Razón social"_cp, "", std::nullopt, true};
+
+bool date_criterion(Session&, ElementCycle& c, const FieldDecl& f) {
+  return c.amount(f.n) > Decimal(0) && c.amount(f.n) < Decimal(3);
+}
+
+FieldDecl criterion() {
+  FieldDecl f = {Kind::Amount, 10, 7, 60, "9", 1, "[1] Aprobación cuentas /[2] Cierre ejercicio"_cp, "", std::nullopt};
+  f.accept = date_criterion;
+  return f;
+}
+
+const FieldDecl kImputedName[] = {kCompany, {Kind::Text, 2, 5, 61, "@!", 1, "N.I.F.", "", std::nullopt}};
+const FieldDecl kImputedFirst[] = {criterion(), amount(1, 8)};
+const FieldDecl kImputedSecond[] = {amount(2, 10, ". Ver nota (*) a pie de pantalla"),
+                                    amount(3, 11, ". Ver nota (*) a pie de pantalla"),
+                                    amount(4, 12, ". Ver nota (*) a pie de pantalla"),
+                                    amount(5, 13, ". Ver nota (*) a pie de pantalla")};
+const FieldDecl kImputedLast[] = {amount(7, 15, ". Importe antes de aplicar los límites"_cp)};
+const std::span<const FieldDecl> kImputedGroups[] = {kImputedName, kImputedFirst, kImputedSecond, kImputedLast};
+
+const FieldDecl kCompanyOnly[] = {kCompany};
+const FieldDecl kAttributedAmounts[] = {amount(1, 9), amount(2, 10)};
+const std::span<const FieldDecl> kAttributedGroups[] = {kCompanyOnly, kAttributedAmounts};
+
+const FieldDecl kTransferee[] = {
+    {Kind::Text, 1, 5, 15, "", 1, "En blanco anula. Identidad Cesionario", "", std::nullopt, true}};
+const FieldDecl kRightsLast[] = {{Kind::Text, 2, 7, 15, "@!", 1, "Identidad Empleador", "", std::nullopt},
+                                 amount(1, 10), amount(2, 11), amount(3, 12)};
+const std::span<const FieldDecl> kRightsGroups[] = {kTransferee, kRightsLast};
+
+const FieldDecl kTransparencyAmounts[] = {amount(1, 9), amount(2, 10), amount(3, 11)};
+const std::span<const FieldDecl> kTransparencyGroups[] = {kCompanyOnly, kTransparencyAmounts};
+
+bool F_E3(Session& s, ElementCycle& c, int mode) {
+  Decimal income = c.amount(1) - c.amount(2);
+  if (mode == 3) income = std::max(income, round(c.amount(2) * kTransparencyFloor, 2));
+  c.set_amount(3, income);
+  show_amount(s, 11, 67, income);
+  if (s.engine.reading()) s.engine.refresh();
+  return true;
+}
+
+bool nothing_derived(Session&, ElementCycle&, std::string_view) { return true; }
+
+bool attributed(Session& s, ElementCycle& c, std::string_view field) {
+  const int f = amount_left(field);
+  if (field.empty() || f == 1 || f == 2) F_E3(s, c, 2);
+  return true;
+}
+
+bool transparency(Session& s, ElementCycle& c, std::string_view field) {
+  const int f = amount_left(field);
+  if (f == 1 || f == 2) F_E3(s, c, 3);
+  return true;
+}
+
+// The element's amounts at their fields' places, from the totals.
+void totals_at(Session& s, ElementCycle& c, std::span<const std::span<const FieldDecl>> groups) {
+  s.con.write(5, 11, s.MREGIS == 0 ? "NINGUNO" : "RESUMEN DE TODOS");
+  for (std::span<const FieldDecl> group : groups)
+    for (const FieldDecl& f : group)
+      if (f.kind == Kind::Amount && f.n != 10) show_amount(s, f.row, f.col, c.A_SUM.at(f.n));
+}
+
+void imputed_summary(Session& s, ElementCycle& c) { totals_at(s, c, kImputedGroups); }
+void attributed_summary(Session& s, ElementCycle& c) {
+  totals_at(s, c, kAttributedGroups);
+  show_amount(s, 11, 67, c.A_SUM.at(3));
+}
+void rights_summary(Session& s, ElementCycle& c) { totals_at(s, c, kRightsGroups); }
+void transparency_summary(Session& s, ElementCycle& c) { totals_at(s, c, kTransparencyGroups); }
+
+// Amount 11 of an imputed-income element always holds 4.
+void imputed_loaded(Session&, ElementCycle& c) {
+  if (c.amount(11) != Decimal(4)) c.set_amount(11, Decimal(4));
+}
+
+constexpr int kNumberCol = 11;
+const ScreenDecl kImputed = {"E2", kImputedGroups, nothing_derived, imputed_summary, imputed_loaded, kNumberCol};
+const ScreenDecl kAttributed = {"E3", kAttributedGroups, attributed, attributed_summary, nullptr, kNumberCol};
+const ScreenDecl kRights = {"E4", kRightsGroups, nothing_derived, rights_summary, nullptr, kNumberCol};
+const ScreenDecl kTransparency = {"E5", kTransparencyGroups, transparency, transparency_summary, nullptr, kNumberCol};
+
+}  // namespace
+
+void DATOSE(Session& s, ElementCycle& c) {
+  const ScreenDecl* screen = c.MAPARTADO == "E2"   ? &kImputed
+                             : c.MAPARTADO == "E3" ? &kAttributed
+                             : c.MAPARTADO == "E4" ? &kRights
+                                                   : &kTransparency;
+  run_screen(s, c, *screen);
+}
+
+}  // namespace tv
