@@ -245,7 +245,10 @@ void declare_reduction(Session& s, ElementCycle& c, const ScreenDecl& screen, in
   F_GET(s, row, 68, c.A_ELEMENTO.at(n), name, std::string(kAmountPicture),
         [&s, &c, &screen] { return F_WHENRE32(s, c, screen); },
         [&s, &c, &screen, name] {
+          // Its keys go with the field: the last field of "D5" is followed
+          // by the confirmation, whose "+" is an answer.
           s.con.unbind(console::kIns);
+          s.con.unbind('+');
           return screen.recompute(s, c, name);
         });
 }
