@@ -99,7 +99,8 @@ TEST_F(ActivityImport, ADamagedTableShowsItsMessageAndImportsNothing) {
   bytes[4] = 50;
   ASSERT_TRUE(files::write_atomically(dir.path() / "EMPDN16.DBF", bytes, &error)) << error;
   EXPECT_FALSE(run("E1{Enter}1{Ins}"));
-  EXPECT_TRUE(text_at(con(), 23, 4, "¡ ERROR: "));
+  // The table named in the message of its damage.
+  EXPECT_TRUE(text_at(con(), 23, 4, "¡ EMPDN16"));
   EXPECT_FALSE(run("E1{Enter}1{Ins} "));
   EXPECT_EQ(con().row(), 5);
   EXPECT_EQ(con().col(), 15);
