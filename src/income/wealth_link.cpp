@@ -65,7 +65,7 @@ const LinkField kBusinessFields[] = {
 };
 const LinkField kBusinessPropertyFields[] = {
     {2, 2, "", kBlankDrops, "", true},
-    {3, 10, "", "[U] Urbano /[R] Rústico", " UR"},
+    {3, 10, "", "[U] Urbano /[R] Rústico"_cp, " UR"},
     {4, 12, "", "", ""},
     {1, 37, "", "", ""},
 };
