@@ -86,16 +86,16 @@ TEST_F(AttributedScreens, InternationalTransparencyHasItsFloor) {
     const char* one, *two, *three;
   } cases[] = {{"1000", "950", "     142.50"}, {"2000", "950", "   1,050.00"}};
   for (const auto& k : cases) {
-    EXPECT_FALSE(run(script({"F4{Enter}1+SOCIEDAD EXTRANJERA{Enter}", k.one, "{Enter}", k.two, "{Enter}"})));
+    EXPECT_FALSE(run(script({"F4{Enter}1+{Enter}SOCIEDAD EXTRANJERA{Enter}", k.one, "{Enter}", k.two, "{Enter}"})));
     EXPECT_TRUE(text_at(con(), 11, 67, k.three)) << k.one;
   }
-  EXPECT_FALSE(run(script({"F4{Enter}1+SOCIEDAD EXTRANJERA{Enter}1000{Enter}950{Enter}{Enter} "})));
+  EXPECT_FALSE(run(script({"F4{Enter}1+{Enter}SOCIEDAD EXTRANJERA{Enter}1000{Enter}950{Enter}{Enter} "})));
   EXPECT_EQ(stored_amount(3), Decimal("142.50"));
   EXPECT_EQ(cell(114), Decimal("142.50"));
 }
 
 TEST_F(AttributedScreens, AttributedByTransparentEntityNetsItsTwoAmounts) {
-  EXPECT_FALSE(run(script({"F2{Enter}1+SOCIEDAD{Enter}3000{Enter}500{Enter} "})));
+  EXPECT_FALSE(run(script({"F2{Enter}1+{Enter}SOCIEDAD{Enter}3000{Enter}500{Enter} "})));
   EXPECT_EQ(stored_amount(3), Decimal(2500));
   EXPECT_TRUE(text_at(con(), 11, 67, "   2,500.00"));
 }
@@ -108,10 +108,10 @@ TEST_F(AttributedScreens, ImputedIncomeKeepsItsFourAndItsDateCriterion) {
                 {"TEXTO", txt("SOCIEDAD")}, {"VALOR10", num(1)}, {"VALOR1", num(100)}});
   }
   // The date criterion 3 is refused; 2 taken. Amount 11 holds 4 after a save.
-  EXPECT_FALSE(run(script({"F1{Enter}1", "1{Enter}+", "{Enter}{Enter}", "3"})));
+  EXPECT_FALSE(run(script({"F1{Enter}1", "1{Enter}+", "{Enter}{Enter}{Enter}", "3"})));
   EXPECT_TRUE(text_at(con(), 23, 4, "[1] Aprobación cuentas /[2] Cierre ejercicio"));
   EXPECT_EQ(con().row(), 7);
-  EXPECT_FALSE(run(script({"F1{Enter}1", "1{Enter}+", "{Enter}{Enter}", "2{PgDn}{PgDn}{PgDn} "})));
+  EXPECT_FALSE(run(script({"F1{Enter}1", "1{Enter}+", "{Enter}{Enter}{Enter}", "2{PgDn}{PgDn}{PgDn} "})));
   EXPECT_EQ(stored_amount(10), Decimal(2));
   EXPECT_EQ(stored_amount(11), Decimal(4));
 }
