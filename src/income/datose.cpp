@@ -21,7 +21,17 @@ FieldDecl amount(int n, int row, std::string_view help = "") {
   return {Kind::Amount, n, row, 67, "", 4, help, "", std::nullopt};
 }
 
-const FieldDecl kCompany = {Kind::Text, 1, 5, 15, "@!", 1, "En blanco anula. Razón social"_cp, "", std::nullopt, true};
+// An element carrying a wealth item holds the item's text, shown by the
+// link on row 5: it has no company name or tax ID of its own to type.
+bool unlinked(const ElementCycle& c) { return is_blank(c.MCLAVE); }
+
+FieldDecl company_field(FieldDecl f) {
+  f.offered = unlinked;
+  return f;
+}
+
+const FieldDecl kCompany =
+    company_field({Kind::Text, 1, 5, 15, "@!", 1, "En blanco anula. Razón social"_cp, "", std::nullopt, true});
 
 bool date_criterion(Session&, ElementCycle& c, const FieldDecl& f) {
   return c.amount(f.n) > Decimal(0) && c.amount(f.n) < Decimal(3);
@@ -33,7 +43,8 @@ FieldDecl criterion() {
   return f;
 }
 
-const FieldDecl kImputedName[] = {kCompany, {Kind::Text, 2, 5, 61, "@!", 1, "N.I.F.", "", std::nullopt}};
+const FieldDecl kImputedName[] = {kCompany,
+                                   company_field({Kind::Text, 2, 5, 61, "@!", 1, "N.I.F.", "", std::nullopt})};
 const FieldDecl kImputedFirst[] = {criterion(), amount(1, 8)};
 const FieldDecl kImputedSecond[] = {amount(2, 10, ". Ver nota (*) a pie de pantalla"),
                                     amount(3, 11, ". Ver nota (*) a pie de pantalla"),

@@ -369,7 +369,8 @@ void load_coefficients(Session& s, ElementCycle& c) {
   if (!fc.more) return;
   shell_beep(s);
   shell_clear_prompt(s);
-  s.con.write(23, 4, "¡ RENTABLA TIENE MAS DE 17 LINEAS AGRARIAS: SE IGNORAN LAS DEMAS ! Pulse una tecla"_cp);
+  // Row 23 from column 4 holds 76 characters.
+  s.con.write(23, 4, "¡ RENTABLA: MAS DE 17 LINEAS AGRARIAS, LAS DEMAS SE IGNORAN ! Pulse tecla"_cp);
   s.con.read_key();
 }
 

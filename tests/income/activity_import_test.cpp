@@ -3,6 +3,7 @@
 // table lacks, "-" at the number prompt, a missing and a damaged table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "income_fixture.h"
@@ -105,6 +106,25 @@ TEST_F(ActivityImport, ADamagedTableShowsItsMessageAndImportsNothing) {
   EXPECT_EQ(con().row(), 5);
   EXPECT_EQ(con().col(), 15);
   EXPECT_TRUE(elements().empty());
+}
+
+TEST_F(ActivityImport, AModuleActivityFromATableNamedInLowerCaseFindsItsModules) {
+  std::error_code ec;
+  std::filesystem::rename(dir.path() / "EMPEM16.DBF", dir.path() / "empem16.dbf", ec);
+  ASSERT_FALSE(ec) << ec.message();
+  // Heading "  6532" at 28-33, cash criterion "+" at 60.
+  add_import("empem16.dbf", "3", padr("BAZAR LUIS", 27) + "  6532" + space(26) + "+", slices({"2"}), "");
+  EXPECT_FALSE(run("E4{Enter}1{Ins}3{Enter}"));
+  EXPECT_TRUE(text_at(con(), 5, 1, "ELEMENTO:   1 " + padr("BAZAR LUIS", 27) + " 653.2  +"));
+  // The heading of the shipped module table: 653.2, five modules.
+  EXPECT_FALSE(run("E4{Enter}1{Ins}3{Enter}{Enter}{Enter}{Enter}"));
+  EXPECT_TRUE(text_at(con(), 7, 1, "PERS. ASALAR.    2,884.77x"));
+  EXPECT_TRUE(text_at(con(), 11, 1, "SUP.LOCAL NO IN    113.37x"));
+  // The imported units of module 1 in their field once the instalments
+  // are passed.
+  EXPECT_FALSE(run("E4{Enter}1{Ins}3{Enter}{Enter}{Enter}{Enter}{PgDn}"));
+  EXPECT_TRUE(text_at(con(), 7, 27, "    2.00"));
+  EXPECT_TRUE(text_at(con(), 19, 6, "26,189.61"));
 }
 
 }  // namespace

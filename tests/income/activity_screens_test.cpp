@@ -272,5 +272,44 @@ TEST_F(ActivityScreens, FarmerWithTransformedProductsTakesTheSecondCoefficient) 
   EXPECT_TRUE(text_at(con(), 7, 68, "     820.00"));  // 360.00 + 460.00
 }
 
+TEST_F(ActivityScreens, AnIndexLeftLeavesTheYieldOfTheLinesAsTyped) {
+  module_table({farm_row("0.26", "0.36")});
+  // Line 1 of 10,000.00 at 0.26 gives 2,600.00, typed over as 3,000.00.
+  // Leaving the first index (sub-field 5, the number of income line 5)
+  // multiplies the typed yield: 3,000.00 x 0.75, not 2,600.00 x 0.75.
+  EXPECT_FALSE(run(script({"E5{Enter}1+HUERTA{Enter}{Enter}1{Enter}{Enter}", "{PgDn}", "10000{Enter}{PgDn}"})));
+  EXPECT_TRUE(text_at(con(), 7, 68, "   2,600.00"));
+  EXPECT_FALSE(run(script({"E5{Enter}1+HUERTA{Enter}{Enter}1{Enter}{Enter}", "{PgDn}", "10000{Enter}{PgDn}",
+                           "3000{Enter}{PgDn}", "0.75"})));
+  EXPECT_TRUE(text_at(con(), 7, 68, "   3,000.00"));
+  EXPECT_TRUE(text_at(con(), 10, 68, "   3,000.00"));
+  EXPECT_TRUE(text_at(con(), 13, 68, "   2,250.00"));
+  EXPECT_TRUE(text_at(con(), 14, 68, "     112.50"));
+  EXPECT_TRUE(text_at(con(), 6, 30, "  2,600.00"));
+}
+
+TEST_F(ActivityScreens, MoreThanSeventeenFarmLinesAreToldAndTheFirstSixteenShown) {
+  std::vector<std::vector<std::string>> rows;
+  for (int n = 1; n <= 18; ++n) rows.push_back(farm_row("0." + std::to_string(10 + n), "0.50"));
+  module_table(rows);
+  const std::string start = script({"E5{Enter}1+HUERTA{Enter}{Enter}1{Enter}{Enter}"});
+  EXPECT_FALSE(run(start));
+  EXPECT_TRUE(text_at(con(), 23, 4, "¡ RENTABLA: MAS DE 17 LINEAS AGRARIAS, LAS DEMAS SE IGNORAN ! Pulse tecla"));
+  // After a key the element goes on with the first sixteen coefficients.
+  EXPECT_FALSE(run(start + " "));
+  EXPECT_TRUE(text_at(con(), 6, 26, "0.11"));
+  EXPECT_TRUE(text_at(con(), 21, 26, "0.26"));
+  EXPECT_EQ(con().row(), 5);
+  EXPECT_EQ(con().col(), 52);
+  // Seventeen are read without a word.
+  user.reset();
+  rows.pop_back();
+  module_table(rows);
+  EXPECT_FALSE(run(start));
+  EXPECT_FALSE(text_at(con(), 23, 4, "¡ RENTABLA"));
+  EXPECT_EQ(con().row(), 5);
+  EXPECT_EQ(con().col(), 52);
+}
+
 }  // namespace
 }  // namespace tv::test

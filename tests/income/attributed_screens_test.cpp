@@ -116,5 +116,20 @@ TEST_F(AttributedScreens, ImputedIncomeKeepsItsFourAndItsDateCriterion) {
   EXPECT_EQ(stored_amount(11), Decimal(4));
 }
 
+TEST_F(AttributedScreens, AnElementCarryingAWealthItemShowsTheItemNotACompany) {
+  const std::string item = padr("ACCIONES SOCIEDAD PATRIMONIAL", 45) + "A28000001 ";
+  {
+    Session& s = open();
+    add_record(s, kAreaRenta,
+               {{"RENTANUM", num(12)}, {"DECLANUM", num(1)}, {"APARTADO", txt("E3")}, {"ELEMENTO", num(1)},
+                {"CLAVE", txt("F ")}, {"TEXTO", txt(item)}, {"VALOR1", num(3000)}, {"VALOR2", num(500)}});
+  }
+  // Row 5: the item's class at column 15 and its text from column 18, as
+  // the link shows them; no company field written over them.
+  EXPECT_FALSE(run(script({"F2{Enter}1", "1{Enter}"})));
+  EXPECT_TRUE(text_at(con(), 5, 15, "F  ACCIONES SOCIEDAD PATRIMONIAL"));
+  EXPECT_TRUE(text_at(con(), 11, 67, "   2,500.00"));
+}
+
 }  // namespace
 }  // namespace tv::test

@@ -2,6 +2,7 @@
 // formats of data/.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -89,14 +90,26 @@ TEST_F(Shipped, ImportTablesHoldTheNumberTheTextAndThreeAmountFields) {
 }
 
 // RENTABLA: the module records stand together, each name fits the 15
-// characters the pages give it, and a heading of the 2016 order carries its
-// figures (Annex II: retail of electrical appliances, 653.2).
+// characters the pages give it, and headings of the 2016 order carry their
+// figures (Annex II: retail of electrical appliances 653.2, removals 757,
+// beauty salons 972.2), each found once.
 TEST_F(Shipped, ModuleTableHoldsTheHeadingsOfTheOrder) {
+  struct Heading {
+    const char* iae;
+    const char* threshold;
+    std::array<const char*, 7> per_unit;
+  };
+  const Heading headings[] = {
+      {"653.2 ", "26189.61", {"2884.77", "14656.86", "100.78", "36.53", "113.37", "0", "0"}},
+      {"757   ", "33640.86", {"2566.32", "10175.13", "48.08", "0", "0", "0", "0"}},
+      {"972.2 ", "26945.44", {"1788.80", "14896.21", "88.18", "55.43", "0", "0", "0"}},
+  };
   table::WorkAreas areas(dir_.path(), kToday);
   table::Area& a = areas.area(kAreaTabla);
   ASSERT_OK(a.use_shared("RENTABLA.DBF"));
   EXPECT_EQ(a.field_count(), 17);
-  bool seen_other_after = false, in_modules = false, found = false;
+  int seen[std::size(headings)] = {};
+  bool seen_other_after = false, in_modules = false;
   for (a.go_top(); !a.eof(); a.skip()) {
     const bool module = a.text("CLAVE") == "3";
     if (module && seen_other_after) ADD_FAILURE() << "key-3 records apart at " << a.recno();
@@ -104,13 +117,15 @@ TEST_F(Shipped, ModuleTableHoldsTheHeadingsOfTheOrder) {
     in_modules = in_modules || module;
     if (!module) continue;
     for (int m = 4; m <= 10; ++m) EXPECT_LE(rtrim(a.text(m)).size(), 15u) << a.text("IAE");
-    if (a.text("IAE") != "653.2 ") continue;
-    found = true;
-    EXPECT_EQ(a.number("EXCESO"), Decimal("26189.61"));
-    const char* per_unit[] = {"2884.77", "14656.86", "100.78", "36.53", "113.37", "0", "0"};
-    for (int m = 0; m < 7; ++m) EXPECT_EQ(a.number(11 + m), Decimal(per_unit[m])) << "module " << m + 1;
+    for (std::size_t i = 0; i < std::size(headings); ++i) {
+      const Heading& h = headings[i];
+      if (a.text("IAE") != h.iae) continue;
+      ++seen[i];
+      EXPECT_EQ(a.number("EXCESO"), Decimal(h.threshold)) << h.iae;
+      for (int m = 0; m < 7; ++m) EXPECT_EQ(a.number(11 + m), Decimal(h.per_unit[m])) << h.iae << " module " << m + 1;
+    }
   }
-  EXPECT_TRUE(found);
+  for (std::size_t i = 0; i < std::size(headings); ++i) EXPECT_EQ(seen[i], 1) << headings[i].iae;
 }
 
 TEST_F(Shipped, TemplateTableStartsWithTheConceptsTheCounterAndTheLockRecords) {
