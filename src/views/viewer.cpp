@@ -18,20 +18,32 @@ namespace tv {
 
 namespace {
 
-// Pages, the flag each needs, page functions and template keys. There is
-// no page 2 and no page 17; "L " is the three pages of the summary.
+// Pages, the flag each needs, page functions, template keys, and whether
+// the page has values on its first line. There is no page 2 and no page 17;
+// "L " is the three pages of the summary.
 constexpr ResultPage kPages[] = {
-    {"1 ", 0, "VISURO1", "1O", VISURO1},      {"3 ", 2, "VISURO2", "2O", VISURO2},
-    {"4 ", 3, "VISURO3", "3O", VISURO3},      {"5 ", 4, "VISURO4", "4O", VISURO4},
-    {"6 ", 5, "VISURO5", "5O", VISURO5},      {"7 ", 6, "VISURO6", "6O", VISURO6},
-    {"8 ", 7, "VISURO7", "7O", VISURO7},      {"9 ", 8, "VISURO8", "8O", VISURO8},
-    {"10", 9, "VISURO9", "9O", VISURO9},      {"11", 10, "VISURO10", "10", VISURO10},
-    {"12", 11, "VISURO11", "11", VISURO11},   {"13", 12, "VISURO12", "12", VISURO12},
-    {"14", 13, "VISURO13", "13", VISURO13},   {"15", 14, "VISURO14", "14", VISURO14},
-    {"16", 15, "VISURO15", "15", VISURO15},   {"18", 17, "VISURO17", "16", VISURO17},
-    {"19", 18, "VISURO18", "17", VISURO18},   {"20", 19, "VISURO19", "18", VISURO19},
-    {"21", 20, "VISURO20", "19", VISURO20},   {"L1", 0, "VISUROL1", "l1", VISUROL1},
-    {"L2", 0, "VISUROL2", "l2", VISUROL2},    {"L3", 0, "VISUROL3", "l3", VISUROL3},
+    {"1 ", 0, "VISURO1", "1O", VISURO1, true},
+    {"3 ", 2, "VISURO2", "2O", VISURO2, false},
+    {"4 ", 3, "VISURO3", "3O", VISURO3, false},
+    {"5 ", 4, "VISURO4", "4O", VISURO4, false},
+    {"6 ", 5, "VISURO5", "5O", VISURO5, false},
+    {"7 ", 6, "VISURO6", "6O", VISURO6, false},
+    {"8 ", 7, "VISURO7", "7O", VISURO7, false},
+    {"9 ", 8, "VISURO8", "8O", VISURO8, false},
+    {"10", 9, "VISURO9", "9O", VISURO9, false},
+    {"11", 10, "VISURO10", "10", VISURO10, false},
+    {"12", 11, "VISURO11", "11", VISURO11, false},
+    {"13", 12, "VISURO12", "12", VISURO12, false},
+    {"14", 13, "VISURO13", "13", VISURO13, false},
+    {"15", 14, "VISURO14", "14", VISURO14, false},
+    {"16", 15, "VISURO15", "15", VISURO15, true},
+    {"18", 17, "VISURO17", "16", VISURO17, false},
+    {"19", 18, "VISURO18", "17", VISURO18, false},
+    {"20", 19, "VISURO19", "18", VISURO19, false},
+    {"21", 20, "VISURO20", "19", VISURO20, false},
+    {"L1", 0, "VISUROL1", "l1", VISUROL1, false},
+    {"L2", 0, "VISUROL2", "l2", VISUROL2, false},
+    {"L3", 0, "VISUROL3", "l3", VISUROL3, false},
 };
 
 constexpr std::string_view kScreenCodes = "1 3 4 5 6 7 8 9 1011121314151618192021L ";
@@ -239,9 +251,11 @@ void separate(Session& s) {
   }
 }
 
-void header(Session& s, const std::string& text) {
+// The header of a page or of a further sheet. On the port the page's
+// first line goes on the header's row, when that line is blank.
+void header(Session& s, const std::string& text, bool share_row) {
   F_VISU(s, 0, 1, 1, text);
-  if (!text_file_mode(s)) s.MLIN = 0;
+  if (share_row && !text_file_mode(s)) s.MLIN = 0;
 }
 
 // Opens the printer output of one run; false with the message shown.
@@ -299,7 +313,7 @@ void produce(Session& s, const std::vector<const ResultPage*>& list, std::string
     if (list.size() > 1) description = "PAGINA " + std::string(p.code);
     s.MPAGINA = std::string(p.code);
     if (printer)
-      header(s, s.MNOMBREVIS + "  " + description);
+      header(s, s.MNOMBREVIS + "  " + description, !p.values_on_first_line);
     else
       s.MLIN = 2;
     s.MPAGCOMP = 1;
@@ -308,7 +322,7 @@ void produce(Session& s, const std::vector<const ResultPage*>& list, std::string
       if (s.MCORTAR.as_text() == "SI") break;
       if (printer && s.MPAGACTU < s.MPAGCOMP) {
         separate(s);
-        header(s, s.MNOMBREVIS + "  " + description + "/" + std::to_string(s.MPAGACTU + 1));
+        header(s, s.MNOMBREVIS + "  " + description + "/" + std::to_string(s.MPAGACTU + 1), false);
       }
     }
     s.areas->select(kAreaLista);

@@ -43,13 +43,17 @@ void ENTRAVIS(Session& s);
 
 // A result page: the code typed at the page prompt ("3 ", "L1" for a page
 // of the summary "L "), the A_PAGINA flag it needs (0: always shown), its
-// page function and the key of its template block.
+// page function and the key of its template block. On the port a page's
+// first line is printed on the row of its header, which suits a blank first
+// line; pages 1 and 16 have values on theirs, so they start a row below
+// (`values_on_first_line`) and never overprint the header.
 struct ResultPage {
   std::string_view code;
   int flag;
   std::string_view function;
   std::string_view key;
   void (*run)(Session&, std::string_view key);
+  bool values_on_first_line;
 };
 // The name the viewer calls a page by: "VISURO1" for "1 ", "VISURO" and the
 // summary code for "L1".."L3", else "VISURO" and the page number less one.

@@ -40,6 +40,24 @@ TEST(ResultPages, EachCodeReachesItsFunctionAndTemplate) {
   EXPECT_EQ(result_page("VISURO16"), nullptr) << "there is no page 17";
 }
 
+// On the port a page's first line shares its header's row: the shipped
+// template of every page begins with a blank line, except the pages whose
+// first line carries values, which start a row below.
+TEST_F(ViewerFamily, EveryPageTemplateBeginsBlankUnlessThePageHasValuesThere) {
+  Session& s = open("");
+  table::Area& texto = s.areas->area(kAreaTexto);
+  int with_values = 0;
+  for (std::string_view code : {"1 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 ", "9 ", "10", "11", "12", "13", "14", "15",
+                                "16", "18", "19", "20", "21", "L1", "L2", "L3"}) {
+    const ResultPage* p = result_page(result_page_function(code));
+    ASSERT_NE(p, nullptr) << code;
+    ASSERT_TRUE(texto.seek(p->key).ok() && texto.found()) << p->key;
+    EXPECT_EQ(is_blank(texto.text("TEXTO")), !p->values_on_first_line) << code;
+    with_values += p->values_on_first_line;
+  }
+  EXPECT_EQ(with_values, 2) << "pages 1 and 16";
+}
+
 TEST_F(ViewerFamily, AJointReturnHasNoDeclarantPromptAndItsOwnCaption) {
   ASSERT_TRUE(run("-"));
   EXPECT_TRUE(test::text_at(con(), 1, 4, "Declarante :  12/0.- CONJUNTA : GARCIA PEREZ, ANA"));
@@ -216,6 +234,40 @@ TEST_F(BusyCouple, EveryPageOnEveryDestination) {
     screen += std::string(code) + std::string(40, '\r');
   ASSERT_TRUE(run(screen + "-"));
   for (std::string_view code : {"4 ", "10", "21", "L "}) ASSERT_TRUE(run(std::string(code) + "{End}-")) << code;
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+using test::ViewerFamily;
+
+TEST_F(ViewerFamily, AllPagesAreOfferedOnlyForThePrinter) {
+  ASSERT_TRUE(run("-"));
+  const int plain = con().beeps();
+  ASSERT_TRUE(run("00-"));
+  EXPECT_EQ(con().beeps(), plain + 1) << "refused on the screen";
+  EXPECT_FALSE(std::filesystem::exists(shown() / "VISRENTA.TXT"));
+}
+
+// A port that cannot be opened holds the run until "-", which goes back to
+// the screen; any other key tests the port again.
+TEST_F(ViewerFamily, APrinterThatIsNotReadyHoldsTheRunUntilMinus) {
+  ::setenv("TALVEROS_PRINTER", (dir.path() / "no-such-folder" / "lp0").c_str(), 1);
+  const auto view = [this](std::string_view keys) {
+    Session& s = open(keys);
+    s.mem.set("MMEMIMPWIN", Value::text("-"));
+    s.mem.set("MMEMIMPRE", Value::text("+"));
+    return test::runs_to_end(con(), [&] { ENTRAVIS(s); });
+  };
+  EXPECT_FALSE(view("+14x")) << "tested again after x, and still waiting";
+  EXPECT_TRUE(test::text_at(con(), 23, 4, "¡ IMPRESORA NO PREPARADA !  (-) No Imprimir"));
+  EXPECT_FALSE(view("+14x-"));
+  EXPECT_TRUE(test::text_at(con(), 3, 21, " 1.5.- VISUALIZAR RENTA POR PANTALLA "));
+  EXPECT_TRUE(test::text_at(con(), 23, 4, "¿ PAGINA ?    [  ]  [- ] Salir / [+ ] Por Impresora"));
+  ::unsetenv("TALVEROS_PRINTER");
 }
 
 }  // namespace

@@ -1,0 +1,201 @@
+// One couple's joint return through the viewer on each destination, compared
+// with files written by hand under expected/:
+//   couple_joint_00.txt      "00" into the text file: Windows-1252, CR LF,
+//                            each page under its header, the 79 dashes
+//                            between pages and after the last;
+//   couple_page14_port.bin   page 14 on the printer port: ESC "C" and the
+//                            page length, the header, the page's blank first
+//                            line on the header's row, the form feed;
+//   couple_page3_screen*.txt page 3 on the screen, its three screenfuls
+//                            (rows 3 to 21, then rows 22 and 23).
+//
+// The couple (family 30, Illes Balears) files jointly: 30000.00 and
+// 12000.00 of work income (5000.00 and 900.00 withheld, 1900.00 and 760.00
+// of social security) and a common savings account paying 2000.00 with
+// 380.00 withheld; two children, born 2005 and 2014. Its cells are those
+// the liquidation fixture couple_two_children derives for the joint return
+// (tests/calc/fixtures/liquidation): [1] 42000.00, [5] 2660.00, [153]
+// 2000.00, [6] [25] [28] 37340.00, [10] [11] [37] [39] 2000.00, [42] [29]
+// 3400.00, [33] [34] 33940.00, minimums [40] 5550.00, [43] 6105.00, [41]
+// [176] 7900.00, [118] 13450.00, [177] 14005.00, quotas [53] 4173.75, [26]
+// 1302.75, [54] 4359.35, [36] 1420.59, [55] [56] 190.00, [134] 3061.00, [133]
+// 3128.76, [50] [74] [78] 6189.76, withheld [79] 5900.00, [80] 380.00, [87]
+// 6280.00, result [88] [220] -90.24, average rates 8.45 and 8.65; every other
+// cell 0. The pages flagged: 1, 3 (work income) and 11 to 16.
+//
+// How the lines were written, page by page from the page tables: a line with
+// a label stretch [x-y] is that stretch of its template line, trimmed, at
+// column x, then its value at its column; a line without one is its template
+// line trimmed, then its values; 0 and blank values write nothing; passed
+// blocks write nothing in the text file. On page 14 the lines 11 and 12
+// carry no stretch (their labels are the whole line). In the text file the
+// nine letters ñ Ñ Ç ç á é í ó ú are their Windows-1252 codes.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "calc/calc.h"
+#include "platform/date/date.h"
+#include "platform/files/files.h"
+#include "support/screen.h"
+#include "viewer_fixture.h"
+#include "views/views.h"
+
+namespace tv {
+namespace {
+
+using test::num;
+using test::txt;
+
+std::filesystem::path expected_file(const std::string& name) {
+  return std::filesystem::path(TALVEROS_TEST_DATA) / "expected" / name;
+}
+
+std::string expected_bytes(const std::string& name) {
+  std::string bytes;
+  EXPECT_TRUE(files::read_all(expected_file(name), bytes)) << name;
+  return bytes;
+}
+
+Value date(int y, int m, int d) { return Value::date(*Date::from_ymd(y, m, d)); }
+
+Value amount(std::string_view a) { return Value::number(Decimal(a), 15, 2); }
+
+class JointCouple : public test::ViewerFamily {
+ protected:
+  void add_families(Session& s) override {
+    test::add_person(s, 30, 0, "SANZ MOLL PERE",
+                     {{"ELEDECLAR", txt("C")}, {"DECLADNI", txt("12345678Z")}, {"DECLANAC", date(1975, 5, 20)},
+                      {"CONYUCLA", txt("+")}, {"CONYUDNI", txt("87654321X")}, {"CONYUNOM", txt("RIBAS FONT MARIA")},
+                      {"CONYUNAC", date(1978, 9, 1)}, {"COMUNIDAD", num(4)}, {"PERIODO", date(2016, 12, 31)},
+                      {"DIAS", num(366)}, {"REGIMMAT", txt("G")}, {"CODIGVIA", txt("CL")},
+                      {"NOMBRVIA", txt("MAYOR")}, {"NUMERVIA", txt("12")}, {"PISOVIA", txt("3")},
+                      {"PUERTVIA", txt("B")}, {"CODIGPOS", txt("07001")}, {"MUNIC", txt("PALMA")},
+                      {"PROVI", txt("ILLES BALEARS")}, {"HIJO1CLA", txt("-")}, {"HIJO1NOM", txt("SANZ RIBAS JOAN")},
+                      {"HIJO1FAM", txt("0")}, {"HIJO1CON", txt("0")}, {"HIJO1NAC", date(2005, 2, 14)},
+                      {"HIJO2CLA", txt("-")}, {"HIJO2NOM", txt("SANZ RIBAS AINA")}, {"HIJO2FAM", txt("0")},
+                      {"HIJO2CON", txt("0")}, {"HIJO2NAC", date(2014, 11, 30)}});
+    test::add_person(s, 30, 1, "SANZ MOLL PERE",
+                     {{"DECLANAC", date(1975, 5, 20)}, {"CONYUCLA", txt("+")}, {"CONYUNAC", date(1978, 9, 1)},
+                      {"COMUNIDAD", num(4)}});
+    test::add_person(s, 30, 2, "RIBAS FONT MARIA",
+                     {{"DECLANAC", date(1978, 9, 1)}, {"CONYUCLA", txt("+")}, {"CONYUNAC", date(1975, 5, 20)},
+                      {"COMUNIDAD", num(12)}});
+    const struct {
+      int declarant;
+      std::string_view section, texto;
+      std::vector<std::pair<int, std::string_view>> amounts;
+    } elements[] = {
+        {0, "C1", "CUENTA COMUN", {{8, "2000.00"}, {1, "380.00"}}},
+        {1, "A ", "NAVIERA SA", {{4, "30000.00"}, {2, "5000.00"}, {10, "1900.00"}}},
+        {2, "A ", "HOTEL SL", {{4, "12000.00"}, {2, "900.00"}, {10, "760.00"}}},
+    };
+    int n = 0;
+    for (const auto& e : elements) {
+      table::Area& a = s.areas->area(kAreaRenta);
+      ASSERT_OK(a.append_blank());
+      ASSERT_OK(a.put("RENTANUM", num(30)));
+      ASSERT_OK(a.put("DECLANUM", num(e.declarant)));
+      ASSERT_OK(a.put("APARTADO", txt(std::string(e.section))));
+      ASSERT_OK(a.put("ELEMENTO", num(++n)));
+      ASSERT_OK(a.put("TEXTO", txt(std::string(e.texto))));
+      for (const auto& [k, v] : e.amounts) ASSERT_OK(a.put(amount_field(k), amount(v)));
+      a.unlock();
+    }
+  }
+
+  // Closing's first pass, whose stored values the liquidation reads back.
+  void SetUp() override {
+    ViewerFamily::SetUp();
+    test::User closing(dir.path());
+    test::open_family(closing.s, 30, "012");
+    ASSERT_TRUE(store_first_pass_of_family(closing.s, kAreaRenta));
+    closing.s.areas->close_all();
+  }
+
+  ::testing::AssertionResult view(std::string_view script) { return run(script, 30, "012"); }
+};
+
+TEST_F(JointCouple, AllPagesIntoTheTextFileAreWhatTheirTablesSay) {
+  ASSERT_TRUE(view("+00-"));
+  EXPECT_EQ(shown_file(), expected_bytes("couple_joint_00.txt"));
+}
+
+TEST_F(JointCouple, APageOnThePortIsItsBytesWithThePageLengthAndTheFormFeed) {
+  const auto port = dir.path() / "lp0";
+  ASSERT_TRUE(files::write_atomically(port, ""));
+  ::setenv("TALVEROS_PRINTER", port.c_str(), 1);
+  Session& s = open("+14-", 30, "012");
+  s.mem.set("MMEMIMPWIN", Value::text("-"));
+  s.mem.set("MMEMIMPRE", Value::text("-"));
+  const bool ended = test::runs_to_end(con(), [&] { ENTRAVIS(s); });
+  ::unsetenv("TALVEROS_PRINTER");
+  ASSERT_TRUE(ended);
+  std::string bytes;
+  ASSERT_TRUE(files::read_all(port, bytes));
+  EXPECT_EQ(bytes, expected_bytes("couple_page14_port.bin"));
+}
+
+// Rows 3 to 23 of a screenful, as the expected file lists them.
+::testing::AssertionResult rows_are(const console::Console& con, const std::string& name) {
+  std::ifstream in(expected_file(name));
+  if (!in) return ::testing::AssertionFailure() << "no " << name;
+  int row = 3;
+  for (std::string line; std::getline(in, line); ++row)
+    if (auto r = test::row_is(con, row, line); !r) return r << name;
+  if (row != 24) return ::testing::AssertionFailure() << name << " ends at row " << row;
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(JointCouple, APageOnTheScreenScreenfulByScreenful) {
+  // Each run stops at the screenful's wait for a key.
+  const struct {
+    std::string_view keys, expected;
+  } cases[] = {
+      {"3 ", "couple_page3_screen1.txt"},
+      {"3 \r", "couple_page3_screen2.txt"},
+      {"3 \r\r", "couple_page3_screen3.txt"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(view(c.keys)) << "the screenful waits for a key";
+    EXPECT_TRUE(rows_are(con(), std::string(c.expected)));
+  }
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+// Page 1 has values on its first line: on the port it starts on the row
+// below its header instead of printing over it.
+TEST_F(JointCouple, PageOneOnThePortLeavesItsHeaderClear) {
+  const auto port = dir.path() / "lp0";
+  ASSERT_TRUE(files::write_atomically(port, ""));
+  ::setenv("TALVEROS_PRINTER", port.c_str(), 1);
+  Session& s = open("+1 -", 30, "012");
+  s.mem.set("MMEMIMPWIN", Value::text("-"));
+  s.mem.set("MMEMIMPRE", Value::text("-"));
+  const bool ended = test::runs_to_end(con(), [&] { ENTRAVIS(s); });
+  ::unsetenv("TALVEROS_PRINTER");
+  ASSERT_TRUE(ended);
+  std::string bytes;
+  ASSERT_TRUE(files::read_all(port, bytes));
+  // The header ends with the code typed, "1 ", unconverted on the port.
+  // Line 1 whole and trimmed on row 2, then its values: "ORDINARIA" at 16
+  // left of the carriage (a carriage return and 16 blanks), the mode at 26,
+  // the period at 55 and 67.
+  const std::string line1 = "Declaraci\xA2n                            Per\xA1odo desde           a";
+  const std::string start = "\x1B" "CB\r\n RENTA :  30/ 0.- CONJUNTA : " + padr("SANZ MOLL PERE", 35) +
+                            "  PAGINA 1 \r\n " + line1 + "\r" + std::string(16, ' ') + "ORDINARIA CONJUNTA" +
+                            std::string(21, ' ') + "01-01-16    31-12-16\r\n";
+  EXPECT_EQ(bytes.substr(0, start.size()), start);
+}
+
+}  // namespace
+}  // namespace tv
