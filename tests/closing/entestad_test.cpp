@@ -1,0 +1,117 @@
+// The year-on-year statistics of a declarant. This year: work income of
+// 25,000.00 less 1,587.50 of social security and the 2,000.00 allowance,
+// 21,412.50, and 100,000.00 in a current account. Last year (RENTA15 in the
+// folder beside the data folder): 20,000.00 less 1,270.00 and 2,000.00,
+// 16,730.00, and no wealth. Each year's figure is 100 % of its base; the
+// change is 4,682.50 x 100 / 16,730.00 = 27.99, so 28.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "closing_fixture.h"
+
+namespace tv::test {
+namespace {
+
+class Entestad : public ClosingData {
+ protected:
+  void SetUp() override {
+    ClosingData::SetUp();
+    add_person(data(), 12, 0, "GARCIA LOPEZ ANA", {{"ELEDECLAR", txt("I")}, {"DECLANAC", born(1980, 4, 10)},
+                                                    {"COMUNIDAD", num(12)}});
+    add_person(data(), 12, 1, "GARCIA LOPEZ ANA", {{"DECLANAC", born(1980, 4, 10)}, {"COMUNIDAD", num(12)}});
+    work(12, 1, 1, "25000.00", "3500.00", "1587.50");
+    add_record(data(), kAreaRenta,
+               {{"RENTANUM", num(12)}, {"DECLANUM", num(1)}, {"APARTADO", txt("  ")}, {"CLAVE", txt("D ")},
+                {"TEXTO", txt("BANCO")}, {"VALOR", money("100000.00")}});
+  }
+
+  // RENTA15.DBF with this year's structure and one work element.
+  void last_year() {
+    std::filesystem::create_directories(dir.path() / "RENTA15");
+    const std::string table = "../RENTA15/RENTA15.DBF";
+    const table::Status copied = data().areas->area(kAreaRenta).copy_structure(table);
+    ASSERT_TRUE(copied) << copied.message();
+    table::WorkAreas areas(dir.path() / "RENTA15");
+    table::Area& a = areas.area(1);
+    ASSERT_TRUE(a.use_shared("RENTA15.DBF"));
+    ASSERT_TRUE(a.append_blank());
+    for (const auto& [name, value] : {std::pair<std::string_view, Value>{"RENTANUM", num(12)},
+                                      {"DECLANUM", num(1)}, {"APARTADO", txt("A ")}, {"ELEMENTO", num(1)},
+                                      {"VALOR4", money("20000.00")}, {"VALOR2", money("2500.00")},
+                                      {"VALOR10", money("1270.00")}})
+      ASSERT_TRUE(a.put(name, value));
+    a.unlock();
+  }
+
+  std::string expected() {
+    std::ifstream in(std::filesystem::path(TALVEROS_TEST_DATA) / "expected" / "ESTADIS.TXT", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+TEST_F(Entestad, TheStatisticsFileHoldsBothYears) {
+  last_year();
+  ASSERT_TRUE(run(ENTESTAD, "+1-", 12, "1"));
+  EXPECT_EQ(shown_file("ESTADIS.TXT"), expected());
+  for (const char* index : {"RENTA15.NDX", "IMPRE15.NDX", "PATRI15.NDX"})
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "RENTA15" / index)) << index;
+  EXPECT_EQ(user->s.MCLADEC, "O");
+  EXPECT_FALSE(user->s.areas->area(6).used());
+}
+
+// On the screen: the first 16 income lines, then a wait, where End stops
+// the display.
+TEST_F(Entestad, OnTheScreenTheFirstScreenfulHoldsSixteenIncomeLines) {
+  last_year();
+  ASSERT_TRUE(run(ENTESTAD, "1{End}-", 12, "1"));
+  EXPECT_FALSE(run(ENTESTAD, "1{Wait}", 12, "1"));
+  EXPECT_TRUE(text_at(con(), 3, 1, "ESTADISTICA DE RENTA"));
+  EXPECT_TRUE(text_at(con(), 4, 1, "Rendimientos netos del trabajo"));
+  EXPECT_TRUE(text_at(con(), 4, 39, "  16,730.00  100     21,412.50  100   28"));
+  EXPECT_TRUE(text_at(con(), 19, 1, "Base imponible general"));
+  EXPECT_TRUE(text_at(con(), 23, 4, "VISUALIZANDO ESTADISTICA  / [Fin] Finaliza"));
+}
+
+TEST_F(Entestad, WithoutLastYearOnlyThisYearIsShownAfterANotice) {
+  ASSERT_TRUE(run(ENTESTAD, "x+1-", 12, "1"));
+  const std::string file = shown_file("ESTADIS.TXT");
+  EXPECT_EQ(file.find("16,730.00"), std::string::npos);
+  EXPECT_NE(file.find("  21,412.50  100"), std::string::npos);
+}
+
+TEST_F(Entestad, TheDeclarantPromptSwitchesBetweenScreenAndPrinter) {
+  EXPECT_FALSE(run(ENTESTAD, "x+", 12, "1"));
+  EXPECT_TRUE(text_at(con(), 3, 17, " 1.7.- VISUALIZAR ESTADISTICA POR IMPRESORA "));
+  EXPECT_TRUE(text_at(con(), 23, 45, "/ [+ ] Por Pantalla "));
+  EXPECT_FALSE(run(ENTESTAD, "x++", 12, "1"));
+  EXPECT_TRUE(text_at(con(), 3, 18, " 1.7.- VISUALIZAR ESTADISTICA POR PANTALLA "));
+  EXPECT_TRUE(text_at(con(), 23, 45, "/ [+ ] Por Impresora"));
+}
+
+// A share that does not fit its 4 characters shows "****".
+TEST_F(Entestad, AChangeTooWideForItsColumnShowsStars) {
+  std::filesystem::create_directories(dir.path() / "RENTA15");
+  const std::string table = "../RENTA15/RENTA15.DBF";
+  ASSERT_TRUE(data().areas->area(kAreaRenta).copy_structure(table));
+  {
+    table::WorkAreas areas(dir.path() / "RENTA15");
+    table::Area& a = areas.area(1);
+    ASSERT_TRUE(a.use_shared("RENTA15.DBF"));
+    ASSERT_TRUE(a.append_blank());
+    for (const auto& [name, value] : {std::pair<std::string_view, Value>{"RENTANUM", num(12)},
+                                      {"DECLANUM", num(1)}, {"APARTADO", txt("  ")}, {"CLAVE", txt("D ")},
+                                      {"VALOR", money("1.00")}})
+      ASSERT_TRUE(a.put(name, value));
+    a.unlock();
+  }
+  ASSERT_TRUE(run(ENTESTAD, "+1-", 12, "1"));
+  const std::string file = shown_file("ESTADIS.TXT");
+  // 99,999 x 100 / 1.00 %, far wider than 4 characters.
+  EXPECT_NE(file.find("       1.00  100    100,000.00  100 ****"), std::string::npos) << file;
+}
+
+}  // namespace
+}  // namespace tv::test

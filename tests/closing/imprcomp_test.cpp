@@ -1,0 +1,76 @@
+// The comparative report and element list in COMPARA.TXT, compared byte for
+// byte with the file written by hand in expected/: a separate couple whose
+// spouse's class is not stored, the bank record and a free item of the
+// couple, two elements of declarant 1, an invoice line (never listed) and
+// another family's element.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "closing_fixture.h"
+#include "platform/text/text.h"
+
+namespace tv::test {
+namespace {
+
+std::string expected_file(std::string_view name) {
+  std::ifstream in(std::filesystem::path(TALVEROS_TEST_DATA) / "expected" / name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class Imprcomp : public ClosingData {
+ protected:
+  void SetUp() override {
+    ClosingData::SetUp();
+    add_person(data(), 30, 0, "SANZ MOLL PERE",
+               {{"ELEDECLAR", txt("S")},
+                {"CUOTA", money("-90.24")},
+                {"TIPDECLAR", txt("O")},
+                {"OBLDEC", txt("+")},
+                {"CONYUCLA", txt("+")}});
+    add_person(data(), 30, 1, "SANZ MOLL PERE",
+               {{"CUOTA", money("-776.46")}, {"TIPDECLAR", txt("O")}, {"OBLDEC", txt("+")}});
+    add_person(data(), 30, 2, "RIBAS FONT MARIA", {{"OBLDEC", txt("-")}, {"RENIMPRES", txt("+O")}});
+    element(30, 0, "  ", 0, "BA", "9121000418450200051332");
+    element(30, 0, "C1", 1, "  ", "CUENTA COMUN");
+    element(30, 1, "A ", 1, "  ", "NAVIERA SA");
+    element(30, 1, "F3", 2, "  ", "ACCIONES ÑANDU"_cp);
+    element(30, 2, "  ", 1, "FA", "FACTURA 1");
+    add_person(data(), 31, 0, "OTRA FAMILIA");
+    element(31, 1, "A ", 1, "  ", "OTRA EMPRESA");
+  }
+
+  void element(int family, int declarant, std::string apartado, int number, std::string clave,
+               std::string texto) {
+    add_record(data(), kAreaRenta,
+               {{"RENTANUM", num(family)},
+                {"DECLANUM", num(declarant)},
+                {"APARTADO", txt(std::move(apartado))},
+                {"ELEMENTO", num(number)},
+                {"CLAVE", txt(std::move(clave))},
+                {"TEXTO", txt(std::move(texto))}});
+  }
+
+  ::testing::AssertionResult report(std::string_view script) {
+    Session& s = open(script, 30, "012");
+    s.MFECHA = Value::date(*Date::from_ymd(2017, 5, 15));
+    return runs_to_end(con(), [&] { IMPRCOMP(s); });
+  }
+};
+
+TEST_F(Imprcomp, TheReportAndTheElementListGoToTheViewer) {
+  ASSERT_TRUE(report(" "));
+  EXPECT_EQ(shown_file("COMPARA.TXT"), expected_file("COMPARA.TXT"));
+  EXPECT_TRUE(text_at(con(), 3, 13, " 1.4.- IMPRESION DE INFORME COMPARATIVO Y ELEMENTOS "));
+  EXPECT_TRUE(text_at(con(), 8, 17, "¡ ATENCION ! con esta opción se listará"));
+}
+
+TEST_F(Imprcomp, MinusPrintsNothing) {
+  ASSERT_TRUE(report("-"));
+  EXPECT_FALSE(std::filesystem::exists(shown() / "COMPARA.TXT"));
+}
+
+}  // namespace
+}  // namespace tv::test
