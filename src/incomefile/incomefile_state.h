@@ -58,6 +58,10 @@ struct IncomeFileState {
   // The print run's declaration as row 23 names it ("12/0.- NAME"), and
   // whether the family's return is suspended ("+", "-"; blank for others).
   std::string MNOMBREVIS;
+  // The landlord of the rented dwelling of page 1: its NIF, or when it has
+  // none its other identification. Blank at the start of every declaration.
+  std::string M_NIFARRE;
+  std::string M_NIEARRE;
   std::string MSUSPENDE = " ";
 };
 

@@ -1,6 +1,7 @@
 #include <array>
 #include <charconv>
 
+#include "incomefile/form_pages.h"
 #include "incomefile/incomefile.h"
 #include "platform/text/text.h"
 
@@ -11,8 +12,8 @@ namespace {
 // Every page function the file writer may ask for. The form pages fill
 // their rows as they are built; until then a page is left out of the file.
 constexpr std::array<IncomePage, 21> kIncomePages{{
-    {"IMPR1", nullptr},    {"IMPR2", nullptr},    {"IMPRRO3", nullptr},  {"IMPRRO4", nullptr},
-    {"IMPRRO5", nullptr},  {"IMPRRO6", nullptr},  {"IMPRRO7", nullptr},  {"IMPRRO8", nullptr},
+    {"IMPR1", IMPR1},    {"IMPR2", IMPR2},    {"IMPRRO3", IMPRRO3},  {"IMPRRO4", IMPRRO4},
+    {"IMPRRO5", IMPRRO5},  {"IMPRRO6", IMPRRO6},  {"IMPRRO7", IMPRRO7},  {"IMPRRO8", IMPRRO8},
     {"IMPRRO9", nullptr},  {"IMPRRO10", nullptr}, {"IMPRRO11", nullptr}, {"IMPRRO12", nullptr},
     {"IMPRRO13", nullptr}, {"IMPRRO14", nullptr}, {"IMPRRO15", nullptr}, {"IMPRRO16", nullptr},
     {"IMPRRO17", nullptr}, {"IMPRRO18", nullptr}, {"IMPRRO19", nullptr}, {"IMPRRO20", nullptr},
@@ -43,6 +44,9 @@ bool all_digits(std::string_view text) {
 }
 
 }  // namespace
+
+std::vector<const layout::PageLayout*> income_page_layouts() { return {&form::record_01(), &form::record_02(), &form::page_2(), &form::page_3(), &form::page_4(),
+          &form::page_5(),    &form::page_6(),    &form::page_7(), &form::page_8()}; }
 
 std::span<const IncomePage> income_pages() { return kIncomePages; }
 

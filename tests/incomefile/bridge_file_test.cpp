@@ -101,12 +101,12 @@ class BridgeFile : public ::testing::Test {
 };
 
 TEST_F(BridgeFile, PagesNotBuiltYetLeaveTheEnvelopeAndAreNamed) {
-  s.A_PAGINA[3] = 1;
+  s.A_PAGINA[9] = 1;
   ASSERT_TRUE(F_FICHEREN(s));
   std::string expected = read_bytes(fs::path(TALVEROS_TEST_DATA) / "expected" / "100012_0.REN");
   ASSERT_EQ(expected.size(), 348u);
   EXPECT_EQ(read_bytes(bridge("100012_0.REN")), expected);
-  EXPECT_EQ(s.bridge_missing_pages, (std::vector<std::string>{"IMPRRO3", "IMPRD"}));
+  EXPECT_EQ(s.bridge_missing_pages, (std::vector<std::string>{"IMPRRO9", "IMPRD"}));
   EXPECT_EQ(s.MCLASE, "O");
   EXPECT_EQ(s.M_DISCO, "\\AEAT\\100\\100012_0.REN");
   EXPECT_EQ(listed(), (std::vector<std::string>{"\\AEAT\\100\\100012_0.REN"}));
@@ -229,8 +229,9 @@ TEST(BridgeNames, PagesTagsAndFiles) {
     EXPECT_EQ(bridge::income_page_name(r.code, 'O'), r.name) << r.code;
     EXPECT_EQ(bridge::income_open_tag(r.code, 1), r.open) << r.code;
     EXPECT_EQ(bridge::income_close_tag(r.code), r.close) << r.code;
-    EXPECT_EQ(find_income_page(r.name), nullptr);
   }
+  for (std::string name : {"IMPR1", "IMPR2", "IMPRRO3", "IMPRRO4", "IMPRRO5", "IMPRRO6", "IMPRRO7", "IMPRRO8"}) EXPECT_NE(find_income_page(name), nullptr) << name;
+  for (std::string name : {"IMPRRO9", "IMPRRO20", "IMPRD"}) EXPECT_EQ(find_income_page(name), nullptr) << name;
   EXPECT_EQ(income_pages().size(), 21u);
   EXPECT_EQ(bridge::income_file_dos_path(7, "0"), "\\AEAT\\100\\100007_0.REN");
   EXPECT_EQ(bridge::income_file_dos_path(998, "8"), "\\AEAT\\100\\100998_8.REN");

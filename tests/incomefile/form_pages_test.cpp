@@ -1,0 +1,132 @@
+// Form pages 1 to 8 of the income return file on fixture declarations:
+// each page written through the file writer, its records compared byte for
+// byte with the records written out by hand in expected/forms, one field a
+// line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "expected_record.h"
+#include "incomefile/form_pages.h"
+#include "incomefile/incomefile.h"
+#include "platform/table/table.h"
+#include "platform/text/text.h"
+#include "shell/records_fixture.h"
+#include "shell/shell.h"
+#include "support/tempdir.h"
+
+namespace tv::test {
+namespace {
+
+std::string read_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const std::string kHead = "<T100020160A0000><AUX>" + std::string(70, ' ') + "1.00" + std::string(4, ' ') +
+                          "B00000000" + std::string(213, ' ') + "</AUX>";
+const std::string kTail = "</T100020160A0000>\r\n";
+
+// A_LIQUI[n] = n + n/100, so that two cells never look alike.
+void distinct_cells(Session& s) {
+  for (int n = 1; n <= 220; ++n) s.A_LIQUI[n] = Decimal(n) + Decimal(n) / Decimal(100);
+}
+
+class FormPages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(data());
+    ship_into(data());
+    user = std::make_unique<User>(data());
+    ASSERT_TRUE(shell_configure(s()));
+    ASSERT_TRUE(shell_prepare_files(s()));
+    s().MOPCION.set_text("6");
+    distinct_cells(s());
+  }
+
+  Session& s() { return user->s; }
+  fs::path data() const { return dir.path() / "RENTA16"; }
+
+  // The return of `declaration` of `family`, whose declarant codes are
+  // `codes`, about to be written: MREGISLIS on its family record.
+  void declaration(int family, std::string declaration, std::string codes) {
+    table::Area& a = s().areas->area(kAreaLista);
+    ASSERT_OK(a.locate([&](const table::Area& r) {
+      return r.number("RENTANUM") == Decimal(family) && r.number("DECLANUM").is_zero();
+    }));
+    ASSERT_TRUE(a.found());
+    s().MNUMERO.set_number(family);
+    s().MREGISLIS = a.recno();
+    s().MDECLAR.set_text(declaration);
+    s().MMENUDECLA = codes;
+    s().MMENUVAL = codes.starts_with('0') ? codes.substr(1) : codes;
+    s().MMENUVIS = declaration == "0" ? codes : declaration;
+    s().MCLASE = "O";
+    s().MCANTIDAD = 1;
+    s().MCANTIDEC = 0;
+  }
+
+  // An element of the family: its amounts VALORk by number.
+  void element(int family, int declanum, std::string section, int number, std::string texto,
+               std::map<int, Decimal> amounts) {
+    add_record(s(), kAreaRenta,
+               {{"RENTANUM", num(family)}, {"DECLANUM", num(declanum)}, {"APARTADO", txt(section)},
+                {"ELEMENTO", num(number)}, {"TEXTO", txt(texto)}});
+    table::Area& a = s().areas->area(kAreaRenta);
+    ASSERT_OK(a.lock_record());
+    for (const auto& [k, v] : amounts) ASSERT_OK(a.put(amount_field(k), Value::number(v)));
+    a.unlock();
+  }
+
+  // VALORk = base + k for k = 1..35, with the given exceptions.
+  static std::map<int, Decimal> amounts(int base, std::map<int, Decimal> but = {}) {
+    std::map<int, Decimal> out;
+    for (int k = 1; k <= 35; ++k) out[k] = Decimal(base + k);
+    for (const auto& [k, v] : but) out[k] = v;
+    return out;
+  }
+
+  // The records of the pages flagged, written by the file writer with only
+  // `pages` built: what stands between the auxiliary record and the close
+  // of the envelope.
+  std::string written(const std::map<std::string, IncomePageFunction>& pages) {
+    for (const auto& [name, f] : pages) {
+      const std::string n = name.substr(name.find_first_of("0123456789"));
+      if (name != "IMPR1B") s().A_PAGINA[std::stoi(n)] = 1;
+    }
+    auto lookup = [&pages](std::string_view name) -> IncomePageFunction {
+      auto it = pages.find(std::string(name));
+      return it == pages.end() ? nullptr : it->second;
+    };
+    EXPECT_TRUE(bridge::write_income_file(s(), lookup)) << rtrim(s().con.text(23, 0, 80));
+    std::string path = bridge::income_file_dos_path(static_cast<int>(s().MNUMERO.as_number().to_long()),
+                                                    s().MDECLAR.as_text());
+    const std::string bytes = read_bytes(dir.path() / "AEAT" / "100" / path.substr(10));
+    EXPECT_TRUE(bytes.starts_with(kHead));
+    EXPECT_TRUE(bytes.ends_with(kTail));
+    if (bytes.size() < kHead.size() + kTail.size()) return {};
+    return bytes.substr(kHead.size(), bytes.size() - kHead.size() - kTail.size());
+  }
+
+  test::TempDir dir;
+  std::unique_ptr<User> user;
+};
+
+// A single employee: two work elements, a savings account.
+TEST_F(FormPages, TheTotalsOfWorkAndMovableCapital) {
+  add_person(s(), 21, 0, "GARCIA LOPEZ, ANA", {{"ELEDECLAR", txt("I")}});
+  add_person(s(), 21, 1, "GARCIA LOPEZ, ANA", {{"TIPDECLAR", txt("O")}});
+  element(21, 1, "A ", 1, "EMPRESA UNO", amounts(1000, {{12, Decimal(400)}, {13, Decimal(100)}}));
+  element(21, 1, "A ", 2, "EMPRESA DOS", amounts(2000, {{12, Decimal(250)}, {13, Decimal(150)}}));
+  element(21, 1, "C1", 1, "CUENTA AHORRO", amounts(3000));
+  declaration(21, "1", "1");
+  EXPECT_EQ(written({{"IMPR2", IMPR2}}), "<T10003000> " + expected_record("employee_page2") + "</T10003000>");
+}
+
+}  // namespace
+}  // namespace tv::test
