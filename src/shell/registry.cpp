@@ -2,6 +2,7 @@
 // adds the row of its entry function, declared in its public header.
 #include <string_view>
 
+#include "admin/admin.h"
 #include "cover/cover.h"
 #include "income/income.h"
 #include "incomefile/incomefile.h"
@@ -27,6 +28,8 @@ constexpr EntryRow kEntries[] = {
     {"ENTRAVIS", ENTRAVIS},
     {"ENTRAPAT", ENTRAPAT},
     {"ENTVISPA", ENTVISPA},
+    {"ENTRALIS", ENTRALIS},
+    {"ENTRAMAN", ENTRAMAN},
 };
 
 const EntryRow* find_entry(std::string_view name) {
