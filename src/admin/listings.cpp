@@ -10,6 +10,7 @@
 
 #include "admin/admin.h"
 #include "admin/maintenance.h"
+#include "calc/calc.h"
 #include "platform/device/device.h"
 #include "platform/files/files.h"
 #include "platform/launch/launch.h"
@@ -350,6 +351,230 @@ bool LISTATOT(Session& s, Listing& l) {
 }
 
 // ---------------------------------------------------------------------------
+// 4.7 Items pending application and 4.8 data requests for next year: every
+// finished return of the range computed again
+// ---------------------------------------------------------------------------
+
+// The records of the current family in work area 5: the family record
+// first, then its persons.
+std::vector<std::uint32_t> family_records(Session& s) {
+  table::Area& a = lista(s);
+  const int family = family_of(a);
+  std::vector<std::uint32_t> out{a.recno()};
+  for (a.skip(); !a.eof() && family_of(a) == family && declarant_of(a) != kFamilyRecord; a.skip())
+    out.push_back(a.recno());
+  a.go(out.front());
+  return out;
+}
+
+// Steps 1 to 3 of the walk: the family's globals and its codes from its
+// person records.
+void set_family(Session& s, const std::vector<std::uint32_t>& records) {
+  table::Area& a = lista(s);
+  bool spouse = false;
+  std::string children;
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    a.go(records[i]);
+    const int d = declarant_of(a);
+    if (d == kSpouse) spouse = true;
+    if (d > kSpouse) children += static_cast<char>('0' + d);
+  }
+  a.go(records.front());
+  s.MNUMERO.set_number(family_of(a));
+  s.MREGISLIS = records.front();
+  table::Area& r = s.areas->area(kAreaRenta);
+  r.set_order(kOrderDeclarant);
+  r.seek(family_prefix(family_of(a)));
+  s.MREGIS = !r.eof() && r.found() ? r.recno() : 0;
+  s.MMENUDECLA = (spouse ? "012" : "1") + children;
+  s.MMENUVAL = s.MMENUDECLA.starts_with('0') ? s.MMENUDECLA.substr(1) : s.MMENUDECLA;
+  s.MDECLAEXT = a.text("DECLAEXT");
+  s.MMENUVIS = s.MMENUDECLA;
+  s.MDECLAR.set_text("0");
+  s.MMAX = 1;
+  s.MPOS = 2;
+}
+
+// One return computed: the joint return on the family's codes, else the
+// person of `record` alone. Work area 5 is left on the return's record.
+void compute_return(Session& s, const std::vector<std::uint32_t>& records, std::size_t which) {
+  table::Area& a = lista(s);
+  std::string codes = s.MMENUVAL;
+  if (which > 0) {
+    a.go(records[which]);
+    s.MPOS = 0;
+    s.MDECLAR.set_text(std::to_string(declarant_of(a)));
+    s.MMENUVIS = s.MDECLAR.as_text();
+    codes = s.MDECLAR.as_text();
+  }
+  s.A_LIQUI.fill({});
+  if (F_ZANCALRE(s, codes, kAreaRenta)) F_CALCUDED(s, codes, kAreaRenta);
+  s.areas->select(kAreaLista);
+  a.go(records[which]);
+}
+
+void heading_requests(Session& s, Listing&) {
+  F_VISU(s, 0, 2, 3, "NUMERO  DECLAR. NIF       NOMBRE ");
+  F_VISU(s, 0, 0, 67, "CASILA [450]");
+  F_VISU(s, 0, 1, 3, replicate("-", 76));
+}
+
+// F_LISTASOL: one line of a return, with the amount of box 450 or without.
+void F_LISTASOL(Session& s, Listing& l, bool with_amount) {
+  const table::Area& a = lista(s);
+  before_line(s, l);
+  F_VISU(s, 0, 1, 4, str_n(a.number("RENTANUM"), 3));
+  if (declarant_of(a) == kFamilyRecord) F_VISU(s, 0, 0, 10, "CONJUNTA");
+  else F_VISU(s, 0, 0, 13, str_n(a.number("DECLANUM"), 1));
+  F_VISU(s, 0, 0, 18, a.text("DECLADNI"));
+  F_VISU(s, 0, 0, 29, a.text("DECLANOM"));
+  if (with_amount) F_VISU(s, 0, 0, 68, s.A_LIQUI[33] - s.A_LIQUI[150]);
+}
+
+// The end of a family or a return: a row of dashes below in the text
+// file, the last line underlined on paper.
+void separator(Session& s, int width) {
+  if (text_file_mode(s)) F_VISU(s, 0, 1, 3, replicate("-", width));
+  else F_VISU(s, 0, 0, 3, replicate("_", width));
+}
+
+void heading_items(Session& s, Listing&) {
+  F_VISU(s, 0, 2, 3, "NUMERO  DECLAR. NIF       NOMBRE / Concepto Pendiente");
+  F_VISU(s, 0, 0, 66, "    IMPORTE");
+  F_VISU(s, 0, 1, 3, replicate("-", 74));
+}
+
+// The sum over the persons of a computation's vectors, each term rounded.
+Decimal person_sum(std::initializer_list<const PersonCells<>*> vectors) {
+  Decimal sum;
+  for (const PersonCells<>* v : vectors)
+    for (std::size_t i = 1; i <= v->size(); ++i) sum += round((*v)[i], 2);
+  return sum;
+}
+
+// F_LISTAPAR: the amounts the return leaves for later years, printed when
+// there is any.
+void F_LISTAPAR(Session& s, Listing& l) {
+  const auto& c = s.A_LIQUI;
+  struct Item {
+    Decimal amount;
+    std::string_view text;
+  };
+  const Item items[] = {
+      {c[203] - c[147], "2013-2015 Pérd.P.Ahorro NO subor./preferen.."_cp},
+      {-(c[93] - c[95]) - c[184], "2016      Pérd.P.Ahorro NO subor./preferen.."_cp},
+      {c[185], "2013-2015 Pérd.P.Ahorro SI subor./preferen.."_cp},
+      {c[184] - c[192] - c[196], "2016      Pérd.P.Ahorro SI subor./preferen.."_cp},
+      {c[205] - c[174], "2013-2015 Rend.Neg.Aho. NO subor./preferen.."},
+      {-(c[11] + c[161]) - c[183], "2016      Rend.Neg.Aho. NO subor./preferen.."},
+      {c[186], "2013-2015 Rend.Neg.Aho. SI subor./preferen.."},
+      {c[183] - c[191] - c[195], "2016      Rend.Neg.Aho. SI subor./preferen.."},
+      {c[145], "2013-2015 Pérdidas patrimoniales P.General ."_cp},
+      {c[146], "2015      Pérdidas patrimoniales P.General ."_cp},
+      {-(c[91] + c[92] + c[182] - c[94]) - c[200], "2016      Pérdidas patrimoniales P.General ."_cp},
+      {c[209] - c[150], "2013-2015 Base Liquidable General negativa ."},
+      {c[33] < Decimal(0) ? -c[33] : Decimal(), "2016      Base Liquidable General negativa ."},
+  };
+  // Excess contributions to wealth-protection and pension schemes.
+  Decimal s1 = person_sum({&s.A_PLAN8, &s.A_PLAN0});
+  s1 = s1 > round(c[165], 2) ? s1 - round(c[165], 2) : Decimal();
+  Decimal s2 = person_sum({&s.A_PLAN4, &s.A_PLAN7});
+  Decimal s3 = person_sum({&s.A_PLAN, &s.A_PLAN1});
+  if (s2 > round(c[30], 2)) {
+    s2 -= round(c[30], 2);
+  } else {
+    const Decimal left = round(c[30], 2) - s2;
+    s3 = s3 > left ? s3 - left : Decimal();
+    s2 = Decimal();
+  }
+  Decimal s4 = person_sum({&s.A_PLAN9, &s.A_PLAN2, &s.A_PLAN3});
+  s4 = s4 > round(c[31], 2) ? s4 - round(c[31], 2) : Decimal();
+  const Item excesses[] = {
+      {s1, "Patrim. Minusv.: Exceso aportac. 2013/2015 ."},
+      {s2, "Plan Pensiones : Excesos aportac. 2012/2015."},
+      {s3, "Plan Pensiones : Exceso aportaciones 2016. ."},
+      {s4, "Plan Pens.Minus: Exceso aporta. 2012/2016. ."},
+  };
+  // The housing and donations start value: the smaller of cell 25 of the
+  // section's elements, all summed in one column, and cell 70.
+  s.areas->select(kAreaRenta);
+  F_VISULIN(s, s.MMENUVIS, "OD", 1, "OD");
+  s.areas->select(kAreaLista);
+  Decimal sum = std::min(s.A_ELEM3[25], c[70]);
+  for (const Item& i : items)
+    if (i.amount > Decimal(0)) sum += i.amount;
+  if (sum.is_zero() && s1.is_zero() && s2.is_zero() && s3.is_zero() && s4.is_zero()) return;
+  const table::Area& a = lista(s);
+  before_line(s, l);
+  F_VISU(s, 0, 1, 4, str_n(a.number("RENTANUM"), 3));
+  if (declarant_of(a) == kFamilyRecord) F_VISU(s, 0, 0, 10, "CONJUNTA");
+  else F_VISU(s, 0, 0, 13, str_n(a.number("DECLANUM"), 1));
+  F_VISU(s, 0, 0, 21, a.text("DECLANOM"));
+  for (const Item& list : items)
+    if (list.amount > Decimal(0)) {
+      before_line(s, l);
+      F_VISU(s, 0, 1, 21, list.text);
+      F_VISU(s, 0, 0, 66, list.amount);
+    }
+  for (const Item& e : excesses)
+    if (e.amount > Decimal(0)) {
+      before_line(s, l);
+      F_VISU(s, 0, 1, 21, e.text);
+      F_VISU(s, 0, 0, 66, e.amount);
+    }
+  separator(s, 74);
+  ++l.MCANTIDAD;
+}
+
+// 4.7 and 4.8 over the finished families of the range.
+bool recompute_returns(Session& s, Listing& l, bool requests) {
+  l.heading = requests ? heading_requests : heading_items;
+  l.MSUBTITUL = requests ? "SOLICITUD DE DATOS 2017" : "PARTIDAS PENDIENTES APLICAR";
+  s.MCLADEC = "O";
+  s.MOBLDEC = "-";
+  l.MCANTIDAD = 0;
+  table::Area& a = lista(s);
+  while (in_range(s, l)) {
+    const std::vector<std::uint32_t> records = family_records(s);
+    set_family(s, records);
+    if (a.text("ELEDECLAR") == state::kIncomeJoint) {
+      compute_return(s, records, 0);
+      if (requests) {
+        F_LISTASOL(s, l, true);
+        ++l.MCANTIDAD;
+        for (std::size_t i = 1; i < records.size(); ++i) {
+          a.go(records[i]);
+          F_LISTASOL(s, l, false);
+        }
+      } else {
+        F_LISTAPAR(s, l);
+      }
+    } else {
+      for (std::size_t i = 1; i < records.size(); ++i) {
+        compute_return(s, records, i);
+        if (requests) {
+          F_LISTASOL(s, l, true);
+          ++l.MCANTIDAD;
+        } else {
+          F_LISTAPAR(s, l);
+        }
+      }
+    }
+    if (requests) separator(s, 76);
+    a.go(records.back());
+    next_family(s, l);
+  }
+  s.MNUMERO.set_number(0);
+  s.MREGISLIS = 0;
+  s.MREGIS = 0;
+  if (l.MCANTIDAD == 0) return false;
+  before_line(s, l);
+  F_VISU(s, 0, 1, 23, padl(std::to_string(l.MCANTIDAD), 3));
+  F_VISU(s, 0, 0, requests ? 29 : 31, "DECLARACIONES LISTADAS");
+  return true;
+}
+
+// ---------------------------------------------------------------------------
 // ENTRALIS
 // ---------------------------------------------------------------------------
 
@@ -473,7 +698,6 @@ void run_listing(Session& s, Listing& l, const Option& o) {
                                   : l.option >= "7" ? "¡ NO HAY RENTAS ACABADAS ! "_cp
                                                     : std::string(o.empty);
   if (!in_range(s, l)) return admin::tell(s, start_empty);
-  if (l.option >= "7") return admin::tell(s, " ¡ OPCION NO DISPONIBLE !"_cp);
   std::filesystem::path file;
   if (!open_output(s, l, file)) return;
   bool listed = false;
@@ -481,7 +705,8 @@ void run_listing(Session& s, Listing& l, const Option& o) {
   else if (l.option == "2") listed = list_returns(s, l, false);
   else if (l.option == "4") listed = list_returns(s, l, true);
   else if (l.option == "6") listed = LISTATOT(s, l);
-  close_output(s, file, listed, start_empty);
+  else listed = recompute_returns(s, l, l.option == "8");
+  close_output(s, file, listed, l.option >= "7" ? std::string(o.empty) : start_empty);
 }
 
 }  // namespace

@@ -58,35 +58,44 @@ Outcome table_failure(std::string_view what, const table::Status& st) {
   return failure("¡ NO SE PUEDE "_cp + std::string(what) + " !", st.message());
 }
 
-// A field of the new table and where last year's table holds it (0: not
-// there, or of another type, so the new record keeps it blank).
+Value zero_of(const table::Field& f) { return Value::number(0, f.length, f.decimals); }
+
+// The value of a field that is not carried as it was, or nothing for one
+// that is.
+using Reset = std::optional<Value> (*)(Session&, const table::Area& from, const table::Field& to);
+// Whether `reset` may give a field of the new table a value of its own:
+// asked once per field, not once per record.
+using Resets = bool (*)(std::string_view name);
+
+// A field of the new table, where last year's table holds it (0: not there,
+// or of another type, so the new record keeps it blank), and whether its
+// value may be reset.
 struct Pair {
   const table::Field* to;
   int from;
+  bool reset;
 };
 
-std::vector<Pair> pairs_by_name(const table::Area& from, const table::Area& to) {
+std::vector<Pair> pairs_by_name(const table::Area& from, const table::Area& to, Resets resets) {
   std::vector<Pair> pairs;
   for (const table::Field& f : to.schema().fields) {
     int pos = from.field_pos(f.name);
     if (pos > 0 && from.schema().fields[static_cast<std::size_t>(pos - 1)].type != f.type) pos = 0;
-    pairs.push_back({&f, pos});
+    pairs.push_back({&f, pos, resets(f.name)});
   }
   return pairs;
 }
 
-Value zero_of(const table::Field& f) { return Value::number(0, f.length, f.decimals); }
-
 // One record of the new table: last year's values by name, with `reset`
 // giving the value of a field that is not carried as it was.
-using Reset = std::optional<Value> (*)(Session&, const table::Area& from, const table::Field& to);
-
 std::vector<table::FieldValue> record_of(Session& s, const table::Area& from, const std::vector<Pair>& pairs,
                                          Reset reset) {
   std::vector<table::FieldValue> values;
   values.reserve(pairs.size());
   for (const Pair& p : pairs) {
-    if (std::optional<Value> v = reset(s, from, *p.to)) {
+    std::optional<Value> v;
+    if (p.reset) v = reset(s, from, *p.to);
+    if (v) {
       values.emplace_back(p.to->name, std::move(*v));
     } else if (p.from > 0) {
       values.emplace_back(p.to->name, from.get(p.from));
@@ -110,6 +119,14 @@ std::optional<Value> family_reset(Session& s, const table::Area&, const table::F
   return std::nullopt;
 }
 
+bool family_resets(std::string_view n) {
+  for (std::string_view r : {"PERIODO", "DIAS", "ELEDECLAR", "RENIMPRES", "PATIMPRES", "REVISADO", "CARACTER"})
+    if (n == r) return true;
+  for (std::string_view zeroed : kResultsZeroed)
+    if (n == zeroed) return true;
+  return false;
+}
+
 // Amount n of an element, from its field name "VALORn" (0 for any other).
 int amount_number(std::string_view name) {
   if (!name.starts_with("VALOR") || name.size() == 5) return 0;
@@ -121,7 +138,7 @@ int amount_number(std::string_view name) {
   return n;
 }
 
-bool real_estate(const table::Area& from) { return from.text("APARTADO") == "B "; }
+bool real_estate(const table::Area& from) { return from.text_view(from.field_pos("APARTADO")) == "B "; }
 
 // Real estate keeps its text and amounts 2 to 7, 20 and 21 (the cadastral
 // data of the property); every other amount of 1 to 30 starts at 0. The
@@ -138,6 +155,11 @@ std::optional<Value> element_reset(Session&, const table::Area& from, const tabl
   return kept ? std::nullopt : std::optional<Value>(zero_of(f));
 }
 
+bool element_resets(std::string_view n) {
+  const int k = amount_number(n);
+  return n == "APARTADO" || n == "VALORANT" || n == "VALOR" || (k >= 1 && k <= 30);
+}
+
 // What of last year's elements is carried: wealth items with a value (not
 // invoice lines), bank accounts and real-estate elements.
 bool carried_element(const table::Area& from) {
@@ -151,7 +173,7 @@ bool every_record(const table::Area&) { return true; }
 // Fills the new table `target` (made with the structure of `model`, this
 // year's table) from last year's `source`.
 Outcome fill(Session& s, const fs::path& folder, std::string_view source, std::string_view model,
-             std::string_view target, bool (*carried)(const table::Area&), Reset reset) {
+             std::string_view target, bool (*carried)(const table::Area&), Reset reset, Resets resets) {
   table::Area& to = s.areas->area(kAreaNew);
   table::Status st = to.use_shared(model);
   if (st) st = to.copy_structure(target);
@@ -165,7 +187,7 @@ Outcome fill(Session& s, const fs::path& folder, std::string_view source, std::s
     to.close();
     return failure("¡ NO SE PUEDE LEER "_cp + std::string(source) + " DEL AÑO ANTERIOR !"_cp, st.message());
   }
-  const std::vector<Pair> pairs = pairs_by_name(from, to);
+  const std::vector<Pair> pairs = pairs_by_name(from, to, resets);
   std::vector<std::vector<table::FieldValue>> batch;
   batch.reserve(kBatch);
   const std::uint64_t invalid = from.invalid_reads();
@@ -273,8 +295,8 @@ Outcome roll_over(Session& s, std::string_view folder) {
   const fs::path last = files::drive_root_path(s.data_dir, "\\" + std::string(folder));
   s.areas->close_all();
   drop_new_tables(s);
-  Outcome r = fill(s, last, kListaLast, kListaTable, kListaNew, every_record, family_reset);
-  if (r.ok) r = fill(s, last, kRentaLast, kRentaTable, kRentaNew, carried_element, element_reset);
+  Outcome r = fill(s, last, kListaLast, kListaTable, kListaNew, every_record, family_reset, family_resets);
+  if (r.ok) r = fill(s, last, kRentaLast, kRentaTable, kRentaNew, carried_element, element_reset, element_resets);
   if (r.ok) r = swap_tables(s);
   drop_new_tables(s);
   const PrepareOutcome opened = open_resident_tables(s);

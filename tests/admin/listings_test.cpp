@@ -46,9 +46,11 @@ class Listings : public Office {
     add_person(s, 7, 0, "CASTRO LEON, IVAN", {{"ELEDECLAR", txt(" ")}, {"RENIMPRES", txt("2 ")}, {"PATIMPRES", txt("0 ")}});
     add_person(s, 7, 1, "CASTRO LEON, IVAN");
     // 12 joint, printed.
-    add_person(s, 12, 0, "GARCIA PEREZ, ANA", {{"ELEDECLAR", txt("C")}, {"TIPDECLAR", txt("O")}, {"RENIMPRES", txt("+O")}});
+    add_person(s, 12, 0, "GARCIA PEREZ, ANA",
+               {{"ELEDECLAR", txt("C")}, {"TIPDECLAR", txt("O")}, {"RENIMPRES", txt("+O")},
+                {"DECLADNI", txt("11111111H")}, {"CONYUCLA", txt("+")}});
     add_person(s, 12, 1, "GARCIA PEREZ, ANA");
-    add_person(s, 12, 2, "LOPEZ RUIZ, JUAN");
+    add_person(s, 12, 2, "LOPEZ RUIZ, JUAN", {{"DECLADNI", txt("22222222J")}});
     // 14 separate: both spouses printed, the child pending.
     add_person(s, 14, 0, "DIAZ MORA, LUIS", {{"ELEDECLAR", txt("S")}});
     add_person(s, 14, 1, "DIAZ MORA, LUIS", {{"TIPDECLAR", txt("O")}, {"RENIMPRES", txt("+O")}});
@@ -56,7 +58,7 @@ class Listings : public Office {
     add_person(s, 14, 3, "DIAZ ALONSO, PABLO", {{"TIPDECLAR", txt("O")}});
     // 20 individual returns of a couple, both pending.
     add_person(s, 20, 0, "RUIZ CANO, ELENA", {{"ELEDECLAR", txt("I")}});
-    add_person(s, 20, 1, "RUIZ CANO, ELENA", {{"TIPDECLAR", txt("O")}});
+    add_person(s, 20, 1, "RUIZ CANO, ELENA", {{"TIPDECLAR", txt("O")}, {"DECLADNI", txt("33333333P")}});
     add_person(s, 20, 2, "BRAVO RUIZ, TOMAS", {{"TIPDECLAR", txt("O")}});
   }
 
@@ -89,6 +91,8 @@ TEST_F(Listings, TextFilesOfEveryListing) {
       {"2", "{Enter}{Enter}- ", "LISPENDI.TXT", "LISPENDI_42.TXT"},
       {"4", "{Enter}{Enter}+ ", "LISIMPRE.TXT", "LISIMPRE_44.TXT"},
       {"6", "{Enter}{Enter}- ", "LISTOTAL.TXT", "LISTOTAL_46.TXT"},
+      // Every finished return computed again; no order asked.
+      {"8", "{Enter}{Enter} ", "DATOS17.TXT", "DATOS17_48.TXT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
@@ -152,6 +156,9 @@ TEST_F(Listings, EmptyListingsGiveTheSortTableBack) {
       {"2", "12{Enter}12{Enter}- {Enter}", "¡ NO HAY RENTAS PENDIENTES ! "},
       {"1", "8{Enter}999{Enter}- {Enter}", "¡ NO HAY INACABADAS !"},
       {"6", "21{Enter}{Enter}- {Enter}", "¡ NO HAY DECLARANTES ! "},
+      {"8", "1{Enter}11{Enter} {Enter}", "¡ NO HAY RENTAS ACABADAS ! "},
+      // Returns without any amount left for later years.
+      {"7", "{Enter}{Enter} {Enter}", "¡ NO HAY PARTIDAS PENDIENTES DE APLICAR ! "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
