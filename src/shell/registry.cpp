@@ -2,6 +2,7 @@
 // adds the row of its entry function, declared in its public header.
 #include <string_view>
 
+#include "admin/admin.h"
 #include "closing/closing.h"
 #include "cover/cover.h"
 #include "income/income.h"
@@ -30,6 +31,8 @@ constexpr EntryRow kEntries[] = {
     {"ENTVISPA", ENTVISPA},
     {"ENTRAACA", ENTRAACA},
     {"ENTESTAD", ENTESTAD},
+    {"ENTRALIS", ENTRALIS},
+    {"ENTRAMAN", ENTRAMAN},
 };
 
 const EntryRow* find_entry(std::string_view name) {

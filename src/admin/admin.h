@@ -1,0 +1,59 @@
+// Listings and file maintenance: menu 4 (the informative listings) and
+// menu 5 (index rebuild, the year roll-over from last year's folder, the
+// deletion of a family, the configuration screen and the activity import).
+//
+// What must run alone in the office (index rebuild, roll-over, deletion,
+// import) takes the session lock exclusively and refuses while anybody else
+// is in the program; the configuration screen runs beside other users.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/session.h"
+
+namespace tv {
+
+// Menu 4: the listing chosen in MOPCION ("1", "2", "4", "6", "7", "8").
+void ENTRALIS(Session& s);
+// Menu 5: the maintenance option chosen in MOPCION ("1" to "5").
+void ENTRAMAN(Session& s);
+
+namespace admin {
+
+// How a maintenance step ended: `message` for row 23 (CP850) when it failed,
+// `detail` what the system refused.
+struct Outcome {
+  bool ok = true;
+  std::string message;
+  std::string detail;
+};
+
+// The session lock taken exclusively (nobody else in the program); false
+// while another session holds it. Back to shared with share_office().
+bool office_alone(Session& s);
+void share_office(Session& s);
+
+// Every index of the resident tables written anew from its table and every
+// reservation and batch mark of LISTA16 cleared. The caller holds the
+// office alone.
+Outcome rebuild_indexes(Session& s);
+
+// The year roll-over from `folder` (one plain path component beside the data
+// folder holding LISTA15.DBF and RENTA15.DBF): both new tables are built
+// under names of their own and swapped in only when both are complete, this
+// year's tables kept as LISTA16.AN1 and RENTA16.AN1 (older ones rotated to
+// .AN2 and .AN3); a failure leaves every table as it was. The resident
+// tables are open again afterwards. The caller holds the office alone.
+Outcome roll_over(Session& s, std::string_view folder);
+
+// Whether `folder` names last year's folder that holds both tables.
+bool valid_folder_name(std::string_view folder);
+
+// The activity tables loaded from their text files (EMPDN16, EMPDS16,
+// EMPEM16, AGREM16, each when both its .TXT and .DBF exist). A table that
+// another user holds open is skipped; its name is added to `skipped`.
+Outcome import_activity_files(Session& s, std::string& skipped);
+
+}  // namespace admin
+}  // namespace tv

@@ -1,0 +1,307 @@
+// Menu 5, file maintenance: the guard that keeps every option but the
+// configuration screen to one user, the index rebuild, the deletion of a
+// family and the activity import. The roll-over is in rollover.cpp and the
+// configuration screen in configuration.cpp.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "admin/admin.h"
+#include "admin/maintenance.h"
+#include "platform/entry/entry.h"
+#include "platform/files/files.h"
+#include "platform/table/table.h"
+#include "platform/text/text.h"
+#include "shell/records.h"
+#include "shell/shell.h"
+
+namespace tv::admin {
+
+namespace {
+
+constexpr std::string_view kImportTables[] = {"EMPDN16", "EMPDS16", "EMPEM16", "AGREM16"};
+constexpr int kAreaImport = 7;
+
+// The leading number of a state field ("2 " gives 2), as the archive marks
+// are read; 0 when there is none.
+long leading_number(std::string_view field) {
+  std::size_t i = field.find_first_not_of(' ');
+  if (i == std::string_view::npos) return 0;
+  if (field[i] == '+') ++i;
+  long n = 0;
+  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) n = n * 10 + (field[i] - '0');
+  return n;
+}
+
+// The guard: the office alone (the session lock exclusive), then the file
+// lock of each resident table. False, after the message, when anybody else
+// is in the program.
+bool guard(Session& s) {
+  bool alone = office_alone(s);
+  for (int area = kAreaTexto; alone && area <= kAreaLista; ++area) alone = s.areas->area(area).lock_file().ok();
+  if (alone) return true;
+  s.areas->unlock_all();
+  share_office(s);
+  s.areas->select(kAreaLista);
+  tell(s, "¡ HAY OTRO USUARIO EN RED. NO PUEDE CONTINUAR "_cp);
+  return false;
+}
+
+void option_indexes(Session& s) {
+  F_CENTRA(s, 3, 1, 78, " 5.1.- RESTAURAR INDICES ");
+  show_warning(s, {{8, "¡ ATENCION ! con esta opción se restauran"_cp},
+                   {9, "             todos los ficheros Indice que"},
+                   {10, "             el programa necesita para un"},
+                   {11, "             correcto funcionamiento."},
+                   {13, "IMPORTANTE : esta opción es conveniente"_cp},
+                   {14, "             realizarla siempre que se haya"},
+                   {15, "             salido del programa sin seguir"},
+                   {16, "             el orden de los menús."_cp}});
+  if (!confirm_continue(s)) return;
+  s.con.refresh();
+  const Outcome r = rebuild_indexes(s);
+  if (!r.ok) {
+    s.run_end.details.push_back(r.detail);
+    tell(s, r.message);
+  }
+}
+
+// "¿ FAMILIA ?" of the deletion: the family prompt without the reservation.
+int ask_family(Session& s) {
+  s.engine.set_confirm(false);
+  for (int key : {'+', '-', '.'}) shell_bind(s, key, F_SETMENU);
+  shell_beep(s);
+  s.con.write(23, 4, "¿ FAMILIA ?       (.) Buscar / (-) Salir / "_cp + s.MMENSAJE);
+  F_GET(s, 23, 17, s.MNUMERO, "MNUMERO", "999", {}, [&s] {
+    const long n = s.MNUMERO.as_number().to_long();
+    return n >= 1 && n <= 998;
+  });
+  s.engine.read();
+  for (int key : {'+', '-', '.'}) s.con.unbind(key);
+  shell_restore_confirm(s);
+  F_CIERCUAD(s);
+  shell_clear_prompt(s);
+  return static_cast<int>(s.MNUMERO.as_number().to_long());
+}
+
+// The records of family `family` in `a` from its first one (where a seek of
+// the family left `a`) on, deleted.
+table::Status delete_family_records(table::Area& a, table::Status st, int family) {
+  std::vector<std::uint32_t> records;
+  for (; st && !a.eof() && a.found() && a.number("RENTANUM") == Decimal(family); st = a.skip())
+    records.push_back(a.recno());
+  for (std::uint32_t r : records) {
+    if (st) st = a.go(r);
+    if (st) st = a.lock_record();
+    if (st) st = a.delete_record();
+  }
+  return st;
+}
+
+void option_delete(Session& s) {
+  F_CENTRA(s, 3, 1, 78, " 5.3.- ELIMINAR UNA DECLARACION ");
+  show_warning(s, {{8, "¡ ATENCION ! con esta opción se elimina"_cp},
+                   {9, "             del fichero la Declaración"_cp},
+                   {10, "             que especifique. El número"_cp},
+                   {11, "             eliminado no se podrá uti-"_cp},
+                   {12, "             lizar hasta el ejercicio"},
+                   {13, "             siguiente."}});
+  s.MNUMERO.set_number(0);
+  s.MNOMBRE.set_text(space(35));
+  s.MMENSAJE = "ELIJA DECLARACION A ELIMINAR";
+  table::Area& lista = s.areas->area(kAreaLista);
+  int family = 0;
+  for (;;) {
+    s.areas->select(kAreaLista);
+    family = ask_family(s);
+    if (family == -1) {
+      s.MNUMERO.set_number(0);
+      s.MMENSAJE.clear();
+      return;
+    }
+    if (family == 0) {
+      F_LOCA(s);
+      s.MMENSAJE = "ELIJA DECLARACION A ELIMINAR";
+      continue;
+    }
+    lista.seek(Value::number(family, 3, 0));
+    if (lista.eof() || !lista.found()) {
+      s.MMENSAJE = " ¡ NO EXISTE !"_cp;
+      continue;
+    }
+    s.MNOMBRE.set_text(lista.text("DECLANOM"));
+    s.con.write(1, 4, "Familia    : ");
+    s.con.write(1, 17, entry::transform(s.MNUMERO, "999", s.engine.date_format()));
+    s.con.write(1, 22, s.MNOMBRE.as_text());
+    const std::string renimpres = lista.text("RENIMPRES"), patimpres = lista.text("PATIMPRES");
+    if (state::archived(renimpres) || state::archived(patimpres)) {
+      // The disk named is the one of the mark that archived the family.
+      const long disk = leading_number(state::archived(renimpres) ? renimpres : patimpres);
+      s.MMENSAJE = " ¡ ESTA GUARDADA !"_cp;
+      s.con.write(19, 18, "Está en el disquete con "_cp + "A:RENTA_" + std::to_string(disk) + ".DBF");
+      continue;
+    }
+    // A family another user has open, or a print run holds, is not deleted.
+    if (lista.text("CARACTER") != state::kFree) {
+      s.MMENSAJE = " ¡ DECLARACION RESERVADA !"_cp;
+      continue;
+    }
+    break;
+  }
+  s.MMENSAJE.clear();
+  if (!confirm_continue(s, true)) return;
+  s.con.refresh();
+  table::Area& renta = s.areas->area(kAreaRenta);
+  renta.set_order(kOrderDeclarant);
+  table::Status st = delete_family_records(renta, renta.seek(family_prefix(family)), family);
+  if (st) st = delete_family_records(lista, lista.seek(Value::number(family, 3, 0)), family);
+  if (!st) {
+    s.run_end.details.push_back(st.message());
+    tell(s, "¡ NO SE PUEDE ELIMINAR LA DECLARACION !"_cp);
+  }
+}
+
+void option_import(Session& s) {
+  F_CENTRA(s, 3, 1, 78, " 5.5.- IMPORTAR FICHEROS ");
+  show_warning(s, {{8, "¡ ATENCION ! con esta opción se importan todos"_cp},
+                   {9, "             los ficheros de enlace con otros"},
+                   {10, "             programas compatibles que exporten"},
+                   {11, "             datos de actividades económicas."_cp},
+                   {13, "IMPORTANTE : esta opción es conveniente realizarla"_cp},
+                   {14, "             siempre que se haya modificado alguna"},
+                   {15, "             actividad en el programa de origen,"},
+                   {16, "             antes deberá realizarse la exportación."_cp}});
+  if (!confirm_continue(s)) return;
+  s.con.refresh();
+  std::string skipped;
+  const Outcome r = import_activity_files(s, skipped);
+  if (!skipped.empty()) tell(s, "¡ EN USO POR OTRO USUARIO, NO SE IMPORTA:"_cp + skipped + " !");
+  if (!r.ok) {
+    s.run_end.details.push_back(r.detail);
+    tell(s, r.message);
+  }
+}
+
+}  // namespace
+
+void show_warning(Session& s, std::initializer_list<std::pair<int, std::string_view>> lines) {
+  for (const auto& [row, text] : lines) s.con.write(row, 17, text);
+}
+
+void tell(Session& s, std::string_view text) {
+  shell_beep(s);
+  shell_clear_prompt(s);
+  s.con.write(23, 4, substr(text, 1, 75));
+  s.con.read_key();
+}
+
+std::string answer_at(Session& s, int col, std::string_view codes) {
+  s.engine.set_confirm(false);
+  Value answer = Value::text(" ");
+  const std::string allowed(codes);
+  F_GET(s, 23, col, answer, "MOPCION", "#", {}, [&s, &answer, allowed] { return F_MENU(s, answer.as_text(), allowed); });
+  s.engine.read();
+  shell_restore_confirm(s);
+  return answer.as_text();
+}
+
+bool confirm_continue(Session& s, bool trailing) {
+  s.engine.set_confirm(false);
+  shell_beep(s);
+  s.MMENSAJE.clear();
+  s.MOPCION.set_text(" ");
+  s.MMENU = "+-";
+  shell_clear_prompt(s);
+  s.con.write(23, 4, "¿ CONTINUAR ? [ ]  [+] Sí / [-] Salir"_cp + std::string(trailing ? " " : ""));
+  const std::string answer = answer_at(s, 19, "+-");
+  if (answer != "+") return false;
+  shell_clear_prompt(s);
+  s.con.write(23, 4, "PROCESANDO . . .");
+  return true;
+}
+
+bool office_alone(Session& s) {
+  if (!s.session_lock) {
+    s.session_lock = files::FolderLock::open(s.data_dir, kSessionLockFile);
+    if (!s.session_lock) return false;
+  }
+  return s.session_lock->lock_exclusive() == files::FolderLock::Result::Granted;
+}
+
+void share_office(Session& s) {
+  if (s.session_lock && s.session_lock->exclusive()) s.session_lock->lock_shared();
+}
+
+Outcome rebuild_indexes(Session& s) {
+  auto failed = [](const table::Status& st) {
+    return Outcome{false, "¡ NO SE PUEDEN RESTAURAR LOS INDICES !"_cp, st.message()};
+  };
+  table::Area& texto = s.areas->area(kAreaTexto);
+  if (table::Status st = texto.create_index(kTextoIndex, kTextoKey); !st) return failed(st);
+  table::Area& renta = s.areas->area(kAreaRenta);
+  std::vector<std::string> names;
+  for (const IndexFile& ix : kRentaIndexes) {
+    if (table::Status st = renta.create_index(ix.file, ix.key); !st) return failed(st);
+    names.emplace_back(ix.file);
+  }
+  if (table::Status st = renta.set_index(names); !st) return failed(st);
+  table::Area& lista = s.areas->area(kAreaLista);
+  if (table::Status st = lista.create_index(kListaIndex, kListaKey); !st) return failed(st);
+  // Every reservation and batch mark cleared: nobody else is in the program.
+  const Value free = Value::text(std::string(state::kFree));
+  for (table::Status st = lista.go_top(); !lista.eof(); st = lista.skip()) {
+    if (!st) return failed(st);
+    if (lista.text("CARACTER") == state::kFree) continue;
+    if (st = lista.lock_record(); st) st = lista.put("CARACTER", free);
+    if (!st) return failed(st);
+  }
+  lista.go_top();
+  s.areas->select(kAreaLista);
+  return {};
+}
+
+Outcome import_activity_files(Session& s, std::string& skipped) {
+  table::Area& a = s.areas->area(kAreaImport);
+  Outcome result;
+  for (std::string_view name : kImportTables) {
+    const std::string text = std::string(name) + ".TXT", dbf = std::string(name) + ".DBF";
+    if (!files::file_exists(data_file(s, text)) || !files::file_exists(data_file(s, dbf))) continue;
+    table::Status st = a.use_exclusive(dbf);
+    if (st.is_busy()) {
+      skipped += " " + std::string(name);
+      continue;
+    }
+    if (st) st = a.zap();
+    if (st) st = a.append_from_text(text);
+    a.close();
+    if (!st && result.ok) result = {false, "¡ NO SE PUEDE IMPORTAR "_cp + text + " !", st.message()};
+  }
+  a.close();
+  s.areas->select(kAreaLista);
+  return result;
+}
+
+}  // namespace tv::admin
+
+namespace tv {
+
+void ENTRAMAN(Session& s) {
+  const std::string option = s.MOPCION.as_text();
+  if (option == "4") {
+    admin::option_configuration(s);
+    s.MMENSAJE.clear();
+    return;
+  }
+  if (!admin::guard(s)) return;
+  if (option == "1") admin::option_indexes(s);
+  else if (option == "2") admin::option_rollover(s);
+  else if (option == "3") admin::option_delete(s);
+  else if (option == "5") admin::option_import(s);
+  s.MMENSAJE.clear();
+  s.areas->unlock_all();
+  if (!setting_on(s, "MMEMDOS") && option != "5") s.areas->commit_all();
+  admin::share_office(s);
+  s.areas->select(kAreaLista);
+}
+
+}  // namespace tv

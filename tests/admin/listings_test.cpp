@@ -1,0 +1,190 @@
+// Menu 4 on a fixture office with families in every state: each listing's
+// text file (handed to the viewer) and the printer port's bytes compared
+// with files derived by hand; the range prompts; the empty listings; the
+// sort table given back on every way out and refused while another user
+// lists.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "admin_fixture.h"
+#include "platform/files/files.h"
+
+namespace tv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_bytes(const fs::path& p) {
+  std::string bytes;
+  EXPECT_TRUE(files::read_all(p, bytes)) << p;
+  return bytes;
+}
+
+std::string expected(const std::string& name) {
+  return read_bytes(fs::path(TALVEROS_TEST_DATA) / "expected" / name);
+}
+
+class Listings : public Office {
+ protected:
+  void SetUp() override {
+    Office::SetUp();
+    fs::create_directory(shown());
+  }
+
+  void add_families(Session& s) override {
+    // 3 unfinished, with its wealth return unfinished too.
+    add_person(s, 3, 0, "BLANCO SANZ, RAQUEL", {{"ELEDECLAR", txt(" ")}, {"PATIMPRES", txt("  ")}});
+    add_person(s, 3, 1, "BLANCO SANZ, RAQUEL");
+    // 5 not activated.
+    add_person(s, 5, 0, "ALVAREZ GIL, PEDRO", {{"ELEDECLAR", txt("0")}, {"PATIMPRES", txt("0 ")}});
+    add_person(s, 5, 1, "ALVAREZ GIL, PEDRO");
+    // 7 unfinished and archived to disk 2.
+    add_person(s, 7, 0, "CASTRO LEON, IVAN", {{"ELEDECLAR", txt(" ")}, {"RENIMPRES", txt("2 ")}, {"PATIMPRES", txt("0 ")}});
+    add_person(s, 7, 1, "CASTRO LEON, IVAN");
+    // 12 joint, printed.
+    add_person(s, 12, 0, "GARCIA PEREZ, ANA",
+               {{"ELEDECLAR", txt("C")}, {"TIPDECLAR", txt("O")}, {"RENIMPRES", txt("+O")},
+                {"DECLADNI", txt("11111111H")}, {"CONYUCLA", txt("+")}});
+    add_person(s, 12, 1, "GARCIA PEREZ, ANA");
+    add_person(s, 12, 2, "LOPEZ RUIZ, JUAN", {{"DECLADNI", txt("22222222J")}});
+    // 14 separate: both spouses printed, the child pending.
+    add_person(s, 14, 0, "DIAZ MORA, LUIS", {{"ELEDECLAR", txt("S")}});
+    add_person(s, 14, 1, "DIAZ MORA, LUIS", {{"TIPDECLAR", txt("O")}, {"RENIMPRES", txt("+O")}});
+    add_person(s, 14, 2, "ALONSO VEGA, MARIA", {{"TIPDECLAR", txt("O")}, {"RENIMPRES", txt("+O")}});
+    add_person(s, 14, 3, "DIAZ ALONSO, PABLO", {{"TIPDECLAR", txt("O")}});
+    // 20 individual returns of a couple, both pending.
+    add_person(s, 20, 0, "RUIZ CANO, ELENA", {{"ELEDECLAR", txt("I")}});
+    add_person(s, 20, 1, "RUIZ CANO, ELENA", {{"TIPDECLAR", txt("O")}, {"DECLADNI", txt("33333333P")}});
+    add_person(s, 20, 2, "BRAVO RUIZ, TOMAS", {{"TIPDECLAR", txt("O")}});
+  }
+
+  // A user listing into text files handed to a viewer that copies them
+  // where the test reads them.
+  Session& lister(std::string_view script) {
+    Session& s = start(script);
+    s.mem.set("MMEMIMPWIN", Value::text("+"));
+    s.mem.set("MMEMDIRWIN", Value::text("cp -t " + shown().string()));
+    return s;
+  }
+
+  ::testing::AssertionResult list(Session& s, const char* option, std::size_t user = 0) {
+    s.MOPCION.set_text(option);
+    return runs_to_end(con(user), [&] { ENTRALIS(s); });
+  }
+
+  fs::path shown() const { return root.path() / "shown"; }
+};
+
+TEST_F(Listings, TextFilesOfEveryListing) {
+  struct Case {
+    const char* option;
+    const char* keys;
+    const char* file;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"1", "{Enter}{Enter}- ", "LISPENDI.TXT", "LISPENDI_41.TXT"},
+      {"2", "{Enter}{Enter}- ", "LISPENDI.TXT", "LISPENDI_42.TXT"},
+      {"4", "{Enter}{Enter}+ ", "LISIMPRE.TXT", "LISIMPRE_44.TXT"},
+      {"6", "{Enter}{Enter}- ", "LISTOTAL.TXT", "LISTOTAL_46.TXT"},
+      // Every finished return computed again; no order asked.
+      {"8", "{Enter}{Enter} ", "DATOS17.TXT", "DATOS17_48.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    users.clear();
+    Session& s = lister(c.keys);
+    ASSERT_TRUE(list(s, c.option));
+    EXPECT_EQ(read_bytes(shown() / c.file), expected(c.expected));
+    // The sort table is given back.
+    EXPECT_FALSE(s.areas->area(6).used());
+    EXPECT_FALSE(files::file_exists(office() / "RENALFAB.NDX"));
+  }
+}
+
+TEST_F(Listings, PendingReturnsOnThePrinterPort) {
+  const fs::path port = root.path() / "lp0";
+  { std::ofstream touch(port); }
+  ::setenv("TALVEROS_PRINTER", port.c_str(), 1);
+  Session& s = start("{Enter}{Enter}- ");
+  s.mem.set("MMEMIMPWIN", Value::text("-"));
+  ASSERT_TRUE(list(s, "2"));
+  ::unsetenv("TALVEROS_PRINTER");
+  EXPECT_EQ(read_bytes(port), expected("PORT_42.BIN"));
+}
+
+TEST_F(Listings, RangePrompts) {
+  // 12 to 5 is refused.
+  Session& s = lister("12{Enter}5{Enter}");
+  s.MOPCION.set_text("8");
+  EXPECT_FALSE(runs_to_end(con(), [&] { ENTRALIS(s); }));
+  EXPECT_TRUE(text_at(con(), 3, 17, " 4.8.- LISTADO PARA SOLICITUD DE DATOS 2017 "));
+  EXPECT_TRUE(text_at(con(), 10, 10, "¡ LIMITES NO VALIDOS !"));
+  // 4 (no family) to 13: the names of the limits.
+  users.clear();
+  Session& t = lister("4{Enter}13{Enter}");
+  t.MOPCION.set_text("8");
+  EXPECT_FALSE(runs_to_end(con(), [&] { ENTRALIS(t); }));
+  EXPECT_TRUE(text_at(con(), 8, 10, "Desde el Cliente :    4"));
+  EXPECT_TRUE(text_at(con(), 8, 35, "LIMITE INFERIOR"));
+  EXPECT_TRUE(text_at(con(), 9, 10, "Hasta \"     \"    :   13"));
+  EXPECT_TRUE(text_at(con(), 9, 35, "LIMITE SUPERIOR"));
+  // Options 7 and 8 do not ask for the order.
+  EXPECT_TRUE(text_at(con(), 12, 10, "    "));
+  EXPECT_TRUE(text_at(con(), 23, 4, "¿ CORRECTO ?  [ ]  [+] Revisar / [-] Salir  ¡ PREPARE LA IMPRESORA !"));
+  users.clear();
+  Session& u = lister("{Enter}{Enter}");
+  u.MOPCION.set_text("1");
+  EXPECT_FALSE(runs_to_end(con(), [&] { ENTRALIS(u); }));
+  EXPECT_TRUE(text_at(con(), 8, 35, "DESDE EL CLIENTE INICIAL"));
+  EXPECT_TRUE(text_at(con(), 9, 35, "HASTA EL CLIENTE FINAL"));
+  EXPECT_TRUE(text_at(con(), 12, 10, "Orden Alfabético :   (+) Si / (-) Numérico"));
+}
+
+TEST_F(Listings, EmptyListingsGiveTheSortTableBack) {
+  struct Case {
+    const char* option;
+    const char* keys;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"4", "3{Enter}7{Enter}- {Enter}", "¡ NO HAY RENTAS IMPRESAS ! "},
+      {"2", "12{Enter}12{Enter}- {Enter}", "¡ NO HAY RENTAS PENDIENTES ! "},
+      {"1", "8{Enter}999{Enter}- {Enter}", "¡ NO HAY INACABADAS !"},
+      {"6", "21{Enter}{Enter}- {Enter}", "¡ NO HAY DECLARANTES ! "},
+      {"8", "1{Enter}11{Enter} {Enter}", "¡ NO HAY RENTAS ACABADAS ! "},
+      // Returns without any amount left for later years.
+      {"7", "{Enter}{Enter} {Enter}", "¡ NO HAY PARTIDAS PENDIENTES DE APLICAR ! "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    users.clear();
+    Session& s = lister(c.keys);
+    ASSERT_TRUE(list(s, c.option));
+    EXPECT_TRUE(text_at(con(), 23, 4, c.message));
+    EXPECT_FALSE(s.areas->area(6).used());
+    // Another user can list at once.
+    Session& other = lister("{Enter}{Enter}- ");
+    ASSERT_TRUE(list(other, "6", 1));
+    EXPECT_EQ(read_bytes(shown() / "LISTOTAL.TXT"), expected("LISTOTAL_46.TXT"));
+  }
+}
+
+TEST_F(Listings, RefusedWhileAnotherUserLists) {
+  table::WorkAreas other(office(), kToday);
+  Session& s = lister("{Enter}{Enter}- {Enter}");
+  ASSERT_TRUE(list(s, "6"));  // creates the sort table, missing from the office
+  ASSERT_OK(other.area(6).use_exclusive("RENALFAB.DBF"));
+  users.clear();
+  Session& t = lister("{Enter}{Enter}- {Enter}");
+  ASSERT_TRUE(list(t, "6"));
+  EXPECT_TRUE(text_at(con(), 23, 4, "¡ HAY OTRO USUARIO EN LISTADOS. NO PUEDE CONTINUAR "));
+  EXPECT_FALSE(t.areas->area(6).used());
+}
+
+}  // namespace
+}  // namespace tv::test
