@@ -5,6 +5,7 @@
 #include "cover/cover.h"
 #include "income/income.h"
 #include "incomefile/incomefile.h"
+#include "office/office.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
 #include "views/views.h"
@@ -27,6 +28,8 @@ constexpr EntryRow kEntries[] = {
     {"ENTRAVIS", ENTRAVIS},
     {"ENTRAPAT", ENTRAPAT},
     {"ENTVISPA", ENTVISPA},
+    {"ENTRADES", ENTRADES},
+    {"PREPAFAC", PREPAFAC},
 };
 
 const EntryRow* find_entry(std::string_view name) {
