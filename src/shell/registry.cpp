@@ -7,6 +7,7 @@
 #include "cover/cover.h"
 #include "income/income.h"
 #include "incomefile/incomefile.h"
+#include "office/office.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
 #include "views/views.h"
@@ -33,6 +34,8 @@ constexpr EntryRow kEntries[] = {
     {"ENTESTAD", ENTESTAD},
     {"ENTRALIS", ENTRALIS},
     {"ENTRAMAN", ENTRAMAN},
+    {"ENTRADES", ENTRADES},
+    {"PREPAFAC", PREPAFAC},
 };
 
 const EntryRow* find_entry(std::string_view name) {
