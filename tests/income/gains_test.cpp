@@ -179,6 +179,18 @@ TEST_F(Gains, ASaleOfSharesWithALoss) {
   ASSERT_FALSE(run("."));
   EXPECT_TRUE(text_at(con(), 9, 38, "->"));
   EXPECT_TRUE(text_at(con(), 8, 38, "  "));
+
+  // The element shown again: its class, dates, years and loss.
+  ASSERT_FALSE(run(script({kOpenF3, "1{Enter}"})));
+  EXPECT_TRUE(text_at(con(), 5, 18, "ACCIONES TELEFONICA"));
+  EXPECT_TRUE(text_at(con(), 5, 55, "0 ACC.EN BOLSA"));
+  EXPECT_TRUE(text_at(con(), 8, 36, "15-06-90"));
+  EXPECT_TRUE(text_at(con(), 8, 54, "15-06-16"));
+  EXPECT_TRUE(text_at(con(), 8, 75, " 26"));
+  EXPECT_TRUE(text_at(con(), 11, 67, "  10,000.00"));
+  EXPECT_TRUE(text_at(con(), 12, 67, "  10,000.00"));
+  EXPECT_TRUE(text_at(con(), 13, 67, std::string(11, ' ')));
+  EXPECT_TRUE(text_at(con(), 23, 4, "¿ CORRECTO ?"));
 }
 
 TEST_F(Gains, AGainWithTheTransitionalReduction) {
@@ -336,6 +348,22 @@ TEST_F(Gains, GainsWithoutATransfer) {
   EXPECT_TRUE(text_at(con(), 10, 39, "     290.00"));
   EXPECT_TRUE(text_at(con(), 14, 67, "     370.00"));
   EXPECT_TRUE(text_at(con(), 21, 67, "       6.00"));
+}
+
+TEST_F(Gains, PositionsBeyondTheDescriptionAreKeptWhereNoFieldEditsThem) {
+  // An "F4" element whose positions 31 and 32 hold characters and 40-44
+  // more: revised and saved, 31-32 stay, the rest past the layout goes.
+  {
+    Session& s = open();
+    add_record(s, kAreaRenta,
+               {{"RENTANUM", num(12)}, {"DECLANUM", num(1)}, {"APARTADO", txt("F4")}, {"ELEMENTO", num(1)},
+                {"TEXTO", txt(padr("SALDOS 2014", 30) + "X+" + space(7) + "RESTO")}, {"VALOR2", num(500)}});
+    user.reset();
+  }
+  ASSERT_TRUE(run(script({kOpenF4, "1{Enter}+", "{Enter}{PgDn}{PgDn} ", kLeaveAll})));
+  const Row r = rows().at(0);
+  EXPECT_EQ(r.texto, padr(padr("SALDOS 2014", 30) + "X+", 70));
+  EXPECT_EQ(r.v[2], Decimal(500));
 }
 
 TEST_F(Gains, EarlierYearsAndTheFifthScreenStoreTheirAmounts) {
