@@ -249,6 +249,20 @@ TEST_F(Gains, TypedReducibleAndReductionAboveTheGainAreRefused) {
   EXPECT_EQ(r.v[20], Decimal());
 }
 
+TEST_F(Gains, ABlankedDescriptionDeletesTheTransfer) {
+  ASSERT_TRUE(run(script({kOpenF3, transfer_keys("LOCAL", "7", "010210", "010616"),
+                          "2000{Enter}{Enter}1000{Enter}{PgDn} ", kLeaveAll})));
+  ASSERT_EQ(rows().size(), 1u);
+  // The emptied element is shown once more, with no loss nor gain, before
+  // the confirmation deletes it.
+  EXPECT_FALSE(run(script({kOpenF3, "1{Enter}+{Del}{Del}{Del}{Del}{Del}{Enter}"})));
+  EXPECT_TRUE(text_at(con(), 5, 55, "  "));
+  EXPECT_TRUE(text_at(con(), 13, 67, std::string(11, ' ')));
+  EXPECT_TRUE(text_at(con(), 23, 4, "¿ CORRECTO ?"));
+  ASSERT_TRUE(run(script({kOpenF3, "1{Enter}+{Del}{Del}{Del}{Del}{Del}{Enter} ", kLeaveAll})));
+  EXPECT_TRUE(rows().empty());
+}
+
 TEST_F(Gains, YearsOfHoldingFromTheDates) {
   struct Case {
     const char *acquired, *transferred, *years;
