@@ -196,6 +196,12 @@ void DATOSB(Session& s, ElementCycle& c);
 void DATOSC1(Session& s, ElementCycle& c);
 void DATOSC2(Session& s, ElementCycle& c);
 void DATOSH(Session& s, ElementCycle& c);
+// The transitional reduction of a gain on an asset acquired before 1995
+// ("F3", from its dates, class and values): the part of the gain after
+// subtractions that may be reduced, which also sets amount 20 (the years
+// held up to 1994), and the reduction of that part.
+Decimal F_REDUCIR(ElementCycle& c, Decimal gain);
+Decimal F_REDUCI2(const ElementCycle& c, const Decimal& reducible);
 
 // The wealth link of an element of a linked section, at the start of every
 // pass over its fields (wealth_link.cpp).

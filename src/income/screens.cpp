@@ -21,6 +21,7 @@ constexpr ScreenRow kScreens[] = {
     {"DATOSD", DATOSD},
     {"DATOSD6", DATOSD6},
     {"DATOSE", DATOSE},
+    {"DATOSH", DATOSH},
 };
 
 }  // namespace
