@@ -220,3 +220,41 @@ TEST_F(Listings, RefusedWhileAnotherUserLists) {
 
 }  // namespace
 }  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// A landlord of community 7 with losses of the general base pending from
+// earlier years and a loss of this year, her return closed individually.
+class CarryForward : public Listings {
+ protected:
+  void add_families(Session& s) override {
+    const Value born = Value::date(*Date::from_ymd(1960, 9, 5));
+    add_person(s, 80, 0, "LEON PRADO ROSA",
+               {{"ELEDECLAR", txt("I")}, {"DECLANAC", born}, {"COMUNIDAD", num(7)}});
+    add_person(s, 80, 1, "LEON PRADO ROSA",
+               {{"DECLANAC", born}, {"COMUNIDAD", num(7)}, {"TIPDECLAR", txt("O")},
+                {"BASEREN", Value::number(10000, 15, 2)}, {"BASEGEN", Value::number(8000, 15, 2)},
+                {"GANAGEN", Value::number(-2000, 15, 2)}, {"RETENCION", Value::number(1900, 15, 2)},
+                {"OBLDEC", txt("+")}});
+    add_record(s, kAreaRenta,
+               {{"RENTANUM", num(80)}, {"DECLANUM", num(1)}, {"APARTADO", txt("B ")}, {"ELEMENTO", num(1)},
+                {"TEXTO", txt("PU1234567890123456789")}, {"VALOR1", Value::number(10000, 15, 2)},
+                {"VALOR8", Value::number(1900, 15, 2)}});
+    add_record(s, kAreaRenta,
+               {{"RENTANUM", num(80)}, {"DECLANUM", num(1)}, {"APARTADO", txt("F2")}, {"ELEMENTO", num(1)},
+                {"TEXTO", txt("VENTA ACCIONES")}, {"VALOR9", Value::number(2000, 15, 2)}});
+    add_record(s, kAreaRenta,
+               {{"RENTANUM", num(80)}, {"DECLANUM", num(1)}, {"APARTADO", txt("F4")}, {"ELEMENTO", num(1)},
+                {"TEXTO", txt("PENDIENTES")}, {"VALOR17", Value::number(5000, 15, 2)}});
+  }
+};
+
+TEST_F(CarryForward, ItemsLeftForLaterYears) {
+  Session& s = lister("{Enter}{Enter} ");
+  ASSERT_TRUE(list(s, "7"));
+  EXPECT_EQ(read_bytes(shown() / "PARTI16.TXT"), expected("PARTI16_47.TXT"));
+}
+
+}  // namespace
+}  // namespace tv::test
