@@ -17,6 +17,7 @@
 #include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/records.h"
+#include "shell/records_ui.h"
 #include "shell/shell.h"
 #include "views/views.h"
 
@@ -660,8 +661,8 @@ bool take_sort_table(Session& s, const Listing& l) {
   a.close();
   s.areas->unlock_all();
   s.areas->select(kAreaLista);
-  if (!st.is_busy()) s.run_end.details.push_back(st.message());
-  admin::tell(s, "¡ HAY OTRO USUARIO EN LISTADOS. NO PUEDE CONTINUAR "_cp);
+  if (st.is_busy()) admin::tell(s, "¡ HAY OTRO USUARIO EN LISTADOS. NO PUEDE CONTINUAR "_cp);
+  else records_ui::show_failure(s, st);
   return false;
 }
 
