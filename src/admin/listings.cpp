@@ -17,6 +17,7 @@
 #include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/records.h"
+#include "shell/records_ui.h"
 #include "shell/shell.h"
 #include "views/views.h"
 
@@ -621,16 +622,16 @@ bool ask_range(Session& s, Listing& l) {
     for (;;) {
       s.con.write(8, 10, "Desde el Cliente : ");
       l.MCLIENINI = read_number(s, 8, l.MCLIENINI);
-      s.con.clear_box(8, 35, 8, 79);
+      s.con.clear_box(8, 35, 8, 78);
       s.con.write(8, 35, l.MCLIENINI == 0 ? "DESDE EL CLIENTE INICIAL" : family_name(s, l.MCLIENINI, "LIMITE INFERIOR"));
       s.con.write(9, 10, "Hasta \"     \"    : ");
       l.MCLIENFIN = read_number(s, 9, l.MCLIENFIN);
-      s.con.clear_box(9, 35, 9, 79);
+      s.con.clear_box(9, 35, 9, 78);
       if (l.MCLIENINI <= l.MCLIENFIN) break;
       shell_beep(s);
       s.con.write(10, 10, "¡ LIMITES NO VALIDOS !"_cp);
     }
-    s.con.clear_box(10, 0, 10, 79);
+    s.con.clear_box(10, 1, 10, 78);
     s.con.write(9, 35, l.MCLIENFIN == 999 ? "HASTA EL CLIENTE FINAL" : family_name(s, l.MCLIENFIN, "LIMITE SUPERIOR"));
     if (l.option < "7") {
       s.con.write(12, 10, "Orden Alfabético :   (+) Si / (-) Numérico"_cp);
@@ -660,8 +661,8 @@ bool take_sort_table(Session& s, const Listing& l) {
   a.close();
   s.areas->unlock_all();
   s.areas->select(kAreaLista);
-  if (!st.is_busy()) s.run_end.details.push_back(st.message());
-  admin::tell(s, "¡ HAY OTRO USUARIO EN LISTADOS. NO PUEDE CONTINUAR "_cp);
+  if (st.is_busy()) admin::tell(s, "¡ HAY OTRO USUARIO EN LISTADOS. NO PUEDE CONTINUAR "_cp);
+  else records_ui::show_failure(s, st);
   return false;
 }
 

@@ -5,6 +5,7 @@
 // lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,9 @@ TEST_F(Listings, TextFilesOfEveryListing) {
       {"2", "{Enter}{Enter}- ", "LISPENDI.TXT", "LISPENDI_42.TXT"},
       {"4", "{Enter}{Enter}+ ", "LISIMPRE.TXT", "LISIMPRE_44.TXT"},
       {"6", "{Enter}{Enter}- ", "LISTOTAL.TXT", "LISTOTAL_46.TXT"},
+      // In name order through the sort table.
+      {"1", "{Enter}{Enter}+ ", "LISPENDI.TXT", "LISPENDI_41_ALFA.TXT"},
+      {"6", "{Enter}{Enter}+ ", "LISTOTAL.TXT", "LISTOTAL_46_ALFA.TXT"},
       // Every finished return computed again; no order asked.
       {"8", "{Enter}{Enter} ", "DATOS17.TXT", "DATOS17_48.TXT"},
   };
@@ -115,6 +119,34 @@ TEST_F(Listings, PendingReturnsOnThePrinterPort) {
   ASSERT_TRUE(list(s, "2"));
   ::unsetenv("TALVEROS_PRINTER");
   EXPECT_EQ(read_bytes(port), expected("PORT_42.BIN"));
+}
+
+// Pages of MLONG - 14 listed lines on paper, each with its header and
+// ejected before the next; one header and no form feed in the text file.
+TEST_F(Listings, PagesOnPaperAndOneHeaderInTheFile) {
+  const fs::path port = root.path() / "lp0";
+  { std::ofstream touch(port); }
+  ::setenv("TALVEROS_PRINTER", port.c_str(), 1);
+  Session& s = start("{Enter}{Enter}- ");
+  s.mem.set("MMEMIMPWIN", Value::text("-"));
+  s.MLONG.set_number(20);  // 6 listed lines a page: 14 lines make 3 pages
+  ASSERT_TRUE(list(s, "6"));
+  ::unsetenv("TALVEROS_PRINTER");
+  const std::string paper = read_bytes(port);
+  EXPECT_EQ(std::count(paper.begin(), paper.end(), '\f'), 3);
+  for (const char* page : {"gina :  1", "gina :  2", "gina :  3"}) EXPECT_NE(paper.find(page), std::string::npos) << page;
+  EXPECT_EQ(paper.find("gina :  4"), std::string::npos);
+  // Each page starts again at its top: the header follows the form feed.
+  EXPECT_NE(paper.find("\f\r\n     Fecha : 15-05-17"), std::string::npos);
+  EXPECT_EQ(paper.substr(0, 4), std::string("\x1B" "C") + char(20) + "\r");
+
+  users.clear();
+  Session& t = lister("{Enter}{Enter}- ");
+  t.MLONG.set_number(20);
+  ASSERT_TRUE(list(t, "6"));
+  const std::string file = read_bytes(shown() / "LISTOTAL.TXT");
+  EXPECT_EQ(file.find('\f'), std::string::npos);
+  EXPECT_EQ(file.find("Fecha"), file.rfind("Fecha"));
 }
 
 TEST_F(Listings, RangePrompts) {
@@ -184,6 +216,44 @@ TEST_F(Listings, RefusedWhileAnotherUserLists) {
   ASSERT_TRUE(list(t, "6"));
   EXPECT_TRUE(text_at(con(), 23, 4, "¡ HAY OTRO USUARIO EN LISTADOS. NO PUEDE CONTINUAR "));
   EXPECT_FALSE(t.areas->area(6).used());
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// A landlord of community 7 with losses of the general base pending from
+// earlier years and a loss of this year, her return closed individually.
+class CarryForward : public Listings {
+ protected:
+  void add_families(Session& s) override {
+    const Value born = Value::date(*Date::from_ymd(1960, 9, 5));
+    add_person(s, 80, 0, "LEON PRADO ROSA",
+               {{"ELEDECLAR", txt("I")}, {"DECLANAC", born}, {"COMUNIDAD", num(7)}});
+    add_person(s, 80, 1, "LEON PRADO ROSA",
+               {{"DECLANAC", born}, {"COMUNIDAD", num(7)}, {"TIPDECLAR", txt("O")},
+                {"BASEREN", Value::number(10000, 15, 2)}, {"BASEGEN", Value::number(8000, 15, 2)},
+                {"GANAGEN", Value::number(-2000, 15, 2)}, {"RETENCION", Value::number(1900, 15, 2)},
+                {"OBLDEC", txt("+")}});
+    add_record(s, kAreaRenta,
+               {{"RENTANUM", num(80)}, {"DECLANUM", num(1)}, {"APARTADO", txt("B ")}, {"ELEMENTO", num(1)},
+                {"TEXTO", txt("PU1234567890123456789")}, {"VALOR1", Value::number(10000, 15, 2)},
+                {"VALOR8", Value::number(1900, 15, 2)}});
+    add_record(s, kAreaRenta,
+               {{"RENTANUM", num(80)}, {"DECLANUM", num(1)}, {"APARTADO", txt("F2")}, {"ELEMENTO", num(1)},
+                {"TEXTO", txt("VENTA ACCIONES")}, {"VALOR9", Value::number(2000, 15, 2)}});
+    add_record(s, kAreaRenta,
+               {{"RENTANUM", num(80)}, {"DECLANUM", num(1)}, {"APARTADO", txt("F4")}, {"ELEMENTO", num(1)},
+                {"TEXTO", txt("PENDIENTES")}, {"VALOR17", Value::number(5000, 15, 2)}});
+  }
+};
+
+TEST_F(CarryForward, ItemsLeftForLaterYears) {
+  Session& s = lister("{Enter}{Enter} ");
+  ASSERT_TRUE(list(s, "7"));
+  EXPECT_EQ(read_bytes(shown() / "PARTI16.TXT"), expected("PARTI16_47.TXT"));
 }
 
 }  // namespace

@@ -225,18 +225,19 @@ TEST_F(Zan, MaintenanceOffersImportWhenAnActivityFileIsThere) {
   ASSERT_TRUE(files::write_atomically(dir.path() / "EMPDN16.TXT", "", &error)) << error;
   ASSERT_FALSE(run("x5"));
   EXPECT_TRUE(text_at(con(), 16, 18, "[5] Importar Ficheros"));
-  ASSERT_FALSE(run("x55"));  // taken: the entry function is not there yet
-  EXPECT_TRUE(text_at(con(), 23, 1, "    ¡ OPCION NO DISPONIBLE !     "));
+  ASSERT_FALSE(run("x55"));  // taken: the import's warning and its confirmation
+  EXPECT_TRUE(text_at(con(), 3, 27, " 5.5.- IMPORTAR FICHEROS "));
+  EXPECT_TRUE(text_at(con(), 23, 4, "¿ CONTINUAR ? [ ]  [+] Sí / [-] Salir"));
 }
 
 TEST_F(Zan, AnEntryFunctionNotBuiltGivesItsMessageAndTheMenuGoesOn) {
-  ASSERT_FALSE(run("x41"));
+  ASSERT_FALSE(run("x61"));
   // Over the main background, restored for the entry function.
   EXPECT_TRUE(main_background().put(23, 4, " ¡ OPCION NO DISPONIBLE !").matches(con()));
-  ASSERT_FALSE(run("x41 "));
-  EXPECT_TRUE(text_at(con(), 6, 18, "[1] De Declaraciones Inacabadas"));
+  ASSERT_FALSE(run("x61 "));
+  EXPECT_TRUE(text_at(con(), 8, 18, "[1] Modificar Cabecera Impresos"));
   EXPECT_TRUE(text_at(con(), 23, 4, "¿ OPCION ?    [ ]  [-] Salir"));
-  ASSERT_FALSE(run("x4-"));
+  ASSERT_FALSE(run("x6-"));
   EXPECT_TRUE(main_menu().matches(con()));
 }
 
