@@ -5,6 +5,7 @@
 // another family's element.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -69,6 +70,35 @@ TEST_F(Imprcomp, TheReportAndTheElementListGoToTheViewer) {
 
 TEST_F(Imprcomp, MinusPrintsNothing) {
   ASSERT_TRUE(report("-"));
+  EXPECT_FALSE(std::filesystem::exists(shown() / "COMPARA.TXT"));
+}
+
+// On the printer port (a file standing for it) with pages of 20 lines, 10
+// of them for the list: the table already fills them, so the first element
+// starts a new page with the date, the page number and the group heading
+// again.
+TEST_F(Imprcomp, OnThePortALongListGoesOnOnANewPage) {
+  const std::filesystem::path port = dir.path() / "lpt1";
+  { std::ofstream(port.string()); }
+  ::setenv("TALVEROS_PRINTER", port.c_str(), 1);
+  Session& s = open(" ", 30, "012");
+  s.MFECHA = Value::date(*Date::from_ymd(2017, 5, 15));
+  s.mem.set("MMEMIMPWIN", Value::text("-"));
+  s.mem.set("MMEMIMPRE", Value::text("+"));
+  s.MLONG.set_number(20);
+  EXPECT_TRUE(runs_to_end(con(), [&] { IMPRCOMP(s); }));
+  ::unsetenv("TALVEROS_PRINTER");
+  std::string bytes;
+  ASSERT_TRUE(files::read_all(port, bytes));
+  EXPECT_EQ(bytes.substr(0, 3), std::string("\x1B" "C") + char(20));
+  const std::size_t page = bytes.find('\f');
+  ASSERT_NE(page, std::string::npos);
+  const std::string second = bytes.substr(page + 1);
+  EXPECT_NE(second.find("Fecha : 15-05-17"), std::string::npos);
+  EXPECT_NE(second.find("P\xA0gina :  2"), std::string::npos);
+  EXPECT_NE(second.find("ELEMENTOS DE :  30/ 0.- MATRIM. SANZ MOLL PERE"), std::string::npos);
+  EXPECT_NE(second.find("  0        BA   9121000418450200051332"), std::string::npos);
+  EXPECT_EQ(second.find("INFORME COMPARATIVO"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(shown() / "COMPARA.TXT"));
 }
 
