@@ -68,6 +68,31 @@ TEST_F(Imprcomp, TheReportAndTheElementListGoToTheViewer) {
   EXPECT_TRUE(text_at(con(), 8, 17, "¡ ATENCION ! con esta opción se listará"));
 }
 
+// The text file has no pages: with 10 rows a page for the list the file
+// is the same.
+TEST_F(Imprcomp, TheTextFileHasNoPageBreaks) {
+  Session& s = open(" ", 30, "012");
+  s.MFECHA = Value::date(*Date::from_ymd(2017, 5, 15));
+  s.MLONG.set_number(20);
+  ASSERT_TRUE(runs_to_end(con(), [&] { IMPRCOMP(s); }));
+  EXPECT_EQ(shown_file("COMPARA.TXT"), expected_file("COMPARA.TXT"));
+}
+
+// A family without elements: the report ends with the joint line.
+TEST_F(Imprcomp, WithoutElementsTheReportEndsAfterTheTable) {
+  add_person(data(), 32, 0, "SOLO TABLA", {{"ELEDECLAR", txt("I")}});
+  add_person(data(), 32, 1, "SOLO TABLA", {{"CUOTA", money("12.00")}, {"TIPDECLAR", txt("O")}});
+  Session& s = open(" ", 32, "1");
+  s.MFECHA = Value::date(*Date::from_ymd(2017, 5, 15));
+  ASSERT_TRUE(runs_to_end(con(), [&] { IMPRCOMP(s); }));
+  const std::string file = shown_file("COMPARA.TXT");
+  // The text ends at column 40, the quota fills columns 42-52.
+  const std::string last = "  DECLARACION INDIVIDUAL  . . . . . . . . " + std::string("      12.00") + "   ORDIN.   NO     NO";
+  ASSERT_GE(file.size(), last.size());
+  EXPECT_EQ(file.substr(file.size() - last.size()), last);
+  EXPECT_EQ(file.find("ELEMENTOS DE"), std::string::npos);
+}
+
 TEST_F(Imprcomp, MinusPrintsNothing) {
   ASSERT_TRUE(report("-"));
   EXPECT_FALSE(std::filesystem::exists(shown() / "COMPARA.TXT"));
