@@ -82,6 +82,33 @@ TEST_F(Entestad, WithoutLastYearOnlyThisYearIsShownAfterANotice) {
   EXPECT_NE(file.find("  21,412.50  100"), std::string::npos);
 }
 
+// Last year's folder named wrongly, or its table damaged: the notice, then
+// this year alone; nothing is opened outside the folder beside the data.
+TEST_F(Entestad, AFolderNamedWronglyOrADamagedTableGivesThisYearAlone) {
+  struct Case {
+    std::string folder;
+    bool damaged;
+    std::string notice;
+  } cases[] = {
+      {"../RENTA16", false, " ¡ CARPETA DEL AÑO ANTERIOR NO VALIDA: SOLO ESTE AÑO !"},
+      {"", false, " ¡ CARPETA DEL AÑO ANTERIOR NO VALIDA: SOLO ESTE AÑO !"},
+      {"RENTA15", true, " ¡ NO SE PUEDEN LEER LOS DATOS DEL AÑO ANTERIOR: SOLO ESTE AÑO !"},
+  };
+  for (const Case& c : cases) {
+    if (c.damaged) {
+      std::filesystem::create_directories(dir.path() / "RENTA15");
+      std::ofstream(dir.path() / "RENTA15" / "renta15.dbf") << "not a table";
+    }
+    Session& s = open("", 12, "1");
+    s.mem.set("MMEMDIRANT", Value::text(c.folder));
+    EXPECT_FALSE(runs_to_end(con(), [&] { ENTESTAD(s); })) << c.folder;
+    EXPECT_TRUE(text_at(con(), 23, 4, c.notice)) << c.folder;
+    con().type("x+1-");
+    EXPECT_TRUE(runs_to_end(con(), [&] { ENTESTAD(s); })) << c.folder;
+    EXPECT_NE(shown_file("ESTADIS.TXT").find("  21,412.50  100"), std::string::npos) << c.folder;
+  }
+}
+
 TEST_F(Entestad, TheDeclarantPromptSwitchesBetweenScreenAndPrinter) {
   EXPECT_FALSE(run(ENTESTAD, "x+", 12, "1"));
   EXPECT_TRUE(text_at(con(), 3, 17, " 1.7.- VISUALIZAR ESTADISTICA POR IMPRESORA "));

@@ -5,6 +5,7 @@
 // another family's element.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -67,8 +68,62 @@ TEST_F(Imprcomp, TheReportAndTheElementListGoToTheViewer) {
   EXPECT_TRUE(text_at(con(), 8, 17, "¡ ATENCION ! con esta opción se listará"));
 }
 
+// The text file has no pages: with 10 rows a page for the list the file
+// is the same.
+TEST_F(Imprcomp, TheTextFileHasNoPageBreaks) {
+  Session& s = open(" ", 30, "012");
+  s.MFECHA = Value::date(*Date::from_ymd(2017, 5, 15));
+  s.MLONG.set_number(20);
+  ASSERT_TRUE(runs_to_end(con(), [&] { IMPRCOMP(s); }));
+  EXPECT_EQ(shown_file("COMPARA.TXT"), expected_file("COMPARA.TXT"));
+}
+
+// A family without elements: the report ends with the joint line.
+TEST_F(Imprcomp, WithoutElementsTheReportEndsAfterTheTable) {
+  add_person(data(), 32, 0, "SOLO TABLA", {{"ELEDECLAR", txt("I")}});
+  add_person(data(), 32, 1, "SOLO TABLA", {{"CUOTA", money("12.00")}, {"TIPDECLAR", txt("O")}});
+  Session& s = open(" ", 32, "1");
+  s.MFECHA = Value::date(*Date::from_ymd(2017, 5, 15));
+  ASSERT_TRUE(runs_to_end(con(), [&] { IMPRCOMP(s); }));
+  const std::string file = shown_file("COMPARA.TXT");
+  // The text ends at column 40, the quota fills columns 42-52.
+  const std::string last = "  DECLARACION INDIVIDUAL  . . . . . . . . " + std::string("      12.00") + "   ORDIN.   NO     NO";
+  ASSERT_GE(file.size(), last.size());
+  EXPECT_EQ(file.substr(file.size() - last.size()), last);
+  EXPECT_EQ(file.find("ELEMENTOS DE"), std::string::npos);
+}
+
 TEST_F(Imprcomp, MinusPrintsNothing) {
   ASSERT_TRUE(report("-"));
+  EXPECT_FALSE(std::filesystem::exists(shown() / "COMPARA.TXT"));
+}
+
+// On the printer port (a file standing for it) with pages of 20 lines, 10
+// of them for the list: the table already fills them, so the first element
+// starts a new page with the date, the page number and the group heading
+// again.
+TEST_F(Imprcomp, OnThePortALongListGoesOnOnANewPage) {
+  const std::filesystem::path port = dir.path() / "lpt1";
+  { std::ofstream(port.string()); }
+  ::setenv("TALVEROS_PRINTER", port.c_str(), 1);
+  Session& s = open(" ", 30, "012");
+  s.MFECHA = Value::date(*Date::from_ymd(2017, 5, 15));
+  s.mem.set("MMEMIMPWIN", Value::text("-"));
+  s.mem.set("MMEMIMPRE", Value::text("+"));
+  s.MLONG.set_number(20);
+  EXPECT_TRUE(runs_to_end(con(), [&] { IMPRCOMP(s); }));
+  ::unsetenv("TALVEROS_PRINTER");
+  std::string bytes;
+  ASSERT_TRUE(files::read_all(port, bytes));
+  EXPECT_EQ(bytes.substr(0, 3), std::string("\x1B" "C") + char(20));
+  const std::size_t page = bytes.find('\f');
+  ASSERT_NE(page, std::string::npos);
+  const std::string second = bytes.substr(page + 1);
+  EXPECT_NE(second.find("Fecha : 15-05-17"), std::string::npos);
+  EXPECT_NE(second.find("P\xA0gina :  2"), std::string::npos);
+  EXPECT_NE(second.find("ELEMENTOS DE :  30/ 0.- MATRIM. SANZ MOLL PERE"), std::string::npos);
+  EXPECT_NE(second.find("  0        BA   9121000418450200051332"), std::string::npos);
+  EXPECT_EQ(second.find("INFORME COMPARATIVO"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(shown() / "COMPARA.TXT"));
 }
 

@@ -127,7 +127,7 @@ TEST_F(FamilyLoop, GuardsInTheirOrderWithTheirMessages) {
     EXPECT_TRUE(text_at(con(), 1, 4, "Familia    :  " + std::string(c.family))) << c.family << c.option;
   }
   // The message goes with the next prompt only.
-  ASSERT_FALSE(run("x112{Enter}57 "));
+  ASSERT_FALSE(run("x112{Enter}58 "));
   EXPECT_TRUE(text_at(con(), 23, 4, "¿ OPCION ?    [ ]  [-] Salir    "));
 }
 
@@ -135,13 +135,17 @@ TEST_F(FamilyLoop, AnOptionNoGuardRefusesCallsItsEntry) {
   struct Case {
     const char* keys;
     const char* mode;  // MOPCION while the entry runs
+    const char* prompt;  // what the entry shows on row 23 first
   };
   // Family 14 has its wealth return to finish; family 15 has both finished.
-  const Case cases[] = {{"x114{Enter}4", "4"}, {"x112{Enter}7", "2"},
-                        {"x112{Enter}8", "2"}};
+  // Option 4 starts closing family 14 and finds it has no declarant record;
+  // option 7 finds no folder of last year; option 8 has no entry yet.
+  const Case cases[] = {{"x114{Enter}4", "4", " ¡ FALTA EL REGISTRO DEL DECLARANTE 1: NO SE PUEDE ACABAR !"},
+                        {"x112{Enter}7", "2", " ¡ SIN DATOS DEL AÑO ANTERIOR EN RENTA15: SOLO ESTE AÑO !"},
+                        {"x112{Enter}8", "2", " ¡ OPCION NO DISPONIBLE !"}};
   for (const Case& c : cases) {
     ASSERT_FALSE(run(c.keys)) << c.keys;
-    EXPECT_TRUE(text_at(con(), 23, 4, " ¡ OPCION NO DISPONIBLE !")) << c.keys;
+    EXPECT_TRUE(text_at(con(), 23, 4, c.prompt)) << c.keys;
     EXPECT_TRUE(text_at(con(), 1, 4, "Familia    : ")) << c.keys;
     EXPECT_EQ(user->s.MOPCION.as_text(), c.mode) << c.keys;
   }
