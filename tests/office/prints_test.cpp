@@ -1,6 +1,7 @@
 // Invoice lists and forms, circular letters and labels on the printer port
 // (a file standing for it), compared byte for byte with the output the
 // layouts give, worked out by hand row by row.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -175,6 +176,48 @@ TEST_F(Prints, ThreeLabelsOfAFamilyRangeEndWithAHalfRow) {
       p35("MARTIN SOL, EVA") + sp(2) + nl(1) + kStreet + sp(2) + nl(1) + kTown + sp(2) + nl(1) + sp(30) +
       "  7/2" + sp(2) + FF;
   EXPECT_EQ(printed(), want);
+}
+
+TEST_F(Prints, OnlyUnfinishedFamiliesOfTheRangeGetALabelAddressedToTheFamily) {
+  family(10, "SIN ACABAR, UNO");
+  family(12, "ACABADA, DOS");
+  add_record(a->s, kAreaLista, {});  // a blank record after the families changes nothing
+  table::Area& l = a->s.areas->area(kAreaLista);
+  ASSERT_OK(l.seek(Value::number(12, 3, 0)));
+  ASSERT_OK(l.lock_record());
+  ASSERT_OK(l.replace({{"ELEDECLAR", txt("C")}, {"PATIMPRES", txt("- ")}}));
+  l.unlock();
+  family(21, "FUERA RANGO, TRES");
+  // Families 10 to 20, the first declarant only, unfinished only.
+  auto u = user("-10{Enter}20{Enter}++-{Enter} ", "7");
+  ASSERT_TRUE(runs_to_end(u->s.con, [&] { ENTRADES(u->s); }));
+  const std::string want = ESC + CAN + CR + ESC + "C" + std::string(1, 6) + CR +                         //
+                           p35("SIN ACABAR, UNO") + sp(2) + nl(1) + kStreet + sp(2) + nl(1) + kTown + sp(2) +  //
+                           nl(1) + sp(30) + " 10/0" + sp(2) + FF;
+  EXPECT_EQ(printed(), want);
+}
+
+// Two prepared invoices (both number 0) of two declarants of one family
+// follow one another in the index: they stay two forms.
+TEST_F(Prints, TwoClientsInvoicesWithTheSameNumberNeverMerge) {
+  family(5, "GARCIA LOPEZ, ANA");
+  add_person(a->s, 5, 2, "LOPEZ GIL, JUAN");
+  line(5, 1, fa("   0", "OTROS SERVICIOS               ", "--"), "50.00");
+  line(5, 2, fa("   0", "OTROS SERVICIOS               ", "--"), "70.00");
+  auto u = user("{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}- ", "5");
+  ASSERT_TRUE(runs_to_end(u->s.con, [&] { ENTRADES(u->s); }));
+  const std::string out = printed();
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\f'), 2);
+  EXPECT_NE(out.find("********50"), std::string::npos);
+  EXPECT_NE(out.find("********70"), std::string::npos);
+  EXPECT_NE(out.find(p35("LOPEZ GIL, JUAN")), std::string::npos);
+}
+
+TEST_F(Prints, ANewLetterNotSavedLeavesNoFile) {
+  auto e = user("NUEVA{Enter}+HOLA{CtrlW}-- ", "3");
+  ASSERT_TRUE(runs_to_end(e->s.con, [&] { ENTRADES(e->s); }));
+  EXPECT_FALSE(fs::exists(dir.path() / "NUEVA.TXT"));
+  EXPECT_TRUE(printed().empty());
 }
 
 TEST_F(Prints, ALetterTypedInTheEditorIsSavedAndPrintedForThreeFamilies) {
