@@ -244,6 +244,28 @@ TEST_F(Prints, ALetterTypedInTheEditorIsSavedAndPrintedForThreeFamilies) {
                            copy(6, "PEREZ RUIZ, LUIS") + copy(7, "MARTIN SOL, EVA"));
 }
 
+// Pages of 24 lines: the body ends at row 12. Page 1 holds one line after
+// its 18 rows of address, later pages four; each page but the last has its
+// number at its foot, the last at row 15.
+TEST_F(Prints, ALetterOfThreePagesNumbersEveryPage) {
+  family(5, "GARCIA LOPEZ, ANA");
+  std::ofstream(dir.path() / "LARGA.TXT", std::ios::binary) << "L1\r\nL2\r\nL3\r\nL4\r\nL5\r\nL6\r\n";
+  auto u = user("LARGA{Enter}-{Enter}{Enter}+++ ", "6");
+  u->s.MLONG.set_number(24);
+  ASSERT_TRUE(runs_to_end(u->s.con, [&] { ENTRADES(u->s); }));
+  auto body = [](const char* line) { return nl(1) + sp(10) + line; };
+  const std::string want =
+      CAN + CR + ESC + "C" + std::string(1, 24) + CR +                                                     //
+      nl(6) + nl(4) + sp(40) + p35("GARCIA LOPEZ, ANA") + nl(1) + sp(40) + kStreet + nl(1) + sp(40) + kTown +  //
+      nl(2) + sp(10) + "MADRID, " + kDate + nl(1) + sp(10) + "N/Ref.: LARGA.TXT   5/0" + nl(3) + body("L1") +   //
+      nl(2) + sp(40) + "-1-" + FF +                                                                            //
+      nl(6) + nl(3) + body("L2") + body("L3") + body("L4") + body("L5") +                                      //
+      nl(2) + sp(40) + "-2-" + FF +                                                                            //
+      nl(6) + nl(3) + body("L6") +                                                                             //
+      nl(5) + sp(40) + "-3-" + FF;
+  EXPECT_EQ(printed(), want);
+}
+
 TEST_F(Prints, ALetterNamedLikeTheProgramsOwnFileIsRefused) {
   // Blanking the name leaves.
   auto e = user("TEXTO{Enter}{F9}" + sp(8), "3");
