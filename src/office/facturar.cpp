@@ -112,7 +112,7 @@ bool number_invoices(Session& s, Numbering& n) {
     shell_beep(s);
     shell_clear_prompt(s);
     show_reserved(s, n);
-    s.con.write(23, 4, "¡ NO HAY FACTURACION AUTOMATICA !, Pulse un tecla ...");
+    s.con.write(23, 4, "¡ NO HAY FACTURACION AUTOMATICA !, Pulse un tecla ..."_cp);
     s.con.read_key();
     return false;
   }

@@ -97,6 +97,8 @@ struct PrintRun {
   std::vector<std::string> letter;
   int MRENTANUM = 0, MDECLANUM = 0;
 };
+// The invoice selection and its walk (options 4 to 7).
+void run_invoices(Session& s, PrintRun& run);
 // One copy of the letter for the addressee current in area 5.
 void IMPRCIRC(Session& s, PrintRun& run);
 // The labels of the addressee current in area 5.

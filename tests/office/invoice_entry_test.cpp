@@ -84,6 +84,33 @@ TEST_F(Office, ANumberNotAboveTheCounterIsRefusedAtTheField) {
   EXPECT_EQ(counter_text(), "   9" + kDate);
 }
 
+TEST_F(Office, ACoupleGetsOneInvoicePerCodeAndADateBeforeTheLastIsRefused) {
+  family(5, "GARCIA LOPEZ, ANA");
+  add_person(a->s, 5, 2, "LOPEZ GIL, JUAN");
+  table::Area& t = a->s.areas->area(kAreaTexto);
+  t.go(office::kInvoiceCounterRecord);
+  ASSERT_OK(t.lock_record());
+  ASSERT_OK(t.put("TEXTO", txt("   2" "20-05-17")));
+  ASSERT_OK(t.commit());
+  t.unlock();
+  // Code 0 with a date before the last invoice's (refused, then the last
+  // date), then code 2 with the proposal.
+  User u(dir.path(), "{F9}0{Enter}100517{Enter}{F10}200517{Enter}{Enter}1{Enter}{Enter}{Enter}{Enter}{Enter}- " +
+                         invoice_keys("", '2').replace(0, 1, "2") + " -");
+  ASSERT_TRUE(shell_configure(u.s));
+  ASSERT_TRUE(shell_prepare_files(u.s));
+  open_family(u.s, 5, "012");
+  std::string prompt, refusal;
+  u.s.con.bind(console::kF9, [&] { prompt = screen_row(u.s.con, 23); });
+  u.s.con.bind(console::kF10, [&] { refusal = u.s.con.text(23, 4, 28); });
+  ASSERT_TRUE(runs_to_end(u.s.con, [&] { PREPAFAC(u.s); }));
+  EXPECT_NE(prompt.find("/ [0/1/2] Declarantes"), std::string::npos) << prompt;
+  EXPECT_EQ(refusal, "¡ ALTA ANTERIOR : 20-05-17 !"_cp);
+  EXPECT_EQ(rows("FA"), (std::vector<Row>{{5, 0, fa("   3", "20-05-17", "DECLARACION IRPF INDIVIDUAL   ", "+-"), "60.00"},
+                                          {5, 2, fa("   4", "20-05-17", "DECLARACION IRPF CONJUNTA     ", "+-"), "80.00"}}));
+  EXPECT_EQ(counter_text(), "   4" "20-05-17");
+}
+
 // User B confirms an invoice with number 1 just after user A stored number
 // 1: the counter, read again under its lock, refuses it and B stores 2.
 TEST_F(Office, TwoUsersStoringAtOnceGetDifferentNumbers) {

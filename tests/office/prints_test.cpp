@@ -1,0 +1,283 @@
+// Invoice lists and forms, circular letters and labels on the printer port
+// (a file standing for it), compared byte for byte with the output the
+// layouts give, worked out by hand row by row.
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "office_fixture.h"
+
+namespace tv::test {
+namespace {
+
+const std::string kDate = "15-05-17";
+const std::string ESC = "\x1b", SI = "\x0f", SO = "\x0e", DC2 = "\x12", DC4 = "\x14", CAN = "\x18", CR = "\r",
+                  LF = "\n", FF = "\f";
+
+std::string sp(int n) { return std::string(n, ' '); }
+std::string nl(int n = 1) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "\r\n";
+  return s;
+}
+std::string p30(const std::string& s) { return padr(s, 30); }
+std::string p35(const std::string& s) { return padr(s, 35); }
+
+std::string fa(const char* number4, const char* concept30, const char* switches) {
+  return std::string(number4) + kDate + sp(16) + concept30 + switches + sp(10);
+}
+
+// The family address the fixture writes, as the label and form lines show it.
+const std::string kStreet = p35("CL   " " " "MAYOR" " " "12     " " " "3A");
+const std::string kTown = p35("28001 MADRID MADRID");
+const std::string kRule = std::string(79, '-') + LF + CR;
+
+class Prints : public Office {
+ protected:
+  void SetUp() override {
+    Office::SetUp();
+    port = dir.path() / "PORT";
+    std::ofstream(port).flush();
+    setenv("TALVEROS_PRINTER", port.c_str(), 1);
+  }
+  void TearDown() override { unsetenv("TALVEROS_PRINTER"); }
+
+  std::string printed() {
+    std::ifstream in(port, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::unique_ptr<User> user(std::string_view script, const char* option) {
+    auto u = second(script);
+    u->s.mem.set("MMEMLUGAR", txt(p30("MADRID")));
+    u->s.MOPCION.set_text(option);
+    return u;
+  }
+
+  void terms(int family, int code, const char* text) {
+    add_record(a->s, kAreaRenta,
+               {{"RENTANUM", num(family)}, {"DECLANUM", num(code)}, {"CLAVE", txt("FB")}, {"TEXTO", txt(text)}});
+  }
+
+  fs::path port;
+};
+
+TEST_F(Prints, AnInvoiceFormWithTheHeader) {
+  family(5, "GARCIA LOPEZ, ANA");
+  line(5, 1, fa("   4", "DECLARACION IRPF INDIVIDUAL   ", "+-"), "60.00");
+  line(5, 1, fa("   4", "GANANCIAS PATRIMONIALES       ", "++"), "20.00");
+  terms(5, 1, "CONTADO");
+  auto u = user("4{Enter}4{Enter}{Enter}{Enter}{Enter}{Enter}+ ", "5");
+  u->s.mem.set("MMEMCABFAC", txt("+"));
+  ASSERT_TRUE(runs_to_end(u->s.con, [&] { ENTRADES(u->s); }));
+  // Total 80.00 + 16.80 - 3.00 = 93.80, in whole units 94.
+  const std::string want =
+      ESC + "C" + std::string(1, 24) + CR +                                                      //
+      sp(10) + "  5/1" +                                                                           //
+      nl(2) + sp(10) + "Fra." + sp(1) + "    4" + sp(5) + "MADRID" + sp(25) + "********94" +      //
+      nl(2) + sp(23) + kDate + sp(17) + "A la vista" +                                             //
+      nl(2) + sp(15) + "DECLARACION IRPF INDIVIDUAL   " + sp(11) + "     60.00" +                 //
+      nl(1) + sp(15) + "GANANCIAS PATRIMONIALES       " + sp(11) + "     20.00" +                 //
+      nl(1) + sp(15) + "I.V.A.   21% S/B.I. " + "     80.00" + sp(11) + "     16.80" +            //
+      nl(1) + sp(15) + "RET.IRPF 15% S/B.R. " + "     20.00" + sp(11) + "     -3.00" +            //
+      nl(3) + sp(3) + "PAGADERA :" + sp(2) + "CONTADO" +                                           //
+      nl(1) + sp(50) + ESC + "E" + p30("NOMBRE DEL DESPACHO") + ESC + "F" +                        //
+      nl(1) + sp(50) + SI + p30("DIRECCION") + DC2 +                                               //
+      nl(1) + sp(3) + "12345678Z " + sp(2) + p35("GARCIA LOPEZ, ANA") + SI + p30("CODIGO POSTAL Y POBLACION") + DC2 +
+      nl(1) + sp(15) + kStreet + SI + p30("TELEFONO") + DC2 +                                      //
+      nl(1) + sp(15) + kTown + SI + p30("N.I.F.") + DC2 +                                          //
+      nl(1) + sp(50) + SI + p30("") + DC2 + FF;
+  EXPECT_EQ(printed(), want);
+}
+
+TEST_F(Prints, AReceiptHasNoInvoiceMarkNorTaxNumberAndTheHeaderOneLineDown) {
+  family(5, "GARCIA LOPEZ, ANA");
+  line(5, 1, fa("   0", "OTROS SERVICIOS               ", "--"), "50.00");
+  terms(5, 1, "CONTADO");
+  // The default number range 0 to 0 takes the prepared invoice.
+  auto u = user("{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}- ", "5");
+  u->s.mem.set("MMEMCABFAC", txt("+"));
+  ASSERT_TRUE(runs_to_end(u->s.con, [&] { ENTRADES(u->s); }));
+  const std::string want =
+      ESC + "C" + std::string(1, 24) + CR +                                          //
+      sp(10) + "  5/1" +                                                               //
+      nl(2) + sp(15) + "    0" + sp(5) + "MADRID" + sp(25) + "********50" +          //
+      nl(2) + sp(23) + kDate + sp(17) + "A la vista" +                                 //
+      nl(2) + sp(15) + "OTROS SERVICIOS               " + sp(11) + "     50.00" +    //
+      nl(7) + sp(15) + "CONTADO" + sp(28) + ESC + "E" + ESC + "F" +                    //
+      nl(1) + sp(50) + SI + p30("NOMBRE DEL DESPACHO") + DC2 +                         //
+      nl(1) + sp(15) + p35("GARCIA LOPEZ, ANA") + SI + p30("DIRECCION") + DC2 +       //
+      nl(1) + sp(15) + kStreet + SI + p30("CODIGO POSTAL Y POBLACION") + DC2 +        //
+      nl(1) + sp(15) + kTown + SI + p30("TELEFONO") + DC2 +                            //
+      nl(1) + sp(50) + SI + p30("N.I.F.") + DC2 + FF;
+  EXPECT_EQ(printed(), want);
+}
+
+// A page of 23 lines holds 8 item rows: the second invoice's second line
+// opens page 2, which repeats the client under "Continuación".
+TEST_F(Prints, TheListBreaksThePageInsideAnInvoiceAndRepeatsTheClient) {
+  family(5, "GARCIA LOPEZ, ANA");
+  family(7, "PEREZ RUIZ, LUIS");
+  line(5, 1, fa("   4", "DECLARACION IRPF INDIVIDUAL   ", "+-"), "60.00");
+  line(5, 1, fa("   4", "GANANCIAS PATRIMONIALES       ", "++"), "20.00");
+  line(7, 1, fa("   5", "DECLARACION DE PATRIMONIO     ", "+-"), "90.00");
+  line(7, 1, fa("   5", "ACTIVIDAD ECONOMICA           ", "+-"), "45.00");
+  line(7, 1, fa("   5", "OTROS SERVICIOS               ", "--"), "10.00");
+  auto u = user("4{Enter}5{Enter}{Enter}{Enter}{Enter}{Enter} ", "4");
+  u->s.MLONG.set_number(23);
+  ASSERT_TRUE(runs_to_end(u->s.con, [&] { ENTRADES(u->s); }));
+  auto header = [](int page) {
+    return nl(1) + sp(5) + "Fecha : " + kDate + sp(39) + "P\xa0gina : " + padl(std::to_string(page), 2) +  //
+           nl(2) + sp(13) + SI + SO + "LISTADO DE FACTURAS" + DC2 + DC4 +                                  //
+           nl(2) + "\xb3 NUM.\xb3 FECHA  \xb3 CLIENTE" + sp(7) + "\xb3   C O N C E P T O" + sp(12) +
+           "\xb3" "BASE \xb3 IMPORTE  \xb3" +  //
+           nl(1) + kRule;
+  };
+  // Rows of page 1: invoice 4 takes 7 (two lines, VAT, withholding, total,
+  // the blank row, the rule), invoice 5's first line the 8th.
+  const std::string want =
+      ESC + "C" + std::string(1, 23) + CR + header(1) +                                                       //
+      CR + sp(1) + "    4" + sp(1) + kDate + sp(1) + "  5/1" + sp(11) + "DECLARACION IRPF INDIVIDUAL   " +     //
+      sp(1) + "I." + sp(4) + "     60.00" +                                                                    //
+      nl(1) + sp(1) + p30("GARCIA LOPEZ, ANA") + sp(1) + "GANANCIAS PATRIMONIALES       " + sp(1) + "I." +  //
+      sp(1) + "R." + sp(1) + "     20.00" +                                                                    //
+      nl(1) + sp(32) + "I.V.A.   21% S/B.I. " + "     80.00" + sp(7) + "     16.80" +                        //
+      nl(1) + sp(32) + "RET.IRPF 15% S/B.R. " + "     20.00" + sp(7) + "     -3.00" +                        //
+      nl(1) + sp(32) + "T O T A L   F A C T U R A" + sp(12) + "     93.80" +                                  //
+      nl(2) + kRule +                                                                                          //
+      CR + sp(1) + "    5" + sp(1) + kDate + sp(1) + "  7/1" + sp(11) + "DECLARACION DE PATRIMONIO     " +     //
+      sp(1) + "I." + sp(4) + "     90.00" +                                                                    //
+      nl(1) + sp(1) + p30("PEREZ RUIZ, LUIS") +                                                               //
+      FF + header(2) +                                                                                         //
+      nl(1) + sp(1) + "Continuaci\xa2n" + sp(3) + "  7/1" +                                                   //
+      nl(1) + sp(1) + p30("PEREZ RUIZ, LUIS") + sp(1) + "ACTIVIDAD ECONOMICA           " + sp(1) + "I." +   //
+      sp(4) + "     45.00" +                                                                                   //
+      nl(1) + sp(32) + "OTROS SERVICIOS               " + sp(7) + "     10.00" +                             //
+      nl(1) + sp(32) + "I.V.A.   21% S/B.I. " + "    135.00" + sp(7) + "     28.35" +                        //
+      nl(1) + sp(32) + "T O T A L   F A C T U R A" + sp(12) + "    173.35" +                                 //
+      nl(2) + kRule + FF;
+  EXPECT_EQ(printed(), want);
+}
+
+TEST_F(Prints, ThreeLabelsOfAFamilyRangeEndWithAHalfRow) {
+  family(5, "GARCIA LOPEZ, ANA");
+  family(7, "PEREZ RUIZ, LUIS");
+  add_person(a->s, 7, 2, "MARTIN SOL, EVA");
+  // By declarations, every declarant, finished or not, one label each.
+  auto u = user("-{Enter}{Enter}-++{Enter} ", "7");
+  ASSERT_TRUE(runs_to_end(u->s.con, [&] { ENTRADES(u->s); }));
+  const std::string want =
+      ESC + CAN + CR + ESC + "C" + std::string(1, 6) + CR +                                              //
+      p35("GARCIA LOPEZ, ANA") + sp(2) + p35("PEREZ RUIZ, LUIS") +                                       //
+      nl(1) + kStreet + sp(2) + kStreet +                                                                //
+      nl(1) + kTown + sp(2) + kTown +                                                                    //
+      nl(1) + sp(30) + "  5/1" + sp(2) + sp(30) + "  7/1" + FF +                                         //
+      p35("MARTIN SOL, EVA") + sp(2) + nl(1) + kStreet + sp(2) + nl(1) + kTown + sp(2) + nl(1) + sp(30) +
+      "  7/2" + sp(2) + FF;
+  EXPECT_EQ(printed(), want);
+}
+
+TEST_F(Prints, OnlyUnfinishedFamiliesOfTheRangeGetALabelAddressedToTheFamily) {
+  family(10, "SIN ACABAR, UNO");
+  family(12, "ACABADA, DOS");
+  add_record(a->s, kAreaLista, {});  // a blank record after the families changes nothing
+  table::Area& l = a->s.areas->area(kAreaLista);
+  ASSERT_OK(l.seek(Value::number(12, 3, 0)));
+  ASSERT_OK(l.lock_record());
+  ASSERT_OK(l.replace({{"ELEDECLAR", txt("C")}, {"PATIMPRES", txt("- ")}}));
+  l.unlock();
+  family(21, "FUERA RANGO, TRES");
+  // Families 10 to 20, the first declarant only, unfinished only.
+  auto u = user("-10{Enter}20{Enter}++-{Enter} ", "7");
+  ASSERT_TRUE(runs_to_end(u->s.con, [&] { ENTRADES(u->s); }));
+  const std::string want = ESC + CAN + CR + ESC + "C" + std::string(1, 6) + CR +                         //
+                           p35("SIN ACABAR, UNO") + sp(2) + nl(1) + kStreet + sp(2) + nl(1) + kTown + sp(2) +  //
+                           nl(1) + sp(30) + " 10/0" + sp(2) + FF;
+  EXPECT_EQ(printed(), want);
+}
+
+// Two prepared invoices (both number 0) of two declarants of one family
+// follow one another in the index: they stay two forms.
+TEST_F(Prints, TwoClientsInvoicesWithTheSameNumberNeverMerge) {
+  family(5, "GARCIA LOPEZ, ANA");
+  add_person(a->s, 5, 2, "LOPEZ GIL, JUAN");
+  line(5, 1, fa("   0", "OTROS SERVICIOS               ", "--"), "50.00");
+  line(5, 2, fa("   0", "OTROS SERVICIOS               ", "--"), "70.00");
+  auto u = user("{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}- ", "5");
+  ASSERT_TRUE(runs_to_end(u->s.con, [&] { ENTRADES(u->s); }));
+  const std::string out = printed();
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\f'), 2);
+  EXPECT_NE(out.find("********50"), std::string::npos);
+  EXPECT_NE(out.find("********70"), std::string::npos);
+  EXPECT_NE(out.find(p35("LOPEZ GIL, JUAN")), std::string::npos);
+}
+
+TEST_F(Prints, ANewLetterNotSavedLeavesNoFile) {
+  auto e = user("NUEVA{Enter}+HOLA{CtrlW}-- ", "3");
+  ASSERT_TRUE(runs_to_end(e->s.con, [&] { ENTRADES(e->s); }));
+  EXPECT_FALSE(fs::exists(dir.path() / "NUEVA.TXT"));
+  EXPECT_TRUE(printed().empty());
+}
+
+TEST_F(Prints, ALetterTypedInTheEditorIsSavedAndPrintedForThreeFamilies) {
+  family(5, "GARCIA LOPEZ, ANA");
+  family(6, "PEREZ RUIZ, LUIS");
+  family(7, "MARTIN SOL, EVA");
+  // 6.3: a new letter AVISO, typed, kept with Ctrl+W, saved, no test print.
+  auto e = user("AVISO{Enter}+ESTIMADO CLIENTE:{Enter}LE RECORDAMOS LA CAMPAÑA.{CtrlW}+- ", "3");
+  ASSERT_TRUE(runs_to_end(e->s.con, [&] { ENTRADES(e->s); }));
+  std::ifstream in(dir.path() / "AVISO.TXT", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+            "ESTIMADO CLIENTE:\r\nLE RECORDAMOS LA CAMPA\xa5" "A.\r\n");
+  EXPECT_TRUE(printed().empty());
+  // 6.6 by declarations, the family records only.
+  auto u = user("AVISO{Enter}-{Enter}{Enter}+++ ", "6");
+  u->s.MLONG.set_number(66);
+  ASSERT_TRUE(runs_to_end(u->s.con, [&] { ENTRADES(u->s); }));
+  auto copy = [](int family, const char* name) {
+    return nl(6) + nl(4) + sp(40) + p35(name) + nl(1) + sp(40) + kStreet + nl(1) + sp(40) + kTown +  //
+           nl(2) + sp(10) + "MADRID, " + kDate + nl(1) + sp(10) + "N/Ref.: AVISO.TXT   " + std::to_string(family) +
+           "/0" + nl(3) + nl(1) + sp(10) + "ESTIMADO CLIENTE:" + nl(1) + sp(10) + "LE RECORDAMOS LA CAMPA\xa5" "A." + FF;
+  };
+  EXPECT_EQ(printed(), CAN + CR + ESC + "C" + std::string(1, 66) + CR + copy(5, "GARCIA LOPEZ, ANA") +
+                           copy(6, "PEREZ RUIZ, LUIS") + copy(7, "MARTIN SOL, EVA"));
+}
+
+// Pages of 24 lines: the body ends at row 12. Page 1 holds one line after
+// its 18 rows of address, later pages four; each page but the last has its
+// number at its foot, the last at row 15.
+TEST_F(Prints, ALetterOfThreePagesNumbersEveryPage) {
+  family(5, "GARCIA LOPEZ, ANA");
+  std::ofstream(dir.path() / "LARGA.TXT", std::ios::binary) << "L1\r\nL2\r\nL3\r\nL4\r\nL5\r\nL6\r\n";
+  auto u = user("LARGA{Enter}-{Enter}{Enter}+++ ", "6");
+  u->s.MLONG.set_number(24);
+  ASSERT_TRUE(runs_to_end(u->s.con, [&] { ENTRADES(u->s); }));
+  auto body = [](const char* line) { return nl(1) + sp(10) + line; };
+  const std::string want =
+      CAN + CR + ESC + "C" + std::string(1, 24) + CR +                                                     //
+      nl(6) + nl(4) + sp(40) + p35("GARCIA LOPEZ, ANA") + nl(1) + sp(40) + kStreet + nl(1) + sp(40) + kTown +  //
+      nl(2) + sp(10) + "MADRID, " + kDate + nl(1) + sp(10) + "N/Ref.: LARGA.TXT   5/0" + nl(3) + body("L1") +   //
+      nl(2) + sp(40) + "-1-" + FF +                                                                            //
+      nl(6) + nl(3) + body("L2") + body("L3") + body("L4") + body("L5") +                                      //
+      nl(2) + sp(40) + "-2-" + FF +                                                                            //
+      nl(6) + nl(3) + body("L6") +                                                                             //
+      nl(5) + sp(40) + "-3-" + FF;
+  EXPECT_EQ(printed(), want);
+}
+
+TEST_F(Prints, ALetterNamedLikeTheProgramsOwnFileIsRefused) {
+  // Blanking the name leaves.
+  auto e = user("TEXTO{Enter}{F9}" + sp(8), "3");
+  std::string said;
+  e->s.con.bind(console::kF9, [&] { said = e->s.con.text(13, 48, 27); });
+  ASSERT_TRUE(runs_to_end(e->s.con, [&] { ENTRADES(e->s); }));
+  EXPECT_EQ(said, "¡ NOMBRE NO VALIDO ! Solo :"_cp);
+  EXPECT_FALSE(fs::exists(dir.path() / "TEXTO.TXT"));
+  for (const char* bad : {"TEXTO", "VISRENTA", "A B", "CAÑA", "../X", "", "NUEVE1234"})
+    EXPECT_FALSE(office::valid_letter_name(tv::utf8_to_cp850(bad))) << bad;
+  for (const char* good : {"AVISO", "CIRC_1", "2017"}) EXPECT_TRUE(office::valid_letter_name(good)) << good;
+}
+
+}  // namespace
+}  // namespace tv::test
