@@ -119,7 +119,14 @@ bool recompute(Session& s, ElementCycle& c, std::string_view field) {
   return true;
 }
 
-void loaded(Session& s, ElementCycle& c) { show_reduction_sum(s, c); }
+// Row 5 of an element: cleared, "ELEMENTO: " before the number and the
+// label of the share.
+void loaded(Session& s, ElementCycle& c) {
+  s.con.clear_box(5, 1, 5, 78);
+  s.con.write(5, 1, "ELEMENTO: ");
+  s.con.write(5, 53, "% Particip.:       %");
+  show_reduction_sum(s, c);
+}
 
 void summary(Session& s, ElementCycle& c) {
   s.con.write(5, 11, s.MREGIS == 0 ? "NINGUNO" : "RESUMEN DE TODOS");

@@ -105,16 +105,24 @@ void attributed_summary(Session& s, ElementCycle& c) {
 void rights_summary(Session& s, ElementCycle& c) { totals_at(s, c, kRightsGroups); }
 void transparency_summary(Session& s, ElementCycle& c) { totals_at(s, c, kTransparencyGroups); }
 
+// Row 5 of an element: cleared and "ELEMENTO: " before the number.
+void element_row(Session& s, ElementCycle&) {
+  s.con.clear_box(5, 1, 5, 78);
+  s.con.write(5, 1, "ELEMENTO: ");
+}
+
 // Amount 11 of an imputed-income element always holds 4.
-void imputed_loaded(Session&, ElementCycle& c) {
+void imputed_loaded(Session& s, ElementCycle& c) {
+  element_row(s, c);
   if (c.amount(11) != Decimal(4)) c.set_amount(11, Decimal(4));
 }
 
 constexpr int kNumberCol = 11;
 const ScreenDecl kImputed = {"E2", kImputedGroups, nothing_derived, imputed_summary, imputed_loaded, kNumberCol};
-const ScreenDecl kAttributed = {"E3", kAttributedGroups, attributed, attributed_summary, nullptr, kNumberCol};
-const ScreenDecl kRights = {"E4", kRightsGroups, nothing_derived, rights_summary, nullptr, kNumberCol};
-const ScreenDecl kTransparency = {"E5", kTransparencyGroups, transparency, transparency_summary, nullptr, kNumberCol};
+const ScreenDecl kAttributed = {"E3", kAttributedGroups, attributed, attributed_summary, element_row, kNumberCol};
+const ScreenDecl kRights = {"E4", kRightsGroups, nothing_derived, rights_summary, element_row, kNumberCol};
+const ScreenDecl kTransparency = {"E5", kTransparencyGroups, transparency, transparency_summary, element_row,
+                                  kNumberCol};
 
 }  // namespace
 

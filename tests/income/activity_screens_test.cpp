@@ -311,5 +311,19 @@ TEST_F(ActivityScreens, MoreThanSeventeenFarmLinesAreToldAndTheFirstSixteenShown
   EXPECT_EQ(con().col(), 52);
 }
 
+TEST_F(ActivityScreens, AModuleActivityWithoutAHeadingIsConfirmedWithItsTextAlone) {
+  // No heading: no module lines and no amount fields; the cash criterion
+  // is the last field before the confirmation.
+  EXPECT_FALSE(run(script({"E4{Enter}1+KIOSCO{Enter}{Enter}{Enter}"})));
+  EXPECT_TRUE(text_at(con(), 23, 4, "¿ CORRECTO ?"));
+  EXPECT_TRUE(text_at(con(), 7, 1, space(15)));
+  EXPECT_FALSE(run(script({"E4{Enter}1+KIOSCO{Enter}{Enter}+ "})));
+  std::vector<StoredElement> e = elements();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].apartado, "D4");
+  // Description 1-27, a blank heading, the cash criterion at 60.
+  EXPECT_EQ(e[0].texto, padr(padr("KIOSCO", 27) + space(32) + "+", 70));
+}
+
 }  // namespace
 }  // namespace tv::test

@@ -131,5 +131,31 @@ TEST_F(AttributedScreens, AnElementCarryingAWealthItemShowsTheItemNotACompany) {
   EXPECT_TRUE(text_at(con(), 11, 67, "   2,500.00"));
 }
 
+TEST_F(AttributedScreens, RowFiveOfAnElementIsItsNumberOverTheSummary) {
+  {
+    Session& s = open();
+    add_record(s, kAreaRenta,
+               {{"RENTANUM", num(12)}, {"DECLANUM", num(1)}, {"APARTADO", txt("D6")}, {"ELEMENTO", num(1)},
+                {"TEXTO", txt(padr("COMUNIDAD BIENES", 27) + "E12345678")}, {"VALOR1", num(50)}});
+    add_record(s, kAreaRenta,
+               {{"RENTANUM", num(12)}, {"DECLANUM", num(1)}, {"APARTADO", txt("E3")}, {"ELEMENTO", num(1)},
+                {"TEXTO", txt("SOCIEDAD")}, {"VALOR1", num(100)}});
+  }
+  // Row 5 cleared, "ELEMENTO: " and the number; "D6" also its share label.
+  const struct {
+    const char* menu;
+    std::string row5;
+  } cases[] = {
+      {"E6", "ELEMENTO:   1 " + padr("COMUNIDAD BIENES", 27) + " E12345678 % Particip.:  50.00%"},
+      {"F2", "ELEMENTO:   1 SOCIEDAD" + space(37)},
+  };
+  for (const auto& k : cases) {
+    EXPECT_FALSE(run(script({k.menu, "{Enter}1"}))) << k.menu;
+    EXPECT_TRUE(text_at(con(), 5, 11, "RESUMEN DE TODOS")) << k.menu;
+    EXPECT_FALSE(run(script({k.menu, "{Enter}1", "1{Enter}"}))) << k.menu;
+    EXPECT_TRUE(text_at(con(), 5, 1, k.row5)) << k.menu;
+  }
+}
+
 }  // namespace
 }  // namespace tv::test

@@ -91,8 +91,8 @@ TEST_F(Shipped, ImportTablesHoldTheNumberTheTextAndThreeAmountFields) {
 
 // RENTABLA: the module records stand together, each name fits the 15
 // characters the pages give it, and headings of the 2016 order carry their
-// figures (Annex II: retail of electrical appliances 653.2, removals 757,
-// beauty salons 972.2), each found once.
+// figures (Annex II: retail of electrical appliances 653.2, road haulage
+// 722, removals 757, beauty salons 972.2), each found once.
 TEST_F(Shipped, ModuleTableHoldsTheHeadingsOfTheOrder) {
   struct Heading {
     const char* iae;
@@ -101,6 +101,7 @@ TEST_F(Shipped, ModuleTableHoldsTheHeadingsOfTheOrder) {
   };
   const Heading headings[] = {
       {"653.2 ", "26189.61", {"2884.77", "14656.86", "100.78", "36.53", "113.37", "0", "0"}},
+      {"722   ", "33640.86", {"2728.59", "10090.99", "126.21", "0", "0", "0", "0"}},
       {"757   ", "33640.86", {"2566.32", "10175.13", "48.08", "0", "0", "0", "0"}},
       {"972.2 ", "26945.44", {"1788.80", "14896.21", "88.18", "55.43", "0", "0", "0"}},
   };
