@@ -109,7 +109,7 @@ void all_pages(Session& s) {
     s.MPAGCOMP = 1;
     for (s.MPAGACTU = 1; s.MPAGACTU <= s.MPAGCOMP; ++s.MPAGACTU) {
       if (s.MOPCION.as_text() == "2") s.MLIN = 2;
-      p->run(s, p->key);
+      run_result_page(s, *p);
     }
   }
 }

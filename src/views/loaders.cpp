@@ -338,6 +338,8 @@ table::Status walk(Session& s, const LoadRequest& r, Place place) {
 // A table that could not be read leaves nothing half loaded.
 bool load_failed(Session& s, const table::Status& st, int amount_columns) {
   clear_columns(s, amount_columns);
+  // Nobody's writes wait while the message waits for a key.
+  page_reading_pause(s);
   // A damaged amount is named as it stands; engine failures get their
   // Spanish message.
   if (st.message().starts_with(damaged_amount_prefix())) records_ui::show_and_wait(s, st.message());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 #include <vector>
 
 #include "platform/entry/entry.h"
@@ -197,10 +198,58 @@ bool page_start(Session& s, std::string_view key) {
 
 bool page_back(Session& s, int lines) { return move_template(s, -lines); }
 
+namespace {
+
+// A key the user typed ahead, left to be read: no wait comes.
+bool key_typed_ahead(Session& s) {
+  const std::optional<int> key = s.con.poll_key();
+  if (key) s.con.unread(*key);
+  return key.has_value();
+}
+
+}  // namespace
+
 bool page_cut(Session& s) {
+  // The lock is let go only for a real wait for the user.
+  const bool waits = s.MOPCION.as_text() == "2" && !key_typed_ahead(s);
+  if (waits) page_reading_pause(s);
   const std::string answer = F_CORTAR(s);
+  if (waits) page_reading_resume(s);
   s.MCORTAR = Value::text(answer);
   return answer == "SI";
+}
+
+namespace {
+
+constexpr int kPageAreas[] = {kAreaTexto, kAreaRenta, kAreaLista, kAreaTabla};
+static_assert(std::size(kPageAreas) == std::extent_v<decltype(ViewsState::page_runs)>);
+
+// The read runs of one sheet, ended however the page returns.
+class PageReading {
+ public:
+  explicit PageReading(Session& s) : s_(s) { page_reading_resume(s_); }
+  ~PageReading() { page_reading_pause(s_); }
+  PageReading(const PageReading&) = delete;
+  PageReading& operator=(const PageReading&) = delete;
+
+ private:
+  Session& s_;
+};
+
+}  // namespace
+
+void page_reading_pause(Session& s) {
+  for (auto& run : s.page_runs) run.reset();
+}
+
+void page_reading_resume(Session& s) {
+  for (std::size_t i = 0; i < std::size(kPageAreas); ++i)
+    if (!s.page_runs[i]) s.page_runs[i].emplace(s.areas->area(kPageAreas[i]));
+}
+
+void run_result_page(Session& s, const ResultPage& p) {
+  const PageReading reading(s);
+  p.run(s, p.key);
 }
 
 }  // namespace tv

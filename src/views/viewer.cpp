@@ -318,7 +318,7 @@ void produce(Session& s, const std::vector<const ResultPage*>& list, std::string
       s.MLIN = 2;
     s.MPAGCOMP = 1;
     for (s.MPAGACTU = 1; s.MPAGACTU <= s.MPAGCOMP; ++s.MPAGACTU) {
-      p.run(s, p.key);
+      run_result_page(s, p);
       if (s.MCORTAR.as_text() == "SI") break;
       if (printer && s.MPAGACTU < s.MPAGCOMP) {
         separate(s);

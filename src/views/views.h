@@ -55,6 +55,9 @@ struct ResultPage {
   void (*run)(Session&, std::string_view key);
   bool values_on_first_line;
 };
+// One sheet of a result page as the viewer lays it: its page function, with
+// the templates, the elements and the families read in read runs.
+void run_result_page(Session& s, const ResultPage& p);
 // The name the viewer calls a page by: "VISURO1" for "1 ", "VISURO" and the
 // summary code for "L1".."L3", else "VISURO" and the page number less one.
 std::string result_page_function(std::string_view code);
@@ -125,6 +128,9 @@ bool page_back(Session& s, int lines);
 // After a group of lines that fits rows 3 to 21: F_CORTAR, its answer kept in
 // MCORTAR; true when the user ended the view (End), and the page returns.
 bool page_cut(Session& s);
+// The page's read runs let go while the user reads, and taken again.
+void page_reading_pause(Session& s);
+void page_reading_resume(Session& s);
 
 // ---------------------------------------------------------------------------
 // Element column loaders

@@ -11,6 +11,7 @@
 #include "platform/decimal/decimal.h"
 #include "platform/device/device.h"
 #include "platform/files/private_folder.h"
+#include "platform/table/table.h"
 #include "platform/value/cells.h"
 
 namespace tv {
@@ -32,6 +33,11 @@ struct ViewsState {
   // stands on: 0 before the first, then one more for every line taken or
   // passed. A page ends on its block's last line.
   int template_line = 0;
+  // The read runs of the result page being laid out, on the templates, the
+  // elements, the families and RENTABLA: one lock and one look at the
+  // indexes for the page rather than one a line. Let go while the user reads
+  // a screenful or a message (run_result_page).
+  std::optional<table::ReadRun> page_runs[4];
 
   // The person digits handed to the loaders: the family's codes for the
   // joint return, one digit for one person.

@@ -7,7 +7,8 @@
 //                            page length, the header, the page's blank first
 //                            line on the header's row, the form feed;
 //   couple_page3_screen*.txt page 3 on the screen, its three screenfuls
-//                            (rows 3 to 21, then rows 22 and 23).
+//                            (rows 3 to 21, then rows 22 and 23);
+//   couple_joint_summary.txt "L " into the text file: L1, L2 and L3.
 //
 // The couple (family 30, Illes Balears) files jointly: 30000.00 and
 // 12000.00 of work income (5000.00 and 900.00 withheld, 1900.00 and 760.00
@@ -123,6 +124,17 @@ class JointCouple : public test::ViewerFamily {
 TEST_F(JointCouple, AllPagesIntoTheTextFileAreWhatTheirTablesSay) {
   ASSERT_TRUE(view("+00-"));
   EXPECT_EQ(shown_file(), expected_bytes("couple_joint_00.txt"));
+}
+
+// The summary "L": pages L1, L2 and L3 under their headers. The scale
+// details are shown (cell 105 is 0): the annuities' rates 0.00, the rest of
+// the base 33940.00 over the bracket of 20200.00 (state, 2112.75 and 15 %
+// on 13740.00) and 30000.00 (Illes Balears, 3660.00 and 17.75 % on
+// 3940.00); the lines whose only stretch is one column ([43-43]) lose their
+// label in the text file, as their tables say.
+TEST_F(JointCouple, TheSummaryIntoTheTextFileIsWhatItsTablesSay) {
+  ASSERT_TRUE(view("+L -"));
+  EXPECT_EQ(shown_file(), expected_bytes("couple_joint_summary.txt"));
 }
 
 TEST_F(JointCouple, APageOnThePortIsItsBytesWithThePageLengthAndTheFormFeed) {

@@ -168,6 +168,8 @@ std::optional<int> Console::poll_key() {
 
 void Console::stuff(int key) { stuffed_.push_back(key); }
 
+void Console::unread(int key) { stuffed_.push_front(key); }
+
 void Console::stuff(std::string_view cp850_keys) {
   for (char c : cp850_keys) stuff(static_cast<int>(static_cast<unsigned char>(c)));
 }

@@ -177,6 +177,8 @@ class Console {
   int last_key() const { return last_key_; }
   void stuff(int key);
   void stuff(std::string_view cp850_keys);
+  // A key just read given back, to be read again before any other.
+  void unread(int key);
 
   // What the break key does: the application ends the program here. The key
   // is still returned to the reader when the handler returns.
