@@ -58,6 +58,9 @@ TEST_F(WealthView, PageMarksFollowTheClassesHeld) {
   for (int i = 0; i < 5; ++i) {
     EXPECT_TRUE(text_at(screen(), rows[i], 1, left[i])) << "page " << i + 1;
     EXPECT_TRUE(text_at(screen(), rows[i], 38, right[i])) << "page " << i + 6;
+    // The marks stand in front of the options, which stay whole.
+    EXPECT_TRUE(text_at(screen(), rows[i], 3, "[" + padr(std::to_string(i + 1), 2) + "]")) << "page " << i + 1;
+    EXPECT_TRUE(text_at(screen(), rows[i], 40, "[" + padr(std::to_string(i + 6), 2) + "]")) << "page " << i + 6;
   }
   EXPECT_TRUE(text_at(screen(), 23, 4, "¿ PAGINA ?    [  ]  [- ] Salir / [+ ] Por Impresora"));
 }
