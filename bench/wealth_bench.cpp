@@ -1,6 +1,7 @@
-// The wealth computation of one spouse of a couple: 100 items each and 100
-// common ones, read in index order 3 and liquidated, as the wealth view and
-// closing run it. Goal: under 100 microseconds.
+// The wealth computation of a couple with 100 items each and 100 common
+// ones, read in index order 3 and liquidated, as the wealth view and the
+// closing run it: one spouse, and both. Goal: the couple under 100
+// microseconds.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -28,15 +29,24 @@ void add(table::Area& a, int declarant, int n) {
   a.unlock();
 }
 
-void BM_WealthOfASpouse(benchmark::State& state) {
-  const std::filesystem::path dir = bench::scratch_dir("wealth");
+// The office of the benchmarks: family 12, a couple with 100 items each
+// and 100 common ones; its session with the family open. False when the
+// data cannot be built.
+bool prepare(benchmark::State& state, Session& s, const std::filesystem::path& dir) {
   const std::filesystem::path sources = std::filesystem::path(__FILE__).parent_path() / ".." / "data";
   std::string error;
-  Session s;
   use_data_dir(s, dir);
-  if (!shipped::write_shipped(sources, dir, error) || !shell_configure(s) || !shell_prepare_files(s)) {
-    state.SkipWithError("cannot prepare the data folder");
-    return;
+  if (!shipped::write_shipped(sources, dir, error)) {
+    state.SkipWithError(("cannot write the shipped files: " + error).c_str());
+    return false;
+  }
+  if (!shell_configure(s)) {
+    state.SkipWithError("no configuration");
+    return false;
+  }
+  if (PrepareOutcome r = prepare_data_files(s); !r.ok) {
+    state.SkipWithError(("cannot open the tables: " + r.detail).c_str());
+    return false;
   }
   table::Area& lista = s.areas->area(kAreaLista);
   for (int d : {0, 1, 2}) {
@@ -55,6 +65,13 @@ void BM_WealthOfASpouse(benchmark::State& state) {
   s.MREGISLIS = lista.recno();
   s.MNUMERO.set_number(12);
   s.MMENUDECLA = "012";
+  return true;
+}
+
+void BM_WealthOfASpouse(benchmark::State& state) {
+  const std::filesystem::path dir = bench::scratch_dir("wealth");
+  Session s;
+  if (!prepare(state, s, dir)) return;
   for (auto _ : state) {
     F_ZANCALPA(s, "1", kAreaRenta);
     F_PATINGRE(s, kAreaRenta);
@@ -64,5 +81,23 @@ void BM_WealthOfASpouse(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_WealthOfASpouse)->Unit(benchmark::kMicrosecond);
+
+// Both spouses, one after the other, as the closing of a couple computes
+// them: the goal of 100 microseconds is for this one.
+void BM_WealthOfACouple(benchmark::State& state) {
+  const std::filesystem::path dir = bench::scratch_dir("wealth-couple");
+  Session s;
+  if (!prepare(state, s, dir)) return;
+  for (auto _ : state) {
+    for (const char* digit : {"1", "2"}) {
+      F_ZANCALPA(s, digit, kAreaRenta);
+      F_PATINGRE(s, kAreaRenta);
+      benchmark::DoNotOptimize(s.patri.MCUOING);
+    }
+  }
+  s.areas->close_all();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_WealthOfACouple)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

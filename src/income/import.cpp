@@ -7,6 +7,7 @@
 #include "income/element.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
+#include "shell/records_ui.h"
 #include "shell/shell.h"
 
 namespace tv {
@@ -122,6 +123,7 @@ bool F_IMPORTAR(Session& s, ElementCycle& c) {
     leave(s, a.used());
     return false;
   }
+  records_ui::show_notice(s);
   s.con.write(9, 29, "Indique el Número del"_cp);
   s.con.write(10, 29, "Declarante en el otro");
   s.con.write(11, 29, "Programa de Origen");

@@ -220,6 +220,11 @@ const Community* community_of(int code) {
   return nullptr;
 }
 
+// The help of the description that the communities of their own regime
+// are left with (named here, outside the lambda below, which clang 14
+// cannot compile with a code-page literal inside).
+const std::string& own_regime_help() { return "En blanco anula /NIF extranjero /Descripción"_cp; }
+
 // Every community's screen, and one with the description alone for the
 // communities of their own regime.
 const std::vector<RegionalScreen>& screens() {
@@ -231,7 +236,7 @@ const std::vector<RegionalScreen>& screens() {
         r.community = &all_communities()[i];
         r.fields = fields_of(*r.community);
       } else {
-        r.fields = {description(5, 18, "En blanco anula /NIF extranjero /Descripción"_cp)};
+        r.fields = {description(5, 18, own_regime_help())};
       }
       r.groups[0] = r.fields;
       r.decl = {"DA", r.groups, regional_rules, regional_summary, regional_loaded, kNumberCol};

@@ -16,4 +16,13 @@ void show_and_wait(Session& s, std::string_view cp850) {
   s.con.read_key();
 }
 
+bool show_notice(Session& s) {
+  const std::string notice = s.areas->take_notice();
+  if (notice.empty()) return false;
+  const console::Console::Area screen = s.con.save_screen();
+  show_and_wait(s, notice);
+  s.con.restore(screen);
+  return true;
+}
+
 }  // namespace tv::records_ui

@@ -21,6 +21,11 @@ void show_message(Session& s, std::string_view cp850);
 // show_message(), then a key.
 void show_and_wait(Session& s, std::string_view cp850);
 
+// The indexes the table engine found damaged and rebuilt by itself since
+// the last call, told on row 23 until a key, the screen put back after:
+// true when there were any. Called once the tables of a task are open.
+bool show_notice(Session& s);
+
 // What a failure of the table engine or of the disk means to the user, in
 // Spanish (CP850) and naming the file the English detail names: the file in
 // use by another user, damaged, without rights, the disk full, ...

@@ -8,6 +8,7 @@
 #include "platform/text/text.h"
 #include "shell/family.h"
 #include "shell/records.h"
+#include "shell/records_ui.h"
 #include "shell/shell.h"
 
 namespace tv {
@@ -142,6 +143,7 @@ bool open_program(Session& s) {
   s.con.write(23, 4, "PROCESANDO . . .");
   if (!shell_prepare_files(s)) return false;
   const int cleared = shell_share_folder(s);
+  records_ui::show_notice(s);
   shell_beep(s);
   shell_clear_prompt(s);
   s.con.write(23, 4, "Pulse cualquier tecla para continuar . . .");
@@ -185,6 +187,8 @@ void show_main_menu(Session& s) {
   s.con.restore(s.MPANTAMENU);
   F_CENTRA(s, 3, 1, 78, " MENU DE " + s.MVERSION + "-16 ");
   for (const MenuLine& l : kLines) s.con.write(l.row, 18, l.text);
+  // An index that a task's reads found damaged and rebuilt.
+  records_ui::show_notice(s);
   s.MMENU = "123456-";
   F_OPCION(s, s.MMENU);
 }

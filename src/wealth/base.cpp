@@ -177,7 +177,10 @@ bool F_ZANCALPA(Session& s, std::string_view codes, int area) {
   const int family = static_cast<int>(s.MNUMERO.as_number().to_long());
   const bool couple = s.MMENUDECLA.starts_with("0");
   table::Area& items = s.areas->area(area);
+  // The items and the persons' records each read under one hold of their
+  // table's lock, not one per record.
   const table::ReadRun reading(items);
+  const table::ReadRun persons(s.areas->area(kAreaLista));
   bool read = static_cast<bool>(items.set_order(kOrderWealth));
   ItemCursor c(items);
   Person person;

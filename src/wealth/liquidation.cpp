@@ -150,6 +150,7 @@ Decimal bonus(const WealthState& p) {
 bool F_PATINGRE(Session& s, [[maybe_unused]] int area) {
   WealthState& p = s.patri;
   table::Area& lista = s.areas->area(kAreaLista);
+  const table::ReadRun reading(lista);  // one hold of the lock for every read below
   const std::uint32_t own = lista.recno();
   const Declarant d = read_declarant(lista);
   clear_results(p);

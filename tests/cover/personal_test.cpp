@@ -38,6 +38,36 @@ TEST_F(Personal, DeclarantTypesEveryRowWithFourDigitYears) {
   EXPECT_EQ(s->engine.date_format().pattern, "dd-mm-yy");
 }
 
+TEST_F(Personal, TwoDigitYearsTypedIntoTheFourDigitDateFallInTheEpoch) {
+  // Six digits typed into "dd-mm-yyyy": the two of the year take the hundred
+  // 1920-2019 and the date is shown with its four-digit year; four digits
+  // are taken as typed.
+  struct Case {
+    const char* typed;
+    Date date;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"010170", ymd(1970, 1, 1), "01-01-1970"},
+      {"311219", ymd(2019, 12, 31), "31-12-2019"},
+      {"150620", ymd(1920, 6, 15), "15-06-1920"},
+      {"01011919", ymd(1919, 1, 1), "01-01-1919"},
+  };
+  for (const Case& c : cases) {
+    auto session = test::headless_session();
+    CoverPersons persons;
+    std::string shown;
+    session->con.bind(console::kEsc, [&] {
+      shown = session->con.text(13, 67, 10);
+      session->engine.clear_gets();
+    });
+    test::keys(*session).type(std::string("2{Enter}") + c.typed + "{Enter}{Esc}");
+    ASSERT_TRUE(test::runs_to_end(session->con, [&] { F_ADICIO(*session, persons, 1, "GARCIA LOPEZ ANA", "DEC"); }));
+    EXPECT_EQ(persons.A_NACI[1].as_date(), c.date) << c.typed;
+    EXPECT_EQ(shown, c.shown) << c.typed;
+  }
+}
+
 TEST_F(Personal, WindowRowsFollowTheKindOfPerson) {
   struct Case {
     int person;

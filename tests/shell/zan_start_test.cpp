@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -187,6 +188,39 @@ TEST_F(Start, AFailedStartShowsWhyWaitsForAKeyEndsWithAnErrorAndChangesNothing) 
     user.reset();
     for (const auto& [name, bytes] : good) ASSERT_TRUE(files::write_atomically(dir.path() / name, bytes));
   }
+}
+
+// The family index as a program killed in the middle of a change leaves it:
+// its counter odd, and here its pages zeroed as well, so that only a
+// rebuild from the records finds the families again.
+TEST_F(Start, AnIndexLeftHalfWrittenIsRebuiltAndRow23SaysSo) {
+  const fs::path ndx = dir.path() / "LISTA16.NDX";
+  std::string good;
+  ASSERT_TRUE(files::read_all(ndx, good));
+  ASSERT_GT(good.size(), 1024u);
+  auto damage = [&] {
+    std::string bytes = good;
+    bytes[2] = static_cast<char>(bytes[2] | 1);
+    std::fill(bytes.begin() + 1024, bytes.end(), '\0');
+    ASSERT_TRUE(files::write_atomically(ndx, bytes));
+  };
+
+  damage();
+  ASSERT_FALSE(run(""));
+  EXPECT_TRUE(row_is(con(), 23, prompt_row("INDICE REGENERADO (ESTABA DAÑADO): LISTA16.NDX"))) << screen_dump(con());
+  std::string rebuilt;
+  ASSERT_TRUE(files::read_all(ndx, rebuilt));
+  EXPECT_EQ(rebuilt[2] & 1, 0);  // a whole index again
+
+  // A key, and the start goes on as usual.
+  damage();
+  ASSERT_FALSE(run("x"));
+  EXPECT_TRUE(row_is(con(), 23, prompt_row("Pulse cualquier tecla para continuar . . ."))) << screen_dump(con());
+
+  // The rebuilt index finds the family; nothing more to tell.
+  ASSERT_FALSE(run("x112{Enter}"));
+  EXPECT_TRUE(row_is(con(), 1, "    Familia    :  12 GARCIA PEREZ, ANA")) << screen_dump(con());
+  EXPECT_EQ(user->s.areas->take_notice(), "");
 }
 
 TEST_F(Start, AFolderThatCannotBeWrittenStopsTheStart) {

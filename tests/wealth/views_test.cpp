@@ -58,6 +58,9 @@ TEST_F(WealthView, PageMarksFollowTheClassesHeld) {
   for (int i = 0; i < 5; ++i) {
     EXPECT_TRUE(text_at(screen(), rows[i], 1, left[i])) << "page " << i + 1;
     EXPECT_TRUE(text_at(screen(), rows[i], 38, right[i])) << "page " << i + 6;
+    // The marks stand in front of the options, which stay whole.
+    EXPECT_TRUE(text_at(screen(), rows[i], 3, "[" + padr(std::to_string(i + 1), 2) + "]")) << "page " << i + 1;
+    EXPECT_TRUE(text_at(screen(), rows[i], 40, "[" + padr(std::to_string(i + 6), 2) + "]")) << "page " << i + 6;
   }
   EXPECT_TRUE(text_at(screen(), 23, 4, "¿ PAGINA ?    [  ]  [- ] Salir / [+ ] Por Impresora"));
 }
@@ -105,6 +108,41 @@ TEST_F(WealthView, SummaryPage) {
   // all exempt, the accounts, the listed shares.
   EXPECT_TRUE(text_at(screen(), 7, 65, " 2,005,000.00"));
   EXPECT_TRUE(text_at(screen(), 10, 65, "   600,000.00"));
+}
+
+// Eleven accounts for the first declarant (the common one and ten of its
+// own) and an urban property of its own whose use was left blank.
+class WealthViewMoreItems : public WealthView {
+ protected:
+  void SetUp() override {
+    WealthView::SetUp();
+    for (int n = 1; n <= 9; ++n) item(1, "D ", "CUENTA 0" + std::to_string(n), "100.00");
+    item(1, "A ", "P 1234567AB1234C0001XYCALLE NUEVA 3", "80000.00");
+  }
+};
+
+TEST_F(WealthViewMoreItems, ElevenItemsOfAClassShowTenThenTheEleventhOnAFreshScreen) {
+  EXPECT_FALSE(run("14 "));
+  EXPECT_TRUE(text_at(screen(), 8, 2, "CAJA COMUN"));
+  EXPECT_TRUE(text_at(screen(), 9, 2, "BANCO PROPIO"));
+  EXPECT_TRUE(text_at(screen(), 17, 2, "CUENTA 08"));
+  EXPECT_TRUE(text_at(screen(), 19, 4, "Continua esta clave ..."));
+  EXPECT_FALSE(run("14 x"));
+  EXPECT_TRUE(text_at(screen(), 8, 2, "CUENTA 09"));
+  EXPECT_TRUE(text_at(screen(), 8, 65, "       100.00"));
+  EXPECT_TRUE(text_at(screen(), 9, 2, std::string(40, ' ')));
+}
+
+TEST_F(WealthViewMoreItems, AnUrbanPropertyWithoutUseIsListedAsOther) {
+  EXPECT_FALSE(run("12 "));
+  // The common dwelling, then the own property, over the class screen's
+  // column rules.
+  EXPECT_TRUE(text_at(screen(), 8, 4, "H"));
+  EXPECT_TRUE(text_at(screen(), 9, 2, "P"));
+  EXPECT_TRUE(text_at(screen(), 9, 4, "O"));
+  EXPECT_TRUE(text_at(screen(), 9, 6, "1234567AB1234C0001XY"));
+  EXPECT_TRUE(text_at(screen(), 9, 27, "CALLE NUEVA 3"));
+  EXPECT_TRUE(text_at(screen(), 9, 65, "    80,000.00"));
 }
 
 }  // namespace

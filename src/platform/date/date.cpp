@@ -109,6 +109,8 @@ std::string format_date(const Date& d, const DateFormat& f) {
 std::optional<Date> parse_date(std::string_view text, const DateFormat& f) {
   const std::string& p = f.pattern;
   int day = 0, month = 0, year = 0;
+  // A year of one or two digits falls in the hundred from the epoch, also
+  // when it is typed short into a four-digit place ("01-01-70  " is 1970).
   bool two_digit_year = false, all_blank = true;
   std::size_t t = 0;
   for (std::size_t i = 0; i < p.size();) {
@@ -132,6 +134,7 @@ std::optional<Date> parse_date(std::string_view text, const DateFormat& f) {
       std::size_t b = part.find_first_not_of(' ');
       std::size_t e = part.find_last_not_of(' ');
       if (!parse_digits(part.substr(b, e - b + 1), *target)) return std::nullopt;
+      if (target == &year && width == 4 && e - b + 1 <= 2) two_digit_year = true;
     }
     t += static_cast<std::size_t>(width);
     i += static_cast<std::size_t>(width);

@@ -49,6 +49,13 @@ TEST(Date, TextInTheSettableFormat) {
   EXPECT_FALSE(parse_date("31/12/16", yy));
   EXPECT_FALSE(parse_date("31-12-1", yy));
   EXPECT_EQ(*parse_date("29-02-2016", yyyy), ymd(2016, 2, 29));
+  // A year typed short into the four-digit place takes the epoch as a
+  // two-digit one does; three or four digits are the year as typed.
+  EXPECT_EQ(*parse_date("01-01-70  ", yyyy), ymd(1970, 1, 1));
+  EXPECT_EQ(*parse_date("01-01-19  ", yyyy), ymd(2019, 1, 1));
+  EXPECT_EQ(*parse_date("01-01-5   ", yyyy), ymd(2005, 1, 1));
+  EXPECT_EQ(parse_date("01-01-0070", yyyy)->year(), 70);
+  EXPECT_EQ(parse_date("01-01-970 ", yyyy)->year(), 970);
 }
 
 TEST(Date, DbfText) {
