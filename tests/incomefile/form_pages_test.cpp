@@ -117,15 +117,76 @@ class FormPages : public ::testing::Test {
   std::unique_ptr<User> user;
 };
 
-// A single employee: two work elements, a savings account.
-TEST_F(FormPages, TheTotalsOfWorkAndMovableCapital) {
-  add_person(s(), 21, 0, "GARCIA LOPEZ, ANA", {{"ELEDECLAR", txt("I")}});
-  add_person(s(), 21, 1, "GARCIA LOPEZ, ANA", {{"TIPDECLAR", txt("O")}});
-  element(21, 1, "A ", 1, "EMPRESA UNO", amounts(1000, {{12, Decimal(400)}, {13, Decimal(100)}}));
-  element(21, 1, "A ", 2, "EMPRESA DOS", amounts(2000, {{12, Decimal(250)}, {13, Decimal(150)}}));
-  element(21, 1, "C1", 1, "CUENTA AHORRO", amounts(3000));
-  declaration(21, "1", "1");
+Value day(int y, int m, int d) { return Value::date(*Date::from_ymd(y, m, d)); }
+
+// A single employee in Madrid: two work elements, a savings account and a
+// rented flat whose landlord has a NIF.
+class Employee : public FormPages {
+ protected:
+  void SetUp() override {
+    FormPages::SetUp();
+    add_person(s(), 21, 0, "GARCIA LOPEZ, ANA",
+               {{"ELEDECLAR", txt("I")}, {"DECLADNI", txt("12345678Z")}, {"CODIGVIA", txt("CL")},
+                {"NOMBRVIA", txt("MAYOR")}, {"NUMERVIA", txt("12")}, {"PISOVIA", txt("3")}, {"PUERTVIA", txt("B")},
+                {"CODIGPOS", txt("28013")}, {"MUNIC", txt("MADRID")}, {"PROVI", txt("MADRID")},
+                {"COMUNIDAD", num(13)}, {"DECLAASI", txt("2")}});
+    add_person(s(), 21, 1, "GARCIA LOPEZ, ANA",
+               {{"TIPDECLAR", txt("O")}, {"DECLADNI", txt("12345678Z")}, {"DECLASEX", txt("2")},
+                {"DECLANAC", day(1980, 5, 17)}, {"DECLACAM", txt("+")}, {"CUOTA", num(250)}, {"COMUNIDAD", num(13)}});
+    element(21, 1, "A ", 1, "EMPRESA UNO", amounts(1000, {{12, Decimal(400)}, {13, Decimal(100)}}));
+    element(21, 1, "A ", 2, "EMPRESA DOS", amounts(2000, {{12, Decimal(250)}, {13, Decimal(150)}}));
+    element(21, 1, "C1", 1, "CUENTA AHORRO", amounts(3000));
+    element(21, 1, "B ", 1, "  1234567AB1234C0001XY" + std::string(38, ' ') + "B12345678",
+            amounts(4000, {{4, Decimal(100)}, {5, Decimal(1)}, {6, Decimal(3)}, {7, Decimal(1)}, {21, Decimal(1)},
+                           {23, Decimal()}, {3, Decimal(365)}, {20, Decimal(50)}}));
+    s().A_LIQUI[143] = Decimal();
+    declaration(21, "1", "1");
+  }
+};
+
+TEST_F(Employee, PageOneIdentifiesTheEmployeeHerFlatAndItsLandlord) {
+  EXPECT_EQ(written({{"IMPR1", IMPR1}}), "<T10001000> " + expected_record("employee_01") + "</T10001000><T10002000> " +
+                                             expected_record("employee_02") + "</T10002000>");
+  EXPECT_EQ(s().M_NIFARRE, "B12345678 ");
+}
+
+TEST_F(Employee, PageTwoTotalsWorkAndMovableCapital) {
   EXPECT_EQ(written({{"IMPR2", IMPR2}}), "<T10003000> " + expected_record("employee_page2") + "</T10003000>");
+}
+
+TEST_F(Employee, PageThreeListsTheRentedFlat) {
+  EXPECT_EQ(written({{"IMPRRO3", IMPRRO3}}), "<T10004000> " + expected_record("employee_page3") + "</T10004000>");
+}
+
+// A couple's joint return in Barcelona: two children, the wife's mother,
+// a bank account and a complementary-return element.
+TEST_F(FormPages, PageOneOfACoupleWithTheirFamily) {
+  add_person(s(), 30, 0, "PEREZ RUIZ, JUAN",
+             {{"ELEDECLAR", txt("C")}, {"TIPDECLAR", txt("O")}, {"DECLADNI", txt("11111111H")},
+              {"DECLASEX", txt("1")}, {"DECLANAC", day(1972, 11, 20)}, {"CONYUCLA", txt("+")},
+              {"CONYUDNI", txt("22222222J")}, {"CONYUNOM", txt("SANZ MORA, LUISA")}, {"CONYUSEX", txt("2")},
+              {"CONYUNAC", day(1975, 3, 2)}, {"REGIMMAT", txt("G")}, {"COMUNIDAD", num(9)}, {"DECLAASI", txt("3")},
+              {"CODIGVIA", txt("AV")}, {"NOMBRVIA", txt("DEL MAR")}, {"NUMERVIA", txt("KM12")},
+              {"CODIGPOS", txt("08001")}, {"MUNIC", txt("BARCELONA")}, {"PROVI", txt("BARCELONA")},
+              {"CUOTA", num(-40)},
+              {"HIJO1CLA", txt("+")}, {"HIJO1DNI", txt("33333333P")}, {"HIJO1NOM", txt("PEREZ SANZ, EVA")},
+              {"HIJO1FAM", txt("1")}, {"HIJO1CON", txt("0")}, {"HIJO1NAC", day(2001, 1, 10)},
+              {"HIJO2CLA", txt("-")}, {"HIJO2DNI", txt("NO TIENE")}, {"HIJO2NOM", txt("PEREZ SANZ, LUIS")},
+              {"HIJO2FAM", txt("1")}, {"HIJO2CON", txt("1")}, {"HIJO2DIS", txt("2")}, {"HIJO2NAC", day(2010, 6, 30)},
+              {"HIJO2ADO", day(2011, 2, 1)},
+              {"OTRO1DNI", txt("44444444A")}, {"OTRO1NOM", txt("RUIZ GIL, ROSA")}, {"OTRO1FAM", txt("5")},
+              {"OTRO1CON", txt("0")}, {"OTRO1DIS", txt("3")}, {"OTRO1RED", num(1)}, {"OTRO1NAC", day(1940, 4, 4)},
+              {"OTRO1FAL", day(2016, 8, 15)}});
+  add_person(s(), 30, 1, "PEREZ RUIZ, JUAN", {{"TIPDECLAR", txt("O")}});
+  add_person(s(), 30, 2, "SANZ MORA, LUISA", {{"TIPDECLAR", txt("O")}});
+  add_person(s(), 30, 3, "PEREZ SANZ, EVA", {{"TIPDECLAR", txt("O")}});
+  add_record(s(), kAreaRenta, {{"RENTANUM", num(30)}, {"DECLANUM", num(0)}, {"CLAVE", txt("BA")},
+                               {"TEXTO", txt("2100041801020005123456")}});
+  element(30, 1, "DC", 1, "DATOS COMPLEMENTARIOS" + std::string(11, ' ') + "2", {});
+  s().A_LIQUI[143] = Decimal();
+  declaration(30, "0", "0123");
+  EXPECT_EQ(written({{"IMPR1", IMPR1}}), "<T10001000> " + expected_record("couple_01") + "</T10001000><T10002000> " +
+                                             expected_record("couple_02") + "</T10002000>");
 }
 
 }  // namespace
