@@ -189,5 +189,46 @@ TEST_F(FormPages, PageOneOfACoupleWithTheirFamily) {
                                              expected_record("couple_02") + "</T10002000>");
 }
 
+// A single declarant with one activity of `section`.
+void single(FormPages& t, Session& s, int family) {
+  add_person(s, family, 0, "SOLO " + std::to_string(family), {{"ELEDECLAR", txt("I")}});
+  add_person(s, family, 1, "SOLO " + std::to_string(family), {{"TIPDECLAR", txt("O")}});
+  (void)t;
+}
+
+TEST_F(FormPages, PageFiveNamesTheModulesOfABarAndMarksTheIncrease) {
+  single(*this, s(), 40);
+  const std::map<int, Decimal> bar = {
+      {1, Decimal("2.5")},      {2, Decimal(1)},          {3, Decimal(10)},        {4, Decimal(4)},
+      {5, Decimal("3.5")},      {6, Decimal(1)},          {8, Decimal(1)},         {9, Decimal(1)},
+      {10, Decimal(1)},         {11, Decimal("4109.83")}, {12, Decimal("11413.08")}, {13, Decimal("944.80")},
+      {14, Decimal("478.68")},  {15, Decimal("573.16")},  {16, Decimal("806.23")},   {18, Decimal(1)},
+      {19, Decimal(100)},       {20, Decimal(200)},       {21, Decimal(300)},        {22, Decimal("23433.51")},
+      {23, Decimal(23)},        {24, Decimal(24)},        {26, Decimal(26)},         {27, Decimal(27)},
+      {30, Decimal(30)},        {31, Decimal(31)}};
+  element(40, 1, "D4", 1, padr("BAR PEPE", 27) + "673.2", bar);
+  declaration(40, "1", "1");
+  EXPECT_EQ(written({{"IMPRRO5", IMPRRO5}}), "<T10006000> " + expected_record("bar_page5") + "</T10006000>");
+}
+
+TEST_F(FormPages, PageSixAppliesTheCoefficientsOfAFarmer) {
+  for (int n = 1; n <= 17; ++n)
+    add_record(s(), kAreaTabla,
+               {{"CLAVE", txt("7")},
+                {"IMP1", Value::number(n == 1 ? Decimal("0.26") : Decimal(5 * n) / Decimal(100))},
+                {"IMP2", Value::number(Decimal("0.5"))}});
+  single(*this, s(), 41);
+  // TEXTO: description, index 20-23, 24-27, class 28, marks 33 and 34,
+  // indices 35-54, cash criterion 60.
+  const std::string texto = padr("HUERTA", 19) + "0.95" + "1.00" + "2    " + "  " + "1.00" + "0.75" + "1.00" +
+                            "1.00" + "1.00" + "     " + "+";
+  element(41, 1, "D5", 1, texto,
+          {{1, Decimal(10000)}, {3, Decimal("2500.50")}, {17, Decimal(170)}, {18, Decimal(3000)},
+           {19, Decimal(190)}, {20, Decimal(2000)}, {22, Decimal(22)}, {24, Decimal(240)}, {26, Decimal(26)},
+           {29, Decimal(29)}, {30, Decimal(30)}, {31, Decimal(31)}});
+  declaration(41, "1", "1");
+  EXPECT_EQ(written({{"IMPRRO6", IMPRRO6}}), "<T10007000> " + expected_record("farmer_page6") + "</T10007000>");
+}
+
 }  // namespace
 }  // namespace tv::test
