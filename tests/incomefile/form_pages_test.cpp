@@ -158,6 +158,28 @@ TEST_F(Employee, PageThreeListsTheRentedFlat) {
   EXPECT_EQ(written({{"IMPRRO3", IMPRRO3}}), "<T10004000> " + expected_record("employee_page3") + "</T10004000>");
 }
 
+// In a batch the landlord of one declaration never reaches the next file.
+TEST_F(Employee, TheLandlordOfOneFileIsNotTheNextOnes) {
+  add_person(s(), 22, 0, "SIN ALQUILER", {{"ELEDECLAR", txt("I")}});
+  add_person(s(), 22, 1, "SIN ALQUILER", {{"TIPDECLAR", txt("O")}});
+  element(22, 1, "B ", 1, "  REFERENCIA PROPIA", amounts(0, {{4, Decimal(100)}, {6, Decimal(1)}, {7, Decimal(1)}}));
+  auto lookup = [](std::string_view name) { return name == "IMPR1" ? IMPR1 : nullptr; };
+  s().A_PAGINA[1] = 1;
+  declaration(21, "1", "1");
+  s().MCANTIDAD = 2;
+  ASSERT_TRUE(bridge::write_income_file(s(), lookup));
+  declaration(22, "1", "1");
+  s().MCANTIDAD = 2;
+  s().MCANTIDEC = 1;
+  ASSERT_TRUE(bridge::write_income_file(s(), lookup));
+  // Fields 16 and 17 of record "01": the landlord's NIF and other identification.
+  const std::size_t landlord = kHead.size() + 12 + 805;
+  const fs::path folder = dir.path() / "AEAT" / "100";
+  EXPECT_EQ(read_bytes(folder / "100021_1.REN").substr(landlord, 29), "B12345678" + std::string(20, ' '));
+  EXPECT_EQ(read_bytes(folder / "100022_1.REN").substr(landlord, 29), std::string(29, ' '));
+  EXPECT_EQ(read_bytes(folder / "100022_1.REN").substr(landlord - 32, 1), "1");  // its own dwelling in slot 1
+}
+
 // A couple's joint return in Barcelona: two children, the wife's mother,
 // a bank account and a complementary-return element.
 TEST_F(FormPages, PageOneOfACoupleWithTheirFamily) {
@@ -228,6 +250,42 @@ TEST_F(FormPages, PageSixAppliesTheCoefficientsOfAFarmer) {
            {29, Decimal(29)}, {30, Decimal(30)}, {31, Decimal(31)}});
   declaration(41, "1", "1");
   EXPECT_EQ(written({{"IMPRRO6", IMPRRO6}}), "<T10007000> " + expected_record("farmer_page6") + "</T10007000>");
+}
+
+// A partner in two entities under the attribution regime and an element
+// of the special regime of section "E2".
+class Partner : public FormPages {
+ protected:
+  void SetUp() override {
+    FormPages::SetUp();
+    single(*this, s(), 50);
+    element(50, 1, "D6", 1, padr("COMUNIDAD BIENES SOL", 27) + "E12345678+", amounts(6000, {{1, Decimal(50)}}));
+    element(50, 1, "E2", 1, padr("SOCIEDAD", 45) + "A87654321", amounts(7000, {{10, Decimal()}}));
+    declaration(50, "1", "1");
+  }
+  void second_entity(Decimal share) {
+    element(50, 1, "D6", 2, "HERENCIA YACENTE GIL", amounts(8000, {{1, share}}));
+  }
+};
+
+TEST_F(Partner, PageSevenListsTheEntitiesAndTheSpecialRegime) {
+  second_entity(Decimal(25));
+  EXPECT_EQ(written({{"IMPRRO7", IMPRRO7}}), "<T10008000> " + expected_record("partner_page7") + "</T10008000>");
+}
+
+// The share field holds four digits: 100.00 % is no share it can hold, and
+// the declaration is refused rather than written as 10.00 %.
+TEST_F(Partner, AWholeShareDoesNotFitAndRefusesTheDeclaration) {
+  second_entity(Decimal(100));
+  s().A_PAGINA[7] = 1;
+  EXPECT_FALSE(bridge::write_income_file(s(), [](std::string_view name) {
+    return name == "IMPRRO7" ? IMPRRO7 : nullptr;
+  }));
+  EXPECT_FALSE(fs::exists(dir.path() / "AEAT" / "100" / "100050_1.REN"));
+  // The envelope, the auxiliary record, the open tag, the marker, the
+  // sheets field and slot 1's person, entity and flag come first.
+  EXPECT_EQ(rtrim(s().con.text(23, 4, 74)), "NO CABE EN PAGINA 7, CAMPO EN " + std::to_string(17 + 311 + 11 + 1 + 1 + 430 + 22) +
+                                               " DE 4: 10000");
 }
 
 }  // namespace
