@@ -177,7 +177,7 @@ TEST_F(Employee, TheLandlordOfOneFileIsNotTheNextOnes) {
   const fs::path folder = dir.path() / "AEAT" / "100";
   EXPECT_EQ(read_bytes(folder / "100021_1.REN").substr(landlord, 29), "B12345678" + std::string(20, ' '));
   EXPECT_EQ(read_bytes(folder / "100022_1.REN").substr(landlord, 29), std::string(29, ' '));
-  EXPECT_EQ(read_bytes(folder / "100022_1.REN").substr(landlord - 32, 1), "1");  // its own dwelling in slot 1
+  EXPECT_EQ(read_bytes(folder / "100022_1.REN").substr(landlord - 256, 1), "1");  // its own dwelling in slot 1
 }
 
 // A couple's joint return in Barcelona: two children, the wife's mother,
