@@ -158,6 +158,55 @@ TEST_F(Employee, PageThreeListsTheRentedFlat) {
   EXPECT_EQ(written({{"IMPRRO3", IMPRRO3}}), "<T10004000> " + expected_record("employee_page3") + "</T10004000>");
 }
 
+void set_field(Session& s, int family, int declanum, std::string_view name, const Value& v) {
+  table::Area& a = s.areas->area(kAreaLista);
+  ASSERT_OK(a.locate([&](const table::Area& r) {
+    return r.number("RENTANUM") == Decimal(family) && r.number("DECLANUM") == Decimal(declanum);
+  }));
+  ASSERT_TRUE(a.found());
+  ASSERT_OK(a.lock_record());
+  ASSERT_OK(a.put(name, v));
+  a.unlock();
+}
+
+TEST_F(Employee, TheNumberOfTheStreet) {
+  const struct {
+    const char* numervia;
+    const char* written;  // qualifier, number, suffix
+  } cases[] = {
+      {"S/N", "S N00000   "}, {"KM12", "KM 00012   "}, {"K3", "KM 00003   "}, {"12", "NUM00012   "},
+      {"12B", "NUM00012   "}, {"12BX", "NUM00012BIS"}, {"4 DX", "NUM00004DUP"}, {"BAJO", "OTR00000   "},
+  };
+  for (const auto& c : cases) {
+    set_field(s(), 21, 0, "NUMERVIA", txt(c.numervia));
+    const std::string record = written({{"IMPR1", IMPR1}});
+    EXPECT_EQ(record.substr(12 + 168, 11), c.written) << c.numervia;
+  }
+}
+
+TEST_F(Employee, TheKindOfResult) {
+  add_person(s(), 21, 2, "ESPOSO", {{"TIPDECLAR", txt("O")}, {"CUOTA", num(-500)}});
+  const struct {
+    int result;
+    const char* fraccionar;
+    const char* suspende;
+    char kind;
+  } cases[] = {
+      {-150, "-", " ", 'R'}, {-150, "+", " ", 'D'}, {-150, " ", " ", 'D'}, {0, " ", " ", 'N'},
+      {300, " ", " ", 'I'},  {300, " ", "+", 'N'},  {600, " ", "+", 'I'},  {-150, "-", "+", 'R'},
+  };
+  for (const auto& c : cases) {
+    s().A_LIQUI[220] = c.result;
+    set_field(s(), 21, 1, "FRACCIONAR", txt(c.fraccionar));
+    set_field(s(), 21, 0, "SUSPENDE", txt(c.suspende));
+    EXPECT_EQ(written({{"IMPR1", IMPR1}})[12], c.kind) << c.result << " " << c.fraccionar << c.suspende;
+  }
+  // A complementary return takes its result from the declaration's CUOTA.
+  s().A_LIQUI[143] = 1;
+  s().A_LIQUI[220] = -150;
+  EXPECT_EQ(written({{"IMPR1", IMPR1}})[12], 'I');
+}
+
 // In a batch the landlord of one declaration never reaches the next file.
 TEST_F(Employee, TheLandlordOfOneFileIsNotTheNextOnes) {
   add_person(s(), 22, 0, "SIN ALQUILER", {{"ELEDECLAR", txt("I")}});
