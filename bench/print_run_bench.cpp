@@ -1,6 +1,8 @@
 // The income print run over a full office: 998 finished joint families, a
-// couple with ten elements each, counted, recomputed, their bridge files
-// written and marked. The marking leaves the returns pending ("- ") so that
+// couple with sixteen elements each (work, real estate, movable capital,
+// activities in direct and objective estimation, attributed income and
+// special regimes, so that form pages 1 to 8 are written for every
+// return), counted, recomputed, their bridge files written and marked. The marking leaves the returns pending ("- ") so that
 // every iteration prepares the whole office again.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -28,7 +30,28 @@ using namespace tv;
 using namespace tv::table;
 
 constexpr int kFamilies = 998;
-constexpr const char* kSections[] = {"A ", "A ", "B ", "C1", "C1", "DA", "DC", "J1", "M4", "OD"};
+constexpr const char* kSections[] = {"A ", "A ", "B ", "C1", "C1", "D1", "D4", "D5",
+                                     "D6", "E2", "E3", "DA", "DC", "J1", "M4", "OD"};
+
+// The amounts that the form writes as codes, shares and counts of one
+// digit or a few stay within their fields: a rented flat owned whole, a
+// share of 50 % in an entity, indices of 1.
+Decimal amount_of(std::string_view section, int n, int e) {
+  if (section == "B ") {
+    switch (n) {
+      case 4: return Decimal(100);
+      case 5:
+      case 7:
+      case 21: return Decimal(1);
+      case 6: return Decimal(3);
+      default: break;
+    }
+  }
+  if (section == "D6" && n == 1) return Decimal(50);
+  if (section == "D4" && (n == 8 || n == 9 || n == 10 || n == 18)) return Decimal(1);
+  if (section == "E2" && n == 10) return Decimal(1);
+  return Decimal(10 * n + e);
+}
 
 void add_elements(Area& a, int family, int declarant) {
   int e = 0;
@@ -39,7 +62,7 @@ void add_elements(Area& a, int family, int declarant) {
     die(a.put("APARTADO", Value::text(section)));
     die(a.put("ELEMENTO", Value::number(++e)));
     die(a.put("TEXTO", Value::text("ELEMENTO")));
-    for (int n = 1; n <= 20; ++n) die(a.put(amount_field(n), Value::number(Decimal(10 * n + e))));
+    for (int n = 1; n <= 20; ++n) die(a.put(amount_field(n), Value::number(amount_of(section, n, e))));
   }
 }
 
@@ -100,7 +123,8 @@ void BM_PrintRunOfTheWholeOffice(benchmark::State& state) {
   for (auto _ : state) {
     bridge::PrintBatch batch;
     batch.quantity = bridge::count_income_batch(s, batch);
-    if (batch.quantity != kFamilies || !bridge::prepare_income_batch(s, batch)) std::abort();
+    if (batch.quantity != kFamilies || !bridge::prepare_income_batch(s, batch) || !batch.refused.empty())
+      std::abort();
     bridge::mark_income_batch(s, batch, false);
   }
 }

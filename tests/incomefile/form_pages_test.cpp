@@ -301,6 +301,14 @@ TEST_F(FormPages, PageSixAppliesTheCoefficientsOfAFarmer) {
   EXPECT_EQ(written({{"IMPRRO6", IMPRRO6}}), "<T10007000> " + expected_record("farmer_page6") + "</T10007000>");
 }
 
+TEST_F(FormPages, PageFourListsTheActivitiesInDirectEstimation) {
+  single(*this, s(), 60);
+  element(60, 1, "D1", 1, padr("COMERCIO", 27) + "123.45" + std::string(25, ' ') + "+1", amounts(100));
+  element(60, 1, "D2", 1, padr("ACTIVIDAD", 27) + "456" + std::string(28, ' ') + "+3", amounts(200));
+  declaration(60, "1", "1");
+  EXPECT_EQ(written({{"IMPRRO4", IMPRRO4}}), "<T10005000> " + expected_record("direct_page4") + "</T10005000>");
+}
+
 // A partner in two entities under the attribution regime and an element
 // of the special regime of section "E2".
 class Partner : public FormPages {
