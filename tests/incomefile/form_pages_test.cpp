@@ -345,5 +345,16 @@ TEST_F(Partner, AWholeShareDoesNotFitAndRefusesTheDeclaration) {
                                                " DE 4: 10000");
 }
 
+TEST_F(FormPages, PageEightListsTheOtherRegimesAndTheGains) {
+  single(*this, s(), 70);
+  element(70, 1, "E3", 1, "ARRENDADORB11111111", {{3, Decimal(333)}});
+  element(70, 1, "E4", 1, padr("CESIONARIO UNO", 30) + "EMPLEADOR UNO", {{1, Decimal(41)}});
+  element(70, 1, "E4", 2, padr("CESIONARIO DOS", 30) + "EMPLEADOR DOS", {{1, Decimal(42)}});
+  element(70, 1, "F2", 1, "PREMIO", amounts(500));
+  element(70, 1, "F3", 1, padr("GANANCIA", 30) + "0", {{30, Decimal(930)}});
+  declaration(70, "1", "1");
+  EXPECT_EQ(written({{"IMPRRO8", IMPRRO8}}), "<T10009000> " + expected_record("regimes_page8") + "</T10009000>");
+}
+
 }  // namespace
 }  // namespace tv::test
