@@ -229,6 +229,32 @@ TEST_F(Employee, TheLandlordOfOneFileIsNotTheNextOnes) {
   EXPECT_EQ(read_bytes(folder / "100022_1.REN").substr(landlord - 256, 1), "1");  // its own dwelling in slot 1
 }
 
+// Three rented properties and one used only in an activity: two sheets,
+// the totals and the activity property on the first.
+TEST_F(Employee, PageThreeContinuesOnASecondSheet) {
+  element(21, 1, "B ", 2, "  SEGUNDO", amounts(5000, {{4, Decimal(50)}, {5, Decimal(1)}, {6, Decimal()}, {7, Decimal(1)}, {23, Decimal()}, {21, Decimal(1)}}));
+  element(21, 1, "B ", 3, "  TERCERO", amounts(6000, {{4, Decimal(25)}, {5, Decimal(1)}, {6, Decimal()}, {7, Decimal(2)}, {23, Decimal()}, {21, Decimal(1)}}));
+  element(21, 1, "B ", 4, "  LOCAL", amounts(7000, {{4, Decimal(100)}, {5, Decimal(6)}, {6, Decimal()}, {7, Decimal(1)}, {23, Decimal()}, {21, Decimal(1)}}));
+  const std::string records = written({{"IMPRRO3", IMPRRO3}});
+  const std::string open = "<T10004000>", close = "</T10004000>";
+  const std::size_t sheet = open.size() + 1 + 1377 + close.size();
+  ASSERT_EQ(records.size(), 2 * sheet);
+  const std::string first = records.substr(open.size(), 1 + 1377), second = records.substr(sheet + open.size(), 1 + 1377);
+  EXPECT_EQ(first.substr(0, 3), " 01");
+  EXPECT_EQ(second.substr(0, 3), "C00");
+  // List A: the flat and the second property on sheet 1, the third on sheet 2.
+  EXPECT_EQ(first.substr(3, 6), "210000");
+  EXPECT_EQ(first.substr(253, 6), "205000");
+  EXPECT_EQ(second.substr(3, 6), "202500");
+  EXPECT_EQ(second.substr(253, 1), "0");
+  // The totals on sheet 1 only.
+  EXPECT_EQ(first.substr(503, 26), "00000000102010000000010403");
+  EXPECT_EQ(second.substr(503, 26), std::string(26, '0'));
+  // List C: the property in an activity on sheet 1, nothing on sheet 2.
+  EXPECT_EQ(first.substr(679, 13), "2100000000011");
+  EXPECT_EQ(second.substr(679, 1), "0");
+}
+
 // A couple's joint return in Barcelona: two children, the wife's mother,
 // a bank account and a complementary-return element.
 TEST_F(FormPages, PageOneOfACoupleWithTheirFamily) {
