@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "incomefile/incomefile.h"
+#include "shell/records.h"
 #include "shell/shell.h"
 #include "shell/shipped.h"
 #include "bench_support.h"
@@ -107,7 +108,9 @@ class Office {
       add_elements(renta, family, 2);
     }
     die(lista.create_index("LISTA16.NDX", "RENTANUM"));
-    die(renta.create_index("RENTA16.NDX", "str(RENTANUM,3)+str(DECLANUM,1)+APARTADO"));
+    // The three orders of the program: the pages read by section, the bank
+    // item by its key.
+    for (const IndexFile& index : kRentaIndexes) die(renta.create_index(index.file, index.key));
   }
   std::filesystem::path root_;
 };
@@ -116,15 +119,22 @@ void BM_PrintRunOfTheWholeOffice(benchmark::State& state) {
   Session s;
   use_data_dir(s, Office::get().data());
   die(s.areas->area(kAreaRenta).use_shared("RENTA16"));
-  die(s.areas->area(kAreaRenta).set_index({"RENTA16.NDX"}));
+  std::vector<std::string> orders;
+  for (const IndexFile& index : kRentaIndexes) orders.emplace_back(index.file);
+  die(s.areas->area(kAreaRenta).set_index(orders));
   die(s.areas->area(kAreaLista).use_shared("LISTA16"));
   die(s.areas->area(kAreaLista).set_index({"LISTA16.NDX"}));
   s.MRENPERFIN = *Date::from_ymd(2016, 12, 31);
   for (auto _ : state) {
     bridge::PrintBatch batch;
     batch.quantity = bridge::count_income_batch(s, batch);
-    if (batch.quantity != kFamilies || !bridge::prepare_income_batch(s, batch) || !batch.refused.empty())
-      std::abort();
+    bool prepared = false;
+    try {
+      prepared = batch.quantity == kFamilies && bridge::prepare_income_batch(s, batch) && batch.refused.empty();
+    } catch (const std::exception&) {
+      // A refused return waits for a key the benchmark does not give.
+    }
+    if (!prepared) die(table::Status::error("a return was refused: " + s.con.text(23, 0, 80)));
     bridge::mark_income_batch(s, batch, false);
   }
 }

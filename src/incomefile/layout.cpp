@@ -53,8 +53,10 @@ bool write(Context& c, const Items& items, const Sink& sink);
 // blanks stay where they stand; the rule would trim them.
 bool write_code(Context& c, const Item& i, const Sink& sink) {
   std::string value = padr(left(i.text(c), i.width), i.width);
-  for (char& ch : value)
-    if (ch != ' ') ch = F_ALFANUM(std::string(1, ch)).front();
+  for (char& ch : value) {
+    const bool plain = ch == ' ' || (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z');
+    if (!plain) ch = F_ALFANUM(std::string(1, ch)).front();
+  }
   return sink.raw(c.s, value);
 }
 

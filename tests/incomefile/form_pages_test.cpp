@@ -4,6 +4,7 @@
 // line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -380,6 +381,17 @@ TEST_F(FormPages, PageEightListsTheOtherRegimesAndTheGains) {
   element(70, 1, "F3", 1, padr("GANANCIA", 30) + "0", {{30, Decimal(930)}});
   declaration(70, "1", "1");
   EXPECT_EQ(written({{"IMPRRO8", IMPRRO8}}), "<T10009000> " + expected_record("regimes_page8") + "</T10009000>");
+}
+
+// Not a check: the employee's office copied into the folder named by
+// TALVEROS_DEMO_OFFICE, to try menu 2 in a terminal
+// (--gtest_also_run_disabled_tests --gtest_filter='*DemoOffice*').
+TEST_F(Employee, DISABLED_DemoOffice) {
+  const char* to = std::getenv("TALVEROS_DEMO_OFFICE");
+  ASSERT_NE(to, nullptr);
+  set_field(s(), 21, 1, "RENIMPRES", txt("  "));
+  s().areas->close_all();
+  fs::copy(data(), to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 }  // namespace
