@@ -185,6 +185,17 @@ TEST_F(Employee, TheNumberOfTheStreet) {
   }
 }
 
+// A country of residence gives the foreign layout of the same width.
+TEST_F(Employee, AForeignAddress) {
+  set_field(s(), 21, 1, "DECLAPAIC", txt("FR"));
+  const std::string expected = std::string(5, ' ') + std::string(5, '0') + std::string(53, ' ') + std::string(5, '0') +
+                               std::string(88, ' ') + std::string(10, '0') + std::string(30, ' ') + "00" +
+                               std::string(20, ' ') + padr("CL MAYOR 12 3 B", 50) + std::string(40, ' ') +
+                               padr("MADRID", 30) + padr("28013", 10) + padr("MADRID", 30) + std::string(30, ' ') + "FR";
+  ASSERT_EQ(expected.size(), 410u);
+  EXPECT_EQ(written({{"IMPR1", IMPR1}}).substr(12 + 108, 410), expected);
+}
+
 TEST_F(Employee, TheKindOfResult) {
   add_person(s(), 21, 2, "ESPOSO", {{"TIPDECLAR", txt("O")}, {"CUOTA", num(-500)}});
   const struct {
