@@ -84,6 +84,12 @@ class FormPages : public ::testing::Test {
     a.unlock();
   }
 
+  // A family of one declarant who files alone.
+  void single(int family) {
+    add_person(s(), family, 0, "SOLO " + std::to_string(family), {{"ELEDECLAR", txt("I")}});
+    add_person(s(), family, 1, "SOLO " + std::to_string(family), {{"TIPDECLAR", txt("O")}});
+  }
+
   // VALORk = base + k for k = 1..35, with the given exceptions.
   static std::map<int, Decimal> amounts(int base, std::map<int, Decimal> but = {}) {
     std::map<int, Decimal> out;
@@ -298,15 +304,8 @@ TEST_F(FormPages, PageOneOfACoupleWithTheirFamily) {
                                              expected_record("couple_02") + "</T10002000>");
 }
 
-// A single declarant with one activity of `section`.
-void single(FormPages& t, Session& s, int family) {
-  add_person(s, family, 0, "SOLO " + std::to_string(family), {{"ELEDECLAR", txt("I")}});
-  add_person(s, family, 1, "SOLO " + std::to_string(family), {{"TIPDECLAR", txt("O")}});
-  (void)t;
-}
-
 TEST_F(FormPages, PageFiveNamesTheModulesOfABarAndMarksTheIncrease) {
-  single(*this, s(), 40);
+  single(40);
   const std::map<int, Decimal> bar = {
       {1, Decimal("2.5")},      {2, Decimal(1)},          {3, Decimal(10)},        {4, Decimal(4)},
       {5, Decimal("3.5")},      {6, Decimal(1)},          {8, Decimal(1)},         {9, Decimal(1)},
@@ -326,7 +325,7 @@ TEST_F(FormPages, PageSixAppliesTheCoefficientsOfAFarmer) {
                {{"CLAVE", txt("7")},
                 {"IMP1", Value::number(n == 1 ? Decimal("0.26") : Decimal(5 * n) / Decimal(100))},
                 {"IMP2", Value::number(Decimal("0.5"))}});
-  single(*this, s(), 41);
+  single(41);
   // TEXTO: description, index 20-23, 24-27, class 28, marks 33 and 34,
   // indices 35-54, cash criterion 60.
   const std::string texto = padr("HUERTA", 19) + "0.95" + "1.00" + "2    " + "  " + "1.00" + "0.75" + "1.00" +
@@ -340,7 +339,7 @@ TEST_F(FormPages, PageSixAppliesTheCoefficientsOfAFarmer) {
 }
 
 TEST_F(FormPages, PageFourListsTheActivitiesInDirectEstimation) {
-  single(*this, s(), 60);
+  single(60);
   element(60, 1, "D1", 1, padr("COMERCIO", 27) + "123.45" + std::string(25, ' ') + "+1", amounts(100));
   element(60, 1, "D2", 1, padr("ACTIVIDAD", 27) + "456" + std::string(28, ' ') + "+3", amounts(200));
   declaration(60, "1", "1");
@@ -353,7 +352,7 @@ class Partner : public FormPages {
  protected:
   void SetUp() override {
     FormPages::SetUp();
-    single(*this, s(), 50);
+    single(50);
     element(50, 1, "D6", 1, padr("COMUNIDAD BIENES SOL", 27) + "E12345678+", amounts(6000, {{1, Decimal(50)}}));
     element(50, 1, "E2", 1, padr("SOCIEDAD", 45) + "A87654321", amounts(7000, {{10, Decimal()}}));
     declaration(50, "1", "1");
@@ -384,7 +383,7 @@ TEST_F(Partner, AWholeShareDoesNotFitAndRefusesTheDeclaration) {
 }
 
 TEST_F(FormPages, PageEightListsTheOtherRegimesAndTheGains) {
-  single(*this, s(), 70);
+  single(70);
   element(70, 1, "E3", 1, "ARRENDADORB11111111", {{3, Decimal(333)}});
   element(70, 1, "E4", 1, padr("CESIONARIO UNO", 30) + "EMPLEADOR UNO", {{1, Decimal(41)}});
   element(70, 1, "E4", 2, padr("CESIONARIO DOS", 30) + "EMPLEADOR DOS", {{1, Decimal(42)}});
