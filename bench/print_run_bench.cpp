@@ -1,6 +1,8 @@
 // The income print run over a full office: 998 finished joint families, a
-// couple with ten elements each, counted, recomputed, their bridge files
-// written and marked. The marking leaves the returns pending ("- ") so that
+// couple with sixteen elements each (work, real estate, movable capital,
+// activities in direct and objective estimation, attributed income and
+// special regimes, so that form pages 1 to 8 are written for every
+// return), counted, recomputed, their bridge files written and marked. The marking leaves the returns pending ("- ") so that
 // every iteration prepares the whole office again.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "incomefile/incomefile.h"
+#include "shell/records.h"
 #include "shell/shell.h"
 #include "shell/shipped.h"
 #include "bench_support.h"
@@ -28,7 +31,28 @@ using namespace tv;
 using namespace tv::table;
 
 constexpr int kFamilies = 998;
-constexpr const char* kSections[] = {"A ", "A ", "B ", "C1", "C1", "DA", "DC", "J1", "M4", "OD"};
+constexpr const char* kSections[] = {"A ", "A ", "B ", "C1", "C1", "D1", "D4", "D5",
+                                     "D6", "E2", "E3", "DA", "DC", "J1", "M4", "OD"};
+
+// The amounts that the form writes as codes, shares and counts of one
+// digit or a few stay within their fields: a rented flat owned whole, a
+// share of 50 % in an entity, indices of 1.
+Decimal amount_of(std::string_view section, int n, int e) {
+  if (section == "B ") {
+    switch (n) {
+      case 4: return Decimal(100);
+      case 5:
+      case 7:
+      case 21: return Decimal(1);
+      case 6: return Decimal(3);
+      default: break;
+    }
+  }
+  if (section == "D6" && n == 1) return Decimal(50);
+  if (section == "D4" && (n == 8 || n == 9 || n == 10 || n == 18)) return Decimal(1);
+  if (section == "E2" && n == 10) return Decimal(1);
+  return Decimal(10 * n + e);
+}
 
 void add_elements(Area& a, int family, int declarant) {
   int e = 0;
@@ -39,7 +63,7 @@ void add_elements(Area& a, int family, int declarant) {
     die(a.put("APARTADO", Value::text(section)));
     die(a.put("ELEMENTO", Value::number(++e)));
     die(a.put("TEXTO", Value::text("ELEMENTO")));
-    for (int n = 1; n <= 20; ++n) die(a.put(amount_field(n), Value::number(Decimal(10 * n + e))));
+    for (int n = 1; n <= 20; ++n) die(a.put(amount_field(n), Value::number(amount_of(section, n, e))));
   }
 }
 
@@ -84,7 +108,9 @@ class Office {
       add_elements(renta, family, 2);
     }
     die(lista.create_index("LISTA16.NDX", "RENTANUM"));
-    die(renta.create_index("RENTA16.NDX", "str(RENTANUM,3)+str(DECLANUM,1)+APARTADO"));
+    // The three orders of the program: the pages read by section, the bank
+    // item by its key.
+    for (const IndexFile& index : kRentaIndexes) die(renta.create_index(index.file, index.key));
   }
   std::filesystem::path root_;
 };
@@ -93,14 +119,22 @@ void BM_PrintRunOfTheWholeOffice(benchmark::State& state) {
   Session s;
   use_data_dir(s, Office::get().data());
   die(s.areas->area(kAreaRenta).use_shared("RENTA16"));
-  die(s.areas->area(kAreaRenta).set_index({"RENTA16.NDX"}));
+  std::vector<std::string> orders;
+  for (const IndexFile& index : kRentaIndexes) orders.emplace_back(index.file);
+  die(s.areas->area(kAreaRenta).set_index(orders));
   die(s.areas->area(kAreaLista).use_shared("LISTA16"));
   die(s.areas->area(kAreaLista).set_index({"LISTA16.NDX"}));
   s.MRENPERFIN = *Date::from_ymd(2016, 12, 31);
   for (auto _ : state) {
     bridge::PrintBatch batch;
     batch.quantity = bridge::count_income_batch(s, batch);
-    if (batch.quantity != kFamilies || !bridge::prepare_income_batch(s, batch)) std::abort();
+    bool prepared = false;
+    try {
+      prepared = batch.quantity == kFamilies && bridge::prepare_income_batch(s, batch) && batch.refused.empty();
+    } catch (const std::exception&) {
+      // A refused return waits for a key the benchmark does not give.
+    }
+    if (!prepared) die(table::Status::error("a return was refused: " + s.con.text(23, 0, 80)));
     bridge::mark_income_batch(s, batch, false);
   }
 }

@@ -41,11 +41,24 @@ bridge::Field encoded(const Item& i, C c) {
       return bridge::letters(i.text(c), i.width);
     case Item::Kind::Date:
       return bridge::date(i.date(c));
+    case Item::Kind::Code:
+      break;
   }
   throw std::logic_error("a page field of unknown kind");
 }
 
 bool write(Context& c, const Items& items, const Sink& sink);
+
+// A code goes through the text rule character by character, so that its
+// blanks stay where they stand; the rule would trim them.
+bool write_code(Context& c, const Item& i, const Sink& sink) {
+  std::string value = padr(left(i.text(c), i.width), i.width);
+  for (char& ch : value) {
+    const bool plain = ch == ' ' || (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z');
+    if (!plain) ch = F_ALFANUM(std::string(1, ch)).front();
+  }
+  return sink.raw(c.s, value);
+}
 
 bool write_each(Context& c, const Item& i, int Context::*counter, const Sink& sink) {
   const int saved = c.*counter;
@@ -68,6 +81,7 @@ bool write_proc(Context& c, const Item& i, const Sink& sink) {
 bool write(Context& c, const Item& i, const Sink& sink) {
   switch (i.type) {
     case Item::Type::Field:
+      if (i.kind == Item::Kind::Code) return write_code(c, i, sink);
       return sink.field(c.s, encoded(i, c));
     case Item::Type::Raw:
       return sink.raw(c.s, i.text(c));
@@ -125,6 +139,7 @@ Item whole(int width, Number value) {
 }
 
 Item zeros(int width) { return code(std::string(static_cast<std::size_t>(width), '0')); }
+// Blanks go through the text rule, as the field writer writes them.
 Item blanks(int width) { return text(width, literal(" ")); }
 
 Item text(int width, Text value) {
@@ -153,7 +168,11 @@ Item code(std::string_view literal_text) {
   return text(static_cast<int>(literal_text.size()), literal(literal_text));
 }
 
-Item code(int width, Text value) { return text(width, std::move(value)); }
+Item code(int width, Text value) {
+  Item i = field(Item::Kind::Code, width);
+  i.text = std::move(value);
+  return i;
+}
 
 Item raw(std::string_view bytes) {
   Item i;

@@ -89,7 +89,7 @@ using Items = std::vector<Item>;
 // One entry of a declaration. Built only through the functions below.
 struct Item {
   enum class Type { Field, Raw, Group, Slots, Repeat, Choice, Proc, Action };
-  enum class Kind { Amount, Whole, Text, Letters, Date };
+  enum class Kind { Amount, Whole, Text, Letters, Date, Code };
   Type type = Type::Group;
   Kind kind = Kind::Text;
   int width = 0;  // a field, raw text or proc; a repeat or slots: the count
@@ -111,8 +111,11 @@ Item text(int width, Text value);          // through F_ALFANUM, filled or cut
 Item letters(int width, Text value);       // through F_ALFABET, filled or cut
 Item date(DateValue value);                // 8: the date in the current format, blanks when empty
 Item date_or_zeros(DateValue value);       // 8: as date, zeros when empty
+// A code of the form, filled with blanks or cut to its width, each of its
+// characters through the text rule ("S/N" is "S N"), but never trimmed: a
+// leading blank is part of the code (the second of two boxes, " X").
 Item code(std::string_view literal);       // a literal, as wide as itself
-Item code(int width, Text value);          // a code chosen at run time, text rule
+Item code(int width, Text value);          // a code chosen at run time
 // Bytes written as they stand (record tags inside a page), not filtered.
 Item raw(std::string_view bytes);
 

@@ -53,6 +53,8 @@ TEST_F(Layout, EachKindOfFieldAtItsWidth) {
   EXPECT_EQ(written({amount(L(7)), amount(L(8)), amount(num(0))}), "0000000123450N0000000000010000000000000");
   EXPECT_EQ(written({whole(2, num(7)), whole(5, x100(num(Decimal("33.33")))), whole(3, num(-4))}), "0703333N04");
   EXPECT_EQ(written({zeros(4), blanks(3), code("S/N"), code(2, literal("x"))}), "0000   S NX ");
+  // A code is never trimmed: its leading blank marks the second box.
+  EXPECT_EQ(written({code(2, literal(" X")), code(3, literal(" 00")), code(" ")}), " X 00 ");
   EXPECT_EQ(written({text(6, literal(" avda. ")), letters(10, literal("Calle 2\xA6"))}), "AVDA. CALLE     ");
   EXPECT_EQ(written({date([day](C) { return day; }), date([](C) { return Date(); })}), "31122016        ");
   EXPECT_EQ(written({date_or_zeros([](C) { return Date(); }), date_or_zeros([day](C) { return day; })}),
