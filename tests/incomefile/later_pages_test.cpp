@@ -1,0 +1,303 @@
+// Form pages 12 to 19 and the payment document of the income return file: written through the file writer on a fixture return
+// and compared byte for byte with the records written out by hand in
+// expected/forms.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "expected_record.h"
+#include "incomefile/form_pages.h"
+#include "incomefile/incomefile.h"
+#include "platform/table/table.h"
+#include "platform/text/text.h"
+#include "shell/records_fixture.h"
+#include "shell/shell.h"
+#include "support/tempdir.h"
+
+namespace tv::test {
+namespace {
+
+std::string read_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const std::string kHead = "<T100020160A0000><AUX>" + std::string(70, ' ') + "1.00" + std::string(4, ' ') +
+                          "B00000000" + std::string(213, ' ') + "</AUX>";
+const std::string kTail = "</T100020160A0000>\r\n";
+
+// A single declarant of family 40 (declaration 1) with its cells A_LIQUI[n]
+// = n + n/100; the result and the earlier-return cell are set by each test.
+class LaterPages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(data());
+    ship_into(data());
+    user = std::make_unique<User>(data());
+    ASSERT_TRUE(shell_configure(s()));
+    ASSERT_TRUE(shell_prepare_files(s()));
+    s().MOPCION.set_text("6");
+    for (int n = 1; n <= 220; ++n) s().A_LIQUI[n] = Decimal(n) + Decimal(n) / Decimal(100);
+    s().A_LIQUI[143] = Decimal();
+    add_person(s(), 40, 0, "MARTIN ORTEGA, LUIS", {{"ELEDECLAR", txt("I")}});
+    add_person(s(), 40, 1, "MARTIN ORTEGA, LUIS", {{"TIPDECLAR", txt("O")}});
+    table::Area& a = s().areas->area(kAreaLista);
+    ASSERT_OK(a.locate([](const table::Area& r) {
+      return r.number("RENTANUM") == Decimal(40) && r.number("DECLANUM").is_zero();
+    }));
+    s().MNUMERO.set_number(40);
+    s().MREGISLIS = a.recno();
+    s().MDECLAR.set_text("1");
+    s().MMENUDECLA = "1";
+    s().MMENUVAL = "1";
+    s().MMENUVIS = "1";
+    s().MCLASE = "O";
+    s().MCANTIDAD = 1;
+    s().MCANTIDEC = 0;
+  }
+
+  Session& s() { return user->s; }
+  fs::path data() const { return dir.path() / "RENTA16"; }
+
+  void set_field(int declanum, std::string_view name, const Value& v) {
+    table::Area& a = s().areas->area(kAreaLista);
+    ASSERT_OK(a.locate([&](const table::Area& r) {
+      return r.number("RENTANUM") == Decimal(40) && r.number("DECLANUM") == Decimal(declanum);
+    }));
+    ASSERT_TRUE(a.found());
+    ASSERT_OK(a.lock_record());
+    ASSERT_OK(a.put(name, v));
+    a.unlock();
+  }
+
+  void bank_account(std::string account) {
+    add_record(s(), kAreaRenta,
+               {{"RENTANUM", num(40)}, {"DECLANUM", num(1)}, {"CLAVE", txt("BA")}, {"TEXTO", txt(account)}});
+  }
+
+  // What stands between the auxiliary record and the close of the envelope
+  // with only `pages` flagged (the payment document is always written) and
+  // the pages of the file writer's table.
+  std::string written(std::initializer_list<int> pages) {
+    s().A_PAGINA.fill(Decimal());
+    for (int p : pages) s().A_PAGINA[static_cast<std::size_t>(p)] = 1;
+    auto lookup = [](std::string_view name) { return find_income_page(name); };
+    EXPECT_TRUE(bridge::write_income_file(s(), lookup)) << rtrim(s().con.text(23, 0, 80));
+    const std::string bytes = read_bytes(dir.path() / "AEAT" / "100" / "100040_1.REN");
+    EXPECT_TRUE(bytes.starts_with(kHead));
+    EXPECT_TRUE(bytes.ends_with(kTail));
+    if (bytes.size() < kHead.size() + kTail.size()) return {};
+    return bytes.substr(kHead.size(), bytes.size() - kHead.size() - kTail.size());
+  }
+
+  std::string document() {
+    const std::string all = written({});
+    EXPECT_TRUE(all.starts_with("<T10027000> ")) << all.substr(0, 40);
+    EXPECT_TRUE(all.ends_with("</T10027000>"));
+    EXPECT_EQ(all.size(), 12u + 785u + 12u);
+    return all.size() < 24 ? std::string() : all.substr(12, all.size() - 24);
+  }
+
+  test::TempDir dir;
+  std::unique_ptr<User> user;
+};
+
+// Balance line n opens the year at 100 + n, n + n/100 of it is applied;
+// line 7 is applied whole.
+void balances(Session& s) {
+  for (int n = 1; n <= 59; ++n) {
+    s.A_DED_SDO[static_cast<std::size_t>(n)] = Decimal(100 + n);
+    s.A_DED_APL[static_cast<std::size_t>(n)] = Decimal(n) + Decimal(n) / Decimal(100);
+  }
+  s.A_DED_APL[7] = Decimal(107);
+}
+
+TEST_F(LaterPages, PageNineteenListsTheBalancesInTwoRecords) {
+  balances(s());
+  s().A_LIQUI[220] = Decimal(0);
+  const std::string all = written({19});
+  const std::string page = "<T10020000> " + expected_record("balances_20") + "</T10020000><T10021000> " +
+                           expected_record("balances_21") + "</T10021000>";
+  ASSERT_GE(all.size(), page.size());
+  EXPECT_EQ(all.substr(0, page.size()), page);
+  EXPECT_EQ(all.substr(page.size(), 12), "<T10027000> ");
+}
+
+TEST_F(LaterPages, AReturnWithoutBalancesStillWritesBothRecordsOfZeros) {
+  s().A_LIQUI[158] = Decimal();
+  s().A_LIQUI[63] = Decimal();
+  s().A_LIQUI[64] = Decimal();
+  const std::string all = written({19});
+  const std::string page = "<T10020000> " + std::string(142 * 13, '0') + std::string(600, ' ') +
+                           "</T10020000><T10021000> " + std::string(24 * 13, '0') + std::string(600, ' ') +
+                           "</T10021000>";
+  EXPECT_EQ(all.substr(0, page.size()), page);
+}
+
+TEST_F(LaterPages, TwoInstalmentsByDirectDebit) {
+  s().A_LIQUI[220] = Decimal(1000);
+  set_field(1, "FRACCIONAR", txt("+"));
+  bank_account("9121000418450200051332");
+  EXPECT_EQ(document(), expected_record("payment_instalments"));
+}
+
+TEST_F(LaterPages, ARefundToTheAccountOfASpouseWhoCompensates) {
+  add_person(s(), 40, 2, "SANZ PEREZ, ANA", {{"TIPDECLAR", txt("O")}, {"CUOTA", num(-100)}});
+  set_field(0, "ELEDECLAR", txt("C"));
+  set_field(0, "SUSPENDE", txt("+"));
+  s().A_LIQUI[220] = Decimal(-150);
+  bank_account("2100041801020005123456");
+  EXPECT_EQ(document(), expected_record("payment_refund"));
+}
+
+// The payment part of the document (after its first 106 characters) for
+// each way of paying or being refunded.
+TEST_F(LaterPages, TheWaysOfPayingAndOfBeingRefunded) {
+  const std::string z(13, '0'), b34(34, ' ');
+  const std::string acc = "ES9121000418450200051332" + std::string(10, ' ');
+  const struct {
+    const char* result;
+    const char* fraccionar;
+    bool account;
+    std::string tail;
+  } cases[] = {
+      {"1000", "+", true, "01" "0000000060000" "3" "0" "1" "0000000040000" "0" + z + acc},
+      {"1000", " ", false, "01" "0000000060000" "1" "10" + z + "0" + z + b34},
+      {"333.33", "+", true, "01" "0000000020000" "3" "01" "0000000013333" "0" + z + acc},
+      {"1000", "-", false, "10" "0000000100000" "1" "00" + z + "0" + z + b34},
+      {"1000", "-", true, "10" "0000000100000" "3" "00" + z + "0" + z + acc},
+      {"-250", " ", true, "00" + z + "0" "00" + z + "1" "0000000025000" + acc},
+      {"-250", "-", true, "00" + z + "0" "00" + z + "2" "0000000025000" + b34},
+      {"-250", "+", false, "00" + z + "0" "00" + z + "1" "0000000025000" + b34},
+      {"0", "+", true, "00" + z + "0" "00" + z + "0" + z + b34},
+  };
+  bool with_account = false;
+  for (const auto& c : cases) {
+    s().A_LIQUI[220] = Decimal(c.result);
+    set_field(1, "FRACCIONAR", txt(c.fraccionar));
+    if (c.account != with_account) {
+      table::Area& r = s().areas->area(kAreaRenta);
+      ASSERT_OK(r.locate([](const table::Area& a) { return a.text("CLAVE") == "BA"; }));
+      if (!r.found()) {
+        bank_account("9121000418450200051332");
+      } else {
+        ASSERT_OK(r.lock_record());
+        ASSERT_OK(r.put("TEXTO", txt(c.account ? "9121000418450200051332" : "")));
+        r.unlock();
+      }
+    }
+    with_account = c.account;
+    const std::string d = document();
+    ASSERT_EQ(d.size(), 785u);
+    EXPECT_EQ(d.substr(106, 79), c.tail) << c.result << " [" << c.fraccionar << "] " << c.account;
+    EXPECT_EQ(d.substr(78, 13), c.result[0] == '-' ? "N000000025000" : (c.result[0] == '0' ? z : (c.result[0] == '3' ? "0000000033333" : "0000000100000")));
+  }
+}
+
+// A complementary return: its stored CUOTA is written and decides the result.
+TEST_F(LaterPages, AComplementaryReturnPaysItsStoredDifference) {
+  s().A_LIQUI[220] = Decimal(-80);
+  s().A_LIQUI[143] = Decimal(12);
+  set_field(1, "CUOTA", num(300));
+  set_field(1, "FRACCIONAR", txt("-"));
+  const std::string d = document();
+  ASSERT_EQ(d.size(), 785u);
+  EXPECT_EQ(d.substr(78, 13), "N000000008000");
+  EXPECT_EQ(d.substr(91, 2), "10");
+  EXPECT_EQ(d.substr(93, 13), "0000000030000");
+  EXPECT_EQ(d.substr(106, 16), "10" "0000000030000" "1");
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+TEST_F(LaterPages, PageFourteenSplitsTheDeductionsIntoHalves) {
+  s().A_LIQUI[179] = Decimal(20);
+  s().A_LIQUI[180] = Decimal(30);
+  s().MTIPMEDA = Decimal("18.57");
+  s().MTIPMEDB = Decimal("9.43");
+  add_record(s(), kAreaRenta,
+             {{"RENTANUM", num(40)}, {"DECLANUM", num(1)}, {"APARTADO", txt("DC")}, {"ELEMENTO", num(1)},
+              {"TEXTO", txt("DATOS COMPLEMENTARIOS" + std::string(10, ' ') + "+")}});
+  const std::string all = written({14});
+  const std::string page = "<T10015000> " + expected_record("quotas_page14") + "</T10015000>";
+  EXPECT_EQ(all.substr(0, page.size()), page);
+}
+
+TEST_F(LaterPages, PageFourteenWithoutSavingsBaseOrComplementaryReturn) {
+  s().A_LIQUI[39] = Decimal();
+  const std::string all = written({14});
+  ASSERT_GE(all.size(), 12u + 1281u);
+  const std::string page = all.substr(12, 1281);
+  EXPECT_EQ(page.substr(164, 8), "00000000");
+  EXPECT_EQ(page.substr(510, 1), "0");
+  EXPECT_EQ(page.substr(563, 1), "0");
+  s().A_LIQUI[76] = Decimal();
+  const std::string none = written({14}).substr(12, 1281);
+  EXPECT_EQ(none.substr(497, 13), "0000000000000");
+  EXPECT_EQ(none.substr(510, 1), "0");
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+TEST_F(LaterPages, PageSixteenOfAComplementaryReturnWithoutReference) {
+  s().A_LIQUI[143] = Decimal(-200);
+  s().A_LIQUI[220] = Decimal(50);
+  const std::string all = written({16});
+  const std::string page = "<T10017000> " + expected_record("result_page16") + "</T10017000>";
+  EXPECT_EQ(all.substr(0, page.size()), page);
+}
+
+TEST_F(LaterPages, PageSixteenWithTheReferenceOfTheEarlierReturn) {
+  s().A_LIQUI[143] = Decimal(-200);
+  s().A_LIQUI[220] = Decimal(50);
+  set_field(1, "DECLACEU", txt("1"));
+  add_record(s(), kAreaRenta,
+             {{"RENTANUM", num(40)}, {"DECLANUM", num(1)}, {"APARTADO", txt("DC")}, {"ELEMENTO", num(1)},
+              {"TEXTO", txt("DATOS COMPLEMENTARIOS" + std::string(12, ' ') + "1002016123456")}});
+  bank_account("9121000418450200051332");
+  const std::string page = written({16}).substr(12, 851);
+  const std::string z(13, '0');
+  EXPECT_EQ(page.substr(0, 165), z + z + z + z + z + z + z + "0000000020000" "0000000025000" "1002016123456" "0" +
+                                     "ES9121000418450200051332" + std::string(10, ' '));
+  EXPECT_EQ(page.substr(165, 86), z + z + z + z + std::string(34, ' '));
+}
+
+// Spouses who suspend payment: the first to pay 300.00, the second to be
+// refunded 500.00; each page 16 shows its own side.
+TEST_F(LaterPages, PageSixteenOfSpousesWhoSuspendPayment) {
+  set_field(0, "SUSPENDE", txt("+"));
+  set_field(1, "CUOTA", num(300));
+  add_person(s(), 40, 2, "SANZ PEREZ, ANA", {{"TIPDECLAR", txt("O")}, {"CUOTA", num(-500)}});
+  add_record(s(), kAreaRenta,
+             {{"RENTANUM", num(40)}, {"DECLANUM", num(2)}, {"CLAVE", txt("BA")},
+              {"TEXTO", txt("2100041801020005123456")}});
+  s().MMENUDECLA = "12";
+  s().MMENUVAL = "12";
+  const std::string z(13, '0');
+  const std::string first = written({16}).substr(12, 851);
+  EXPECT_EQ(first.substr(165, 86), "0000000030000" + z + z + z + std::string(34, ' '));
+  s().MDECLAR.set_text("2");
+  s().MMENUVIS = "2";
+  s().A_PAGINA.fill(Decimal());
+  s().A_PAGINA[16] = 1;
+  ASSERT_TRUE(bridge::write_income_file(s(), find_income_page));
+  const std::string all = read_bytes(dir.path() / "AEAT" / "100" / "100040_2.REN");
+  ASSERT_GE(all.size(), kHead.size() + 12 + 851);
+  const std::string second = all.substr(kHead.size() + 12, 851);
+  EXPECT_EQ(second.substr(165, 86),
+            z + z + "0000000030000" "N000000020000" "ES2100041801020005123456" + std::string(10, ' '));
+}
+
+}  // namespace
+}  // namespace tv::test
