@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <vector>
 #include <string>
 
 #include "expected_record.h"
@@ -297,6 +299,58 @@ TEST_F(LaterPages, PageSixteenOfSpousesWhoSuspendPayment) {
   const std::string second = all.substr(kHead.size() + 12, 851);
   EXPECT_EQ(second.substr(165, 86),
             z + z + "0000000030000" "N000000020000" "ES2100041801020005123456" + std::string(10, ' '));
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// A "J4" element: its name, kind (TEXTO 31) and NIFs at 32, 41, 50, 59.
+std::string family_text(std::string name, char kind, std::string nif32, std::string nif41) {
+  return padr(name, 30) + kind + padr(nif32, 9) + padr(nif41, 9);
+}
+
+void family_element(Session& s, int number, std::string texto, std::map<int, int> amounts) {
+  add_record(s, kAreaRenta,
+             {{"RENTANUM", num(40)}, {"DECLANUM", num(1)}, {"APARTADO", txt("J4")}, {"ELEMENTO", num(number)},
+              {"TEXTO", txt(texto)}});
+  table::Area& a = s.areas->area(kAreaRenta);
+  ASSERT_OK(a.lock_record());
+  for (const auto& [k, v] : amounts) ASSERT_OK(a.put(amount_field(k), Value::number(v)));
+  a.unlock();
+}
+
+// Three large families and a disabled descendant: three sheets, the totals
+// on sheet 1 only, the later large families alone on theirs.
+TEST_F(LaterPages, PageFifteenHasASheetForEachLargeFamily) {
+  s().MRENPERINI = *Date::from_ymd(2015, 12, 31);
+  family_element(s(), 1, family_text("FAMILIA GENERAL", '2', "", "12345678Z"), {{1, 1200}, {5, 3}, {17, 0}, {18, 365}});
+  family_element(s(), 2, family_text("FAMILIA ESPECIAL", '3', "", ""), {{1, 2400}, {5, 5}, {17, 59}, {18, 100}});
+  family_element(s(), 3, family_text("FAMILIA TRES", '2', "", ""), {{2, 600}, {5, 4}, {17, 10}, {18, 20}});
+  family_element(s(), 4, family_text("HIJO DISCAPAC", '4', "33333333P", "22222222J"),
+                 {{1, 1200}, {6, 1}, {17, 0}, {18, 365}});
+  const std::string all = written({15});
+  std::vector<std::string> sheets;
+  for (std::size_t at = all.find("<T10016000>"); at != std::string::npos; at = all.find("<T10016000>", at + 1)) {
+    ASSERT_GE(all.size(), at + 12 + 1186 + 12);
+    EXPECT_EQ(all.substr(at + 12 + 1186, 12), "</T10016000>");
+    sheets.push_back(all.substr(at + 12, 1186));
+  }
+  ASSERT_EQ(sheets.size(), 3u);
+  EXPECT_EQ(sheets[0], expected_record("family_page15_sheet1"));
+  const std::string z(13, '0');
+  for (const std::string& later : {sheets[1], sheets[2]}) {
+    EXPECT_EQ(later.substr(0, 195), std::string(195, '0'));
+    EXPECT_EQ(later.substr(195, 88), std::string(24, ' ') + std::string(18, '0') + "0" + std::string(9, ' ') + "0" +
+                                         std::string(9, ' ') + z + z);
+    EXPECT_EQ(later.substr(389 + 88, 26), z + z);  // L214 and L215 on sheet 1 only
+  }
+  EXPECT_EQ(sheets[1].substr(389, 60), padr("FAMILIA ESPECIAL", 30) + "01" "29022016" "10042016" "05" "2" +
+                                           std::string(9, ' '));
+  EXPECT_EQ(sheets[2].substr(389, 60), padr("FAMILIA TRES", 30) + "10" "11012016" "21012016" "04" "2" +
+                                           std::string(9, ' '));
 }
 
 }  // namespace
