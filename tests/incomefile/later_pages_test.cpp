@@ -355,3 +355,42 @@ TEST_F(LaterPages, PageFifteenHasASheetForEachLargeFamily) {
 
 }  // namespace
 }  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Page 17: the base of the housing deduction found back from the deduction,
+// and the purchase of the dwelling, whose date the element holds as text.
+TEST_F(LaterPages, PageSeventeenFindsTheBaseAndTheDwellingBought) {
+  add_record(s(), kAreaRenta,
+             {{"RENTANUM", num(40)}, {"DECLANUM", num(1)}, {"APARTADO", txt("OD")}, {"ELEMENTO", num(1)},
+              {"TEXTO", txt("VIVIENDA    15-03-98" + std::string(10, ' ') + "REF CATASTRAL 123456")}});
+  table::Area& a = s().areas->area(kAreaRenta);
+  ASSERT_OK(a.lock_record());
+  ASSERT_OK(a.put(amount_field(2), Value::number(1001)));
+  ASSERT_OK(a.put(amount_field(29), Value::number(Decimal("0.5"))));
+  a.unlock();
+  const struct {
+    const char* deduction;
+    const char* base;
+  } cases[] = {{"150.15", "0000000100100"}, {"120", "0000000080000"}};
+  for (const auto& c : cases) {
+    s().A_LIQUI[122] = Decimal(c.deduction);
+    const std::string all = written({17});
+    ASSERT_TRUE(all.starts_with("<T10018000> ")) << all.substr(0, 20);
+    const std::string page = all.substr(12, 1001);
+    EXPECT_EQ(page.substr(0, 13), c.base) << c.deduction;
+    EXPECT_EQ(page.substr(204, 33), "15031998" "REF CATASTRAL 123456" "00050");
+    EXPECT_EQ(all.substr(12 + 1001, 12), "</T10018000>");
+  }
+  // The program's own date format is back after the page.
+  EXPECT_EQ(s().date_format.pattern, "dd-mm-yy");
+  ASSERT_OK(a.locate([](const table::Area& r) { return r.text("APARTADO") == "OD"; }));
+  ASSERT_OK(a.lock_record());
+  ASSERT_OK(a.put(amount_field(2), Value::number(0)));
+  a.unlock();
+  EXPECT_EQ(written({17}).substr(12 + 204, 33), std::string(8, '0') + std::string(20, ' ') + "00000");
+}
+
+}  // namespace
+}  // namespace tv::test
