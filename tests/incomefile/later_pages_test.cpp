@@ -394,3 +394,64 @@ TEST_F(LaterPages, PageSeventeenFindsTheBaseAndTheDwellingBought) {
 
 }  // namespace
 }  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+void gain(Session& s, int number, std::string texto, std::map<int, Decimal> amounts) {
+  add_record(s, kAreaRenta,
+             {{"RENTANUM", num(40)}, {"DECLANUM", num(1)}, {"APARTADO", txt("F3")}, {"ELEMENTO", num(number)},
+              {"TEXTO", txt(texto)}});
+  table::Area& a = s.areas->area(kAreaRenta);
+  ASSERT_OK(a.lock_record());
+  for (const auto& [k, v] : amounts) ASSERT_OK(a.put(amount_field(k), Value::number(v)));
+  a.unlock();
+}
+
+std::string gain_text(std::string name, char asset_class, char mark = ' ') {
+  return padr(name, 30) + asset_class + mark;
+}
+
+// Four gains of class 0: two sheets, the fourth alone on the second.
+TEST_F(LaterPages, PageNineContinuesTheGainsOfClassZeroOnASecondSheet) {
+  for (int n = 1; n <= 4; ++n) gain(s(), n, gain_text("GANANCIA " + std::to_string(n), '0'), {{1, Decimal(n)}});
+  const std::string all = written({9});
+  std::vector<std::string> sheets;
+  for (std::size_t at = all.find("<T10010000>"); at != std::string::npos; at = all.find("<T10010000>", at + 1)) {
+    ASSERT_GE(all.size(), at + 12 + 1922 + 12);
+    EXPECT_EQ(all.substr(at + 12 + 1922, 12), "</T10010000>");
+    sheets.push_back(all.substr(at + 12, 1922));
+  }
+  ASSERT_EQ(sheets.size(), 2u);
+  EXPECT_EQ(sheets[0].substr(0, 2), "01");
+  EXPECT_EQ(sheets[1].substr(0, 2), "00");
+  EXPECT_EQ(sheets[1].substr(3, 11 + 9 + 13), "GANANCIA 4 " + std::string(9, ' ') + "0000000000400");
+  const std::string empty_slot = "0" + std::string(20, ' ') + std::string(143, '0');
+  EXPECT_EQ(sheets[1].substr(2 + 164, 328), empty_slot + empty_slot);
+  EXPECT_EQ(sheets[0].substr(494, 29), "0000000016463" "0000000016564" "000");
+  EXPECT_EQ(sheets[1].substr(494, 29), std::string(26, '0') + "000");
+}
+
+// A gain of class 7 is written as 5, one of class 1 as 6 with its amounts
+// in the dwelling fields; days 59 and 60 of 2016 are 29 February and 1 March.
+TEST_F(LaterPages, PageNineWritesTheClassesAndDatesOfTheTransfers) {
+  s().MRENPERINI = *Date::from_ymd(2015, 12, 31);
+  gain(s(), 1, gain_text("ACCIONES", '7'), {{5, Decimal(7)}, {15, Decimal(50)}, {18, Decimal(59)}, {17, Decimal(60)}});
+  std::map<int, Decimal> dwelling;
+  for (int k = 1; k <= 26; ++k) dwelling[k] = Decimal(100 + k);
+  dwelling[27] = Decimal(2);
+  dwelling[17] = dwelling[18] = Decimal(0);
+  gain(s(), 2, gain_text("VIVIENDA HABITUAL", '1', '+'), dwelling);
+  const std::string page = written({9}).substr(12, 1922);
+  const std::string first = page.substr(523, 317), second = page.substr(840, 317);
+  EXPECT_EQ(first.substr(1, 22), "50" + std::string(20, ' '));
+  EXPECT_EQ(first.substr(23, 16), "2902201601032016");
+  EXPECT_EQ(second.substr(1, 38), "62VIVIENDA HABITUAL   0101201601012016");
+  EXPECT_EQ(second.substr(208, 56), std::string(56, '0'));
+  EXPECT_EQ(second.substr(264, 53), "0000000012400" "0000000011300" "N000000000300" "0000000011500" "1");
+  // The totals of the list: VALOR5, VALOR15 of the others, of the dwellings.
+  EXPECT_EQ(page.substr(1157, 39), "0000000011200" "0000000005000" "0000000011500");
+}
+
+}  // namespace
+}  // namespace tv::test
