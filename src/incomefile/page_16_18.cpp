@@ -136,8 +136,10 @@ bool read_page_sixteen(Session& s, PageSixteen& p) {
 // Pages 17 and 18
 // ---------------------------------------------------------------------------
 
-// O(k): the "OD" elements summed in one column (or "M5" for P(k)).
-Number total(int k) { return column_total(1, k); }
+// O(k): the "OD" elements loaded in one column (or "M5" for P(k)), which
+// the loader sums into its third.
+constexpr int kSumColumn = 3;
+Number total(int k) { return column_total(kSumColumn, k); }
 
 Action load(std::string_view section, int columns) {
   return [section, columns](C c) { return form::visulin(c.s, section, columns); };
@@ -294,7 +296,7 @@ const PageLayout kPage18{
            amount(L(61)), action(load("M5", 1)), amount(total(20)), amount(total(25)), zeros(13)});
       for (auto [a, b] : {std::pair{21, 26}, {22, 27}, {23, 28}})
         add({amount(total(a)), amount(total(b)), zeros(13),
-             amount([a, b](C c) { return c.column(1, a) - c.column(1, b); })});
+             amount([a, b](C c) { return c.column(kSumColumn, a) - c.column(kSumColumn, b); })});
       add({amount(L(116)), amount(total(29)), zeros(13), blanks(600)});
       return items;
     }()};

@@ -154,7 +154,7 @@ const PageLayout kPage10{
           action([](C c) { return form::visulin(c.s, "F5", 1); }),
       };
       for (int k : {1, 2, 3, 4, 5, 13, 14, 15, 16, 17, 7, 8, 9, 10, 11, 12})
-        items.push_back(amount(first_sheet(column_total(1, k))));
+        items.push_back(amount(first_sheet(column_total(3, k))));  // a one-column load sums into the third
       Items rest = {
           action(load("DC", 2, "1")),
           when([](C c) { return c.first_sheet(); },

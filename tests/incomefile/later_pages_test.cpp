@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <tuple>
 #include <vector>
 #include <string>
 
@@ -451,6 +452,77 @@ TEST_F(LaterPages, PageNineWritesTheClassesAndDatesOfTheTransfers) {
   EXPECT_EQ(second.substr(264, 53), "0000000012400" "0000000011300" "N000000000300" "0000000011500" "1");
   // The totals of the list: VALOR5, VALOR15 of the others, of the dwellings.
   EXPECT_EQ(page.substr(1157, 39), "0000000011200" "0000000005000" "0000000011500");
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Three complementary-data elements with a class: two sheets, the third
+// element not written; the "F5" totals stand on sheet 1 only.
+TEST_F(LaterPages, PageTenListsTwoClassesAndTheTotalsOnItsFirstSheet) {
+  int number = 1;
+  for (char c : {'3', '5', '7'})
+    add_record(s(), kAreaRenta,
+               {{"RENTANUM", num(40)}, {"DECLANUM", num(1)}, {"APARTADO", txt("DC")}, {"ELEMENTO", num(number++)},
+                {"TEXTO", txt(padr("DATOS", 30) + c)}});
+  add_record(s(), kAreaRenta,
+             {{"RENTANUM", num(40)}, {"DECLANUM", num(1)}, {"APARTADO", txt("F5")}, {"ELEMENTO", num(1)},
+              {"TEXTO", txt("OTRA")}});
+  table::Area& a = s().areas->area(kAreaRenta);
+  ASSERT_OK(a.lock_record());
+  ASSERT_OK(a.put(amount_field(1), Value::number(11)));
+  ASSERT_OK(a.put(amount_field(12), Value::number(12)));
+  a.unlock();
+  const std::string all = written({10});
+  std::vector<std::string> sheets;
+  for (std::size_t at = all.find("<T10011000>"); at != std::string::npos; at = all.find("<T10011000>", at + 1)) {
+    ASSERT_GE(all.size(), at + 12 + 1333 + 12);
+    EXPECT_EQ(all.substr(at + 12 + 1333, 12), "</T10011000>");
+    sheets.push_back(all.substr(at + 12, 1333));
+  }
+  ASSERT_EQ(sheets.size(), 2u);
+  EXPECT_EQ(sheets[0].substr(0, 1), "1");
+  EXPECT_EQ(sheets[1].substr(0, 1), "0");
+  EXPECT_EQ(sheets[0].substr(56, 345), [] {
+    std::string s;
+    for (int i = 0; i < 3; ++i) s += "00" + std::string(9, ' ') + std::string(104, '0');
+    return s;
+  }());
+  EXPECT_EQ(sheets[0].substr(414, 13), "0000000001100");  // F(1)
+  EXPECT_EQ(sheets[0].substr(414 + 15 * 13, 13), "0000000001200");  // F(12), the last
+  EXPECT_EQ(sheets[1].substr(414, 208), std::string(208, '0'));
+  EXPECT_EQ(sheets[0].substr(623, 2), "03");
+  EXPECT_EQ(sheets[0].substr(626, 3), "050");
+  EXPECT_EQ(sheets[1].substr(622, 7), "000000 ");
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Page 18 reads the "OD" and "M5" totals of one-column loads.
+TEST_F(LaterPages, PageEighteenWritesTheTotalsOfDonationsAndBalances) {
+  for (auto [section, k, v] : {std::tuple{"OD", 12, 1200}, {"M5", 20, 2000}, {"M5", 25, 500}}) {
+    add_record(s(), kAreaRenta,
+               {{"RENTANUM", num(40)}, {"DECLANUM", num(1)}, {"APARTADO", txt(section)}, {"ELEMENTO", num(k)},
+                {"TEXTO", txt("ELEMENTO")}});
+    table::Area& a = s().areas->area(kAreaRenta);
+    ASSERT_OK(a.lock_record());
+    ASSERT_OK(a.put(amount_field(k), Value::number(v)));
+    a.unlock();
+  }
+  const std::string all = written({18});
+  ASSERT_TRUE(all.starts_with("<T10019000> "));
+  ASSERT_GE(all.size(), 12u + 1094u + 12u);
+  EXPECT_EQ(all.substr(12 + 1094, 12), "</T10019000>");
+  const std::string page = all.substr(12, 1094);
+  EXPECT_EQ(page.substr(0, 26), "0000000120000" "0000000006767");  // O(12), L67
+  EXPECT_EQ(page.substr(260, 39), "0000000200000" "0000000050000" "0000000000000");  // P(20), P(25), 0
 }
 
 }  // namespace
