@@ -527,3 +527,15 @@ TEST_F(LaterPages, PageEighteenWritesTheTotalsOfDonationsAndBalances) {
 
 }  // namespace
 }  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+TEST_F(LaterPages, PageElevenWithoutPensionContributions) {
+  const std::string all = written({11});
+  const std::string page = "<T10012000> " + expected_record("bases_page11") + "</T10012000>";
+  EXPECT_EQ(all.substr(0, page.size()), page);
+}
+
+}  // namespace
+}  // namespace tv::test
