@@ -21,6 +21,28 @@ bool IMPRRO5(Session& s);
 bool IMPRRO6(Session& s);
 bool IMPRRO7(Session& s);
 bool IMPRRO8(Session& s);
+// Page 19: record "20" (IMPRRO19, which closes it and calls IMPR19B) and
+// record "21" (IMPR19B, which opens it); the payment document, record "27".
+// Pages 9 and 10: the capital gains and losses.
+bool IMPRRO9(Session& s);
+bool IMPRRO10(Session& s);
+// Pages 11 to 14: the integration of the bases, the reductions and bases,
+// the minimums, the quotas.
+bool IMPRRO11(Session& s);
+bool IMPRRO12(Session& s);
+bool IMPRRO13(Session& s);
+bool IMPRRO14(Session& s);
+// Page 15: the family deductions and the result, on as many sheets as the
+// longest of its lists.
+bool IMPRRO15(Session& s);
+// Pages 16 to 18: the result and the suspension, housing and donations,
+// the other deductions.
+bool IMPRRO16(Session& s);
+bool IMPRRO17(Session& s);
+bool IMPRRO18(Session& s);
+bool IMPRRO19(Session& s);
+bool IMPR19B(Session& s);
+bool IMPRD(Session& s);
 
 namespace form {
 
@@ -35,6 +57,28 @@ const layout::PageLayout& page_5();
 const layout::PageLayout& page_6();
 const layout::PageLayout& page_7();
 const layout::PageLayout& page_8();
+const layout::PageLayout& page_9();
+const layout::PageLayout& page_10();
+const layout::PageLayout& page_11();
+const layout::PageLayout& page_12();
+const layout::PageLayout& page_13();
+const layout::PageLayout& page_14();
+const layout::PageLayout& page_15();
+const layout::PageLayout& page_16();
+const layout::PageLayout& page_17();
+const layout::PageLayout& page_18();
+const layout::PageLayout& record_20();
+const layout::PageLayout& record_21();
+const layout::PageLayout& page_d();
+
+// The person record of `declanum` in the family of MREGISLIS, LISTA16 left
+// on it; false when the family has none.
+bool go_person(Session& s, int declanum);
+// TEXTO 1-22 of the declaration's bank item "BA": 22 blanks without one.
+std::string bank_account(Session& s);
+// The result of a spouse who compensates with the other: the sum of both,
+// 0 when the other's changes its sign.
+Decimal compensated_result(const Decimal& result, const Decimal& other_cuota);
 
 // The loaders as the pages call them, over MMENUVIS with work area 3
 // selected; false when the table could not be read.

@@ -450,29 +450,9 @@ const PageLayout kRecord02{"IMPR1B", 2404, nullptr, kRecord02Items};
 
 table::Area& lista(Session& s) { return s.areas->area(kAreaLista); }
 
-// The person record of `declanum` in the family, from the family record on.
-bool go_person(Session& s, int declanum) {
-  table::Area& a = lista(s);
-  if (!a.go(s.MREGISLIS)) return false;
-  const Decimal family = a.number("RENTANUM");
-  for (; !a.eof() && a.number("RENTANUM") == family; a.skip())
-    if (a.number("DECLANUM") == Decimal(declanum)) return true;
-  return false;
-}
+using form::go_person;
 
-// The bank item "BA" of the declaration, with an account in TEXTO 1-22.
-bool has_bank_account(Session& s) {
-  table::Area& r = s.areas->area(kAreaRenta);
-  const int previous = r.order();
-  bool found = false;
-  if (r.set_order(kOrderWealth)) {
-    const std::string key = family_prefix(static_cast<int>(s.MNUMERO.as_number().to_long())) + s.MDECLAR.as_text() +
-                            std::string(kBankAccount);
-    found = r.seek(key) && r.found() && !is_blank(substr(r.text("TEXTO"), 1, 22));
-  }
-  r.set_order(previous);
-  return found;
-}
+bool has_bank_account(Session& s) { return !is_blank(form::bank_account(s)); }
 
 // The result kind: "I" to pay, "U" to pay by the bank account, "N" none,
 // "R" refund asked, "D" refund given up.
@@ -480,8 +460,7 @@ char result_kind(Session& s, const PageOne& p, const Stored& other_spouse) {
   const Decimal result = s.A_LIQUI[220];
   Decimal r = result;
   if ((p.declaration == "1" || p.declaration == "2") && p.family.text("SUSPENDE") == "+") {
-    r = result + other_spouse.number("CUOTA");
-    if ((result > Decimal(0) && r < Decimal(0)) || (result <= Decimal(0) && r > Decimal(0))) r = Decimal();
+    r = form::compensated_result(result, other_spouse.number("CUOTA"));
   }
   if (!s.A_LIQUI[143].is_zero()) r = p.own.number("CUOTA");
   if (r > Decimal(0)) return has_bank_account(s) ? 'U' : 'I';
@@ -597,6 +576,35 @@ class EightDigitDates {
 };
 
 }  // namespace
+
+// The person record of `declanum` in the family, from the family record on.
+bool form::go_person(Session& s, int declanum) {
+  table::Area& a = lista(s);
+  if (!a.go(s.MREGISLIS)) return false;
+  const Decimal family = a.number("RENTANUM");
+  for (; !a.eof() && a.number("RENTANUM") == family; a.skip())
+    if (a.number("DECLANUM") == Decimal(declanum)) return true;
+  return false;
+}
+
+std::string form::bank_account(Session& s) {
+  table::Area& r = s.areas->area(kAreaRenta);
+  const int previous = r.order();
+  std::string account(22, ' ');
+  if (r.set_order(kOrderWealth)) {
+    const std::string key = family_prefix(static_cast<int>(s.MNUMERO.as_number().to_long())) + s.MDECLAR.as_text() +
+                            std::string(kBankAccount);
+    if (r.seek(key) && r.found()) account = padr(substr(r.text("TEXTO"), 1, 22), 22);
+  }
+  r.set_order(previous);
+  return account;
+}
+
+Decimal form::compensated_result(const Decimal& result, const Decimal& other_cuota) {
+  const Decimal r = result + other_cuota;
+  if ((result > Decimal(0) && r < Decimal(0)) || (result <= Decimal(0) && r > Decimal(0))) return Decimal();
+  return r;
+}
 
 Decimal form::text_number(std::string_view text) {
   std::size_t at = text.find_first_not_of(' ');

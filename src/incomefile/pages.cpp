@@ -14,10 +14,10 @@ namespace {
 constexpr std::array<IncomePage, 21> kIncomePages{{
     {"IMPR1", IMPR1},    {"IMPR2", IMPR2},    {"IMPRRO3", IMPRRO3},  {"IMPRRO4", IMPRRO4},
     {"IMPRRO5", IMPRRO5},  {"IMPRRO6", IMPRRO6},  {"IMPRRO7", IMPRRO7},  {"IMPRRO8", IMPRRO8},
-    {"IMPRRO9", nullptr},  {"IMPRRO10", nullptr}, {"IMPRRO11", nullptr}, {"IMPRRO12", nullptr},
-    {"IMPRRO13", nullptr}, {"IMPRRO14", nullptr}, {"IMPRRO15", nullptr}, {"IMPRRO16", nullptr},
-    {"IMPRRO17", nullptr}, {"IMPRRO18", nullptr}, {"IMPRRO19", nullptr}, {"IMPRRO20", nullptr},
-    {"IMPRD", nullptr},
+    {"IMPRRO9", IMPRRO9},  {"IMPRRO10", IMPRRO10}, {"IMPRRO11", IMPRRO11}, {"IMPRRO12", IMPRRO12},
+    {"IMPRRO13", IMPRRO13}, {"IMPRRO14", IMPRRO14}, {"IMPRRO15", IMPRRO15}, {"IMPRRO16", IMPRRO16},
+    {"IMPRRO17", IMPRRO17}, {"IMPRRO18", IMPRRO18}, {"IMPRRO19", IMPRRO19}, {"IMPRRO20", nullptr},
+    {"IMPRD", IMPRD},
 }};
 
 // The number of a page code ("3 " is 3, "20" is 20); 0 for "D ".
@@ -46,7 +46,8 @@ bool all_digits(std::string_view text) {
 }  // namespace
 
 std::vector<const layout::PageLayout*> income_page_layouts() { return {&form::record_01(), &form::record_02(), &form::page_2(), &form::page_3(), &form::page_4(),
-          &form::page_5(),    &form::page_6(),    &form::page_7(), &form::page_8()}; }
+          &form::page_5(),    &form::page_6(),    &form::page_7(), &form::page_8(),
+          &form::page_9(), &form::page_10(), &form::page_11(), &form::page_12(), &form::page_13(), &form::page_14(), &form::page_15(), &form::page_16(), &form::page_17(), &form::page_18(), &form::record_20(), &form::record_21(), &form::page_d()}; }
 
 std::span<const IncomePage> income_pages() { return kIncomePages; }
 

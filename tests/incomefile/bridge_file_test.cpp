@@ -100,9 +100,14 @@ class BridgeFile : public ::testing::Test {
   Session s;
 };
 
+// The envelope alone: a writer that knows no pages (the payment document is
+// always asked for and reads records these tests do not hold).
+IncomePageFunction no_pages(std::string_view) { return nullptr; }
+
 TEST_F(BridgeFile, PagesNotBuiltYetLeaveTheEnvelopeAndAreNamed) {
   s.A_PAGINA[9] = 1;
-  ASSERT_TRUE(F_FICHEREN(s));
+  // A writer that knows no pages: every page asked for is named.
+  ASSERT_TRUE(bridge::write_income_file(s, [](std::string_view) -> IncomePageFunction { return nullptr; }));
   std::string expected = read_bytes(fs::path(TALVEROS_TEST_DATA) / "expected" / "100012_0.REN");
   ASSERT_EQ(expected.size(), 348u);
   EXPECT_EQ(read_bytes(bridge("100012_0.REN")), expected);
@@ -125,7 +130,7 @@ TEST_F(BridgeFile, TheDeveloperIdentificationComesFromTheSettings) {
   for (const auto& c : cases) {
     s.mem.erase("MMEMNIFDES");
     if (c.setting) s.mem.set("MMEMNIFDES", Value::text(c.setting));
-    ASSERT_TRUE(F_FICHEREN(s));
+    ASSERT_TRUE(bridge::write_income_file(s, no_pages));
     EXPECT_EQ(read_bytes(bridge("100012_0.REN")).substr(17 + 83, 9), c.written) << (c.setting ? c.setting : "none");
   }
 }
@@ -187,14 +192,14 @@ TEST_F(BridgeFile, AFieldTooWideRefusesTheDeclaration) {
 
 TEST_F(BridgeFile, ABatchListsItsFilesAndTheNextErasesThem) {
   declaration(7, "0", 2, 0);
-  ASSERT_TRUE(F_FICHEREN(s));
+  ASSERT_TRUE(bridge::write_income_file(s, no_pages));
   declaration(998, "8", 2, 1);
-  ASSERT_TRUE(F_FICHEREN(s));
+  ASSERT_TRUE(bridge::write_income_file(s, no_pages));
   EXPECT_EQ(listed(), (std::vector<std::string>{"\\AEAT\\100\\100007_0.REN", "\\AEAT\\100\\100998_8.REN"}));
 
   // Without erasing, a file prepared again is listed a second time.
   declaration(7, "0", 1, 0);
-  ASSERT_TRUE(F_FICHEREN(s));
+  ASSERT_TRUE(bridge::write_income_file(s, no_pages));
   EXPECT_EQ(listed().size(), 3u);
 
   std::ofstream(bridge("KEEP.TXT")) << "x";
@@ -207,7 +212,7 @@ TEST_F(BridgeFile, ABatchListsItsFilesAndTheNextErasesThem) {
   }
   declaration(12, "1", 1, 0);
   s.M_COPIA = "+";
-  ASSERT_TRUE(F_FICHEREN(s));
+  ASSERT_TRUE(bridge::write_income_file(s, no_pages));
   EXPECT_FALSE(fs::exists(bridge("100007_0.REN")));
   EXPECT_FALSE(fs::exists(bridge("100998_8.REN")));
   EXPECT_TRUE(fs::exists(bridge("KEEP.TXT")));
@@ -230,8 +235,9 @@ TEST(BridgeNames, PagesTagsAndFiles) {
     EXPECT_EQ(bridge::income_open_tag(r.code, 1), r.open) << r.code;
     EXPECT_EQ(bridge::income_close_tag(r.code), r.close) << r.code;
   }
-  for (std::string name : {"IMPR1", "IMPR2", "IMPRRO3", "IMPRRO4", "IMPRRO5", "IMPRRO6", "IMPRRO7", "IMPRRO8"}) EXPECT_NE(find_income_page(name), nullptr) << name;
-  for (std::string name : {"IMPRRO9", "IMPRRO20", "IMPRD"}) EXPECT_EQ(find_income_page(name), nullptr) << name;
+  for (std::string name : {"IMPR1", "IMPR2", "IMPRRO3", "IMPRRO4", "IMPRRO5", "IMPRRO6", "IMPRRO7", "IMPRRO8", "IMPRRO9", "IMPRRO10", "IMPRRO11", "IMPRRO12", "IMPRRO13", "IMPRRO14", "IMPRRO15", "IMPRRO16", "IMPRRO17", "IMPRRO18", "IMPRRO19", "IMPRD"})
+    EXPECT_NE(find_income_page(name), nullptr) << name;
+  for (std::string name : {"IMPRRO20"}) EXPECT_EQ(find_income_page(name), nullptr) << name;
   EXPECT_EQ(income_pages().size(), 21u);
   EXPECT_EQ(bridge::income_file_dos_path(7, "0"), "\\AEAT\\100\\100007_0.REN");
   EXPECT_EQ(bridge::income_file_dos_path(998, "8"), "\\AEAT\\100\\100998_8.REN");

@@ -115,6 +115,10 @@ TEST(PageLayouts, EveryPageIsAsLongAsItsRecord) {
   const std::map<std::string, int> stated = {
       {"IMPR1", 2087},   {"IMPR1B", 2404},  {"IMPR2", 1240},   {"IMPRRO3", 1377}, {"IMPRRO4", 1824},
       {"IMPRRO5", 1622}, {"IMPRRO6", 1988}, {"IMPRRO7", 1795}, {"IMPRRO8", 1594},
+      // Record "20" up to its close tag, record "21" after its open tag.
+      {"IMPRRO19", 2446}, {"IMPR19B", 912},   {"IMPRD", 785},     {"IMPRRO14", 1281},
+      {"IMPRRO9", 1922},  {"IMPRRO10", 1333}, {"IMPRRO11", 1109}, {"IMPRRO12", 1143}, {"IMPRRO13", 1015}, {"IMPRRO15", 1186},
+      {"IMPRRO16", 851},  {"IMPRRO17", 1001}, {"IMPRRO18", 1094},
   };
   const std::vector<const PageLayout*> pages = income_page_layouts();
   EXPECT_FALSE(pages.empty());

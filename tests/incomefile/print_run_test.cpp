@@ -86,12 +86,25 @@ TEST_F(PrintRun, AJointFamilyGivesOneFileAndIsMarkedPrinted) {
   EXPECT_EQ(field(11, 0, "CARACTER"), "  ");
   b.quantity = b.count;
   ASSERT_TRUE(bridge::prepare_income_batch(s(), b));
-  // Page 1 of the joint return; the other pages it needs are not built.
+  // Page 1 of the joint return, then the pages every return has and the
+  // payment document, each one sheet of its stated length and closed.
   const std::string envelope = read_bytes(fs::path(TALVEROS_TEST_DATA) / "expected" / "100012_0.REN");
   const std::size_t head = envelope.find("</AUX>") + 6;
-  EXPECT_EQ(read_bytes(bridge("100012_0.REN")),
-            envelope.substr(0, head) + "<T10001000> " + expected_record("joint_minimal_01") + "</T10001000>" +
-                "<T10002000> " + expected_record("joint_minimal_02") + "</T10002000>" + envelope.substr(head));
+  const std::string file = read_bytes(bridge("100012_0.REN"));
+  const std::string page_one = envelope.substr(0, head) + "<T10001000> " + expected_record("joint_minimal_01") +
+                               "</T10001000>" + "<T10002000> " + expected_record("joint_minimal_02") + "</T10002000>";
+  EXPECT_EQ(file.substr(0, page_one.size()), page_one);
+  ASSERT_TRUE(file.ends_with(envelope.substr(head)));
+  std::size_t at = page_one.size();
+  for (auto [tag, length] : std::vector<std::pair<std::string, std::size_t>>{
+           {"11", 1333}, {"12", 1109}, {"13", 1143}, {"14", 1015}, {"15", 1281}, {"16", 1186}, {"17", 851},
+           {"27", 785}}) {
+    ASSERT_LE(at + 12 + length + 12, file.size()) << tag;
+    EXPECT_EQ(file.substr(at, 12), "<T100" + tag + "000> ") << tag;
+    EXPECT_EQ(file.substr(at + 12 + length, 12), "</T100" + tag + "000>") << tag;
+    at += 12 + length + 12;
+  }
+  EXPECT_EQ(at, file.size() - (envelope.size() - head));
   EXPECT_FALSE(fs::exists(bridge("100011_0.REN")));
   bridge::mark_income_batch(s(), b, true);
   EXPECT_EQ(field(12, 0, "RENIMPRES"), "+ ");
