@@ -139,6 +139,31 @@ TEST_F(WealthFile, TheHabitualHomeAndTheOtherUrbanProperty) {
   EXPECT_EQ(file.substr(file.find("<T71402000>") + 11, 1), " ");
 }
 
+TEST_F(WealthFile, AClassWithMoreItemsThanSlotsTakesASecondSheet) {
+  s().patri.A_PAGINAPA[4] = 1;
+  for (int n = 1; n <= 13; ++n) {
+    std::string name = "CUENTA " + std::string(n < 10 ? "0" : "") + std::to_string(n);
+    item(1, "D ", name, (Decimal("100.01") * Decimal(n)).to_string());
+  }
+  ASSERT_TRUE(F_FICHEPAT(s()));
+  const std::string file = read_bytes(bridge("714012_1.PAT"));
+  EXPECT_EQ(page_record(file, "04", 1), expected_record("deposits_page4_1"));
+  EXPECT_EQ(page_record(file, "04", 2), expected_record("deposits_page4_2"));
+  EXPECT_EQ(page_record(file, "04", 3), "");
+  const std::size_t second = file.find("<T71404000>", file.find("<T71404000>") + 1);
+  EXPECT_EQ(file.substr(second + 11, 1), "C");
+}
+
+TEST_F(WealthFile, TheCouplesCommonItemsComeFirstAtHalfTheirValue) {
+  s().patri.A_PAGINAPA[4] = 1;
+  item(1, "D ", "CUENTA PROPIA", "2000");
+  item(0, "D ", "CUENTA COMUN", "10000.01");
+  ASSERT_TRUE(F_FICHEPAT(s()));
+  const std::string slots = page_record(read_bytes(bridge("714012_1.PAT")), "04").substr(1, 2 * 74);
+  EXPECT_EQ(slots, "CUENTA COMUN" + std::string(29 + 20, ' ') + "0000000500001" + "CUENTA PROPIA" +
+                       std::string(28 + 20, ' ') + "0000000200000");
+}
+
 // Families of the print run: family records with their PATIMPRES and
 // CARACTER, persons with theirs.
 class WealthRun : public ::testing::Test {
