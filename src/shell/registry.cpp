@@ -38,6 +38,7 @@ constexpr EntryRow kEntries[] = {
     {"ENTRADES", ENTRADES},
     {"PREPAFAC", PREPAFAC},
     {"ENTIMPPA", ENTIMPPA},
+    {"IMPRDIRE", IMPRDIRE},
 };
 
 const EntryRow* find_entry(std::string_view name) {

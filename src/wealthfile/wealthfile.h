@@ -73,6 +73,10 @@ bool F_FICHEPAT(Session& s);
 // RENTEXTO record 13. Returns at "-" of its option prompt.
 void ENTIMPPA(Session& s);
 
+// Option 8 of the family menu: the bridge files of the current family
+// written directly (the wealth returns; the income returns are not offered yet).
+void IMPRDIRE(Session& s);
+
 // The page functions.
 bool IMPPA1(Session& s);
 bool IMPPA2(Session& s);

@@ -10,6 +10,7 @@
 
 #include "incomefile/expected_record.h"
 #include "shell/records_fixture.h"
+#include "support/screen.h"
 #include "shell/shell.h"
 #include "support/tempdir.h"
 #include "wealthfile/print_run.h"
@@ -247,6 +248,89 @@ TEST_F(WealthRun, ARecountClearsTheMarksOfTheFirstCount) {
   EXPECT_EQ(field(13, 0, "CARACTER"), " P");
   wealthfile::release_wealth_batch(s(), b);
   EXPECT_EQ(field(13, 0, "CARACTER"), "  ");
+}
+
+// Menu 3 and the direct preparation through the headless console.
+class WealthScreens : public WealthRun {
+ protected:
+  bool run(void (*entry)(Session&), std::string_view script) {
+    user->console->type(script);
+    s().MPANTAMENU = s().con.save_screen();
+    try {
+      entry(s());
+      return true;
+    } catch (const console::ScriptError&) {
+      return false;
+    }
+  }
+  // Family 12 open in the family menu.
+  void open_family() {
+    table::Area& a = s().areas->area(kAreaLista);
+    for (a.go_top(); !a.eof(); a.skip())
+      if (a.number("RENTANUM") == Decimal(12) && a.number("DECLANUM").is_zero()) break;
+    s().MREGISLIS = a.recno();
+    s().MNUMERO.set_number(12);
+    s().MMENUDECLA = "012";
+  }
+};
+
+TEST_F(WealthScreens, MenuThreeLimitsTwelveToTwelvePrepareAndMark) {
+  family(11, "- ", "  ", {"  "});
+  family(12, "- ", "  ", {"  ", "- "});
+  // Option 4, limits 12 and 12, the count kept, no erasing, prepare, mark, out.
+  EXPECT_TRUE(run(ENTIMPPA, "412{Enter}12{Enter}{Enter}{Enter} +-"));
+  EXPECT_TRUE(fs::exists(bridge("714012_1.PAT")));
+  EXPECT_TRUE(fs::exists(bridge("714012_2.PAT")));
+  EXPECT_FALSE(fs::exists(bridge("714011_1.PAT")));
+  EXPECT_EQ(field(12, 1, "PATIMPRES"), "+ ");
+  EXPECT_EQ(field(12, 2, "PATIMPRES"), "+ ");
+  EXPECT_EQ(field(12, 0, "CARACTER"), "  ");
+}
+
+TEST_F(WealthScreens, AnotherUsersRunRefusesMenuThreeAndTheDirectPreparation) {
+  family(12, "- ", "  ", {"  "});
+  User other(data());
+  ASSERT_TRUE(shell_configure(other.s));
+  ASSERT_TRUE(shell_prepare_files(other.s));
+  table::Area& texto = other.s.areas->area(kAreaTexto);
+  ASSERT_TRUE(texto.go(13).ok() && texto.lock_record().ok());
+  // The script ends at the message, which waits for a key.
+  EXPECT_FALSE(run(ENTIMPPA, "4"));
+  EXPECT_NE(screen_row(s().con, 23).find("¡ HAY OTRO USUARIO IMPRIMIENDO PATRIMONIOS CONTINUOS !"), std::string::npos);
+  open_family();
+  EXPECT_TRUE(run(IMPRDIRE, "2x"));
+  EXPECT_NE(screen_row(s().con, 23).find("¡ HAY OTRO USUARIO IMPRIMIENDO PATRIMONIOS CONTINUOS !"), std::string::npos);
+  EXPECT_FALSE(fs::exists(bridge("714012_1.PAT")));
+  EXPECT_EQ(field(12, 1, "PATIMPRES"), "  ");
+}
+
+TEST_F(WealthScreens, TheDirectPreparationWritesEveryDeclarantsFile) {
+  family(12, "- ", "  ", {"  ", "+ "});
+  open_family();
+  // Wealth, prepare, mark, out.
+  EXPECT_TRUE(run(IMPRDIRE, "2++-"));
+  EXPECT_TRUE(fs::exists(bridge("714012_1.PAT")));
+  EXPECT_TRUE(fs::exists(bridge("714012_2.PAT")));
+  EXPECT_EQ(field(12, 1, "PATIMPRES"), "+ ");
+  EXPECT_EQ(field(12, 2, "PATIMPRES"), "+ ");
+}
+
+TEST_F(WealthScreens, TheDirectPreparationRefusesAnUnfinishedWealthReturnAndAnswerMinusMarksNothing) {
+  family(12, "  ", "  ", {"  "});
+  open_family();
+  EXPECT_TRUE(run(IMPRDIRE, "2x"));
+  EXPECT_NE(screen_row(s().con, 23).find("¡ PATRIMONIO SIN ACABAR !"), std::string::npos);
+  EXPECT_FALSE(fs::exists(bridge("714012_1.PAT")));
+  family(13, "- ", "  ", {"+ "});
+  table::Area& a = s().areas->area(kAreaLista);
+  for (a.go_top(); !a.eof(); a.skip())
+    if (a.number("RENTANUM") == Decimal(13) && a.number("DECLANUM").is_zero()) break;
+  s().MREGISLIS = a.recno();
+  s().MNUMERO.set_number(13);
+  s().MMENUDECLA = "1";
+  // No file ("-" at the preparation), "-" at the marking: the printed mark stays.
+  EXPECT_TRUE(run(IMPRDIRE, "2--" "-"));
+  EXPECT_EQ(field(13, 1, "PATIMPRES"), "+ ");
 }
 
 // Each page declaration as long as the form's record after the marker.
