@@ -133,6 +133,90 @@ void IMPDIRPA(Session& s) {
   mark(s, records, "PATIMPRES", wrote, [&haci](const table::Area&) { return "+" + haci; });
 }
 
+std::string class_name(std::string_view tip) {
+  if (tip == "O") return "ORDINARIA   ";
+  if (tip == "S") return "SIMPLIFICADA";
+  if (tip == "C") return "MODELO 104  ";
+  return space(12);
+}
+
+void IMPDIRRE(Session& s) {
+  header(s, " 1.8.1.- IMPRESION/PREPARACION DIRECTA DE RENTA ");
+  s.con.write(5, 47, "CLASE          IMPRESION");
+  table::Area& a = lista(s);
+  a.go(s.MREGISLIS);
+  s.MDECLAEXT = a.text("DECLAEXT");
+  const bool joint = a.text("ELEDECLAR") == state::kIncomeJoint;
+  std::vector<std::uint32_t> records;
+  if (joint) {
+    records.push_back(s.MREGISLIS);
+    s.con.write(1, 4, "Declarante : " + padl(std::to_string(s.MNUMERO.as_number().to_long()), 3) + "/0.- CONJUNTA : " +
+                          s.MNOMBRE.as_text());
+    s.con.write(7, 47, class_name(a.text("TIPDECLAR")));
+    s.con.write(7, 62, a.text("RENIMPRES").starts_with('+') ? "IMPRESA  " : "PENDIENTE");
+  } else {
+    s.con.write(5, 6, "DECLARANTE");
+    for (std::size_t k = 0; k < s.MMENUVAL.size(); ++k) {
+      if (!locate(s, s.MMENUVAL[k])) continue;
+      records.push_back(a.recno());
+      const int row = static_cast<int>(k) + 7;
+      s.con.write(row, 2, std::string(1, s.MMENUVAL[k]) + ".- " + a.text("DECLANOM"));
+      s.con.write(row, 47, class_name(a.text("TIPDECLAR")));
+      s.con.write(row, 62, a.text("RENIMPRES").starts_with('+') ? "IMPRESA  " : "PENDIENTE");
+    }
+  }
+  const std::string go = answer_at(s, "¿ PREPARAR ?  [ ]  [+] Sí Fichero Internet / [-] Salir "_cp, 19, "+-");
+  bool wrote = false;
+  if (go == "+") {
+    s.MOPCION.set_text("6");
+    s.MINTERNET = "+";
+    s.M_COPIA = " ";
+    s.MCANTIDAD = static_cast<int>(records.size());
+    s.MCANTIDEC = 0;
+    s.MMAX = static_cast<int>(s.MMENUVAL.size());
+    s.bridge_missing_pages.clear();
+    wrote = true;
+    for (std::uint32_t recno : records) {
+      a.go(recno);
+      s.MDECLAR.set_text(joint ? "0" : std::to_string(a.number("DECLANUM").to_long()));
+      s.MMENUVIS = joint ? s.MMENUDECLA : s.MDECLAR.as_text();
+      s.MPOS = joint ? s.MMAX + 1 : static_cast<int>(s.MMENUVAL.find(s.MDECLAR.as_text().front())) + 1;
+      s.MCLASE = a.text("TIPDECLAR");
+      s.MNOMBREVIS = padl(std::to_string(s.MNUMERO.as_number().to_long()), 3) + "/" + s.MDECLAR.as_text() + ".- " +
+                     a.text("DECLANOM");
+      if (!IMPRCONT(s)) {
+        wrote = false;
+        shell_beep(s);
+        s.con.read_key();
+        bridge::end_income_batch(s);
+        break;
+      }
+      ++s.MCANTIDEC;
+    }
+  }
+  const bool class_letter = setting_on(s, "MMEMHACI");
+  mark(s, records, "RENIMPRES", wrote, [class_letter](const table::Area& r) {
+    return class_letter ? "+" + padr(r.text("TIPDECLAR"), 1) : std::string("+ ");
+  });
+}
+
+// A finished income return of a class the form takes.
+bool income_ready(Session& s, const table::Area& family) {
+  const std::string kind = family.text("ELEDECLAR");
+  if (kind != "I" && kind != "S" && kind != "C") return false;
+  if (kind == "C") {
+    const std::string tip = alltrim(family.text("TIPDECLAR"));
+    return tip == "O" || tip == "S";
+  }
+  for (char code : s.MMENUVAL) {
+    if (!locate(s, code)) continue;
+    const std::string tip = alltrim(lista(s).text("TIPDECLAR"));
+    if (tip != "O" && tip != "S") return false;
+  }
+  lista(s).go(s.MREGISLIS);
+  return true;
+}
+
 bool wealth_ready(const table::Area& family) { return family.text("PATIMPRES") == state::kWealthFinished; }
 
 }  // namespace
@@ -155,7 +239,10 @@ void IMPRDIRE(Session& s) {
       IMPDIRPA(s);
       release_lock(s);
     } else {
-      return tell(s, " ¡ OPCION NO DISPONIBLE !"_cp);
+      if (!income_ready(s, lista(s))) return tell(s, " ¡ RENTA SIN ACTIVAR !"_cp);
+      if (!take_lock(s, kIncomePrintLock, "¡ HAY OTRO USUARIO IMPRIMIENDO RENTAS CONTINUAS ! "_cp)) return;
+      IMPDIRRE(s);
+      release_lock(s);
     }
   }
 }

@@ -74,7 +74,7 @@ bool F_FICHEPAT(Session& s);
 void ENTIMPPA(Session& s);
 
 // Option 8 of the family menu: the bridge files of the current family
-// written directly (the wealth returns; the income returns are not offered yet).
+// written directly, the income or the wealth returns.
 void IMPRDIRE(Session& s);
 
 // The page functions.

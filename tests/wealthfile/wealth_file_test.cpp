@@ -333,6 +333,26 @@ TEST_F(WealthScreens, TheDirectPreparationRefusesAnUnfinishedWealthReturnAndAnsw
   EXPECT_EQ(field(13, 1, "PATIMPRES"), "+ ");
 }
 
+TEST_F(WealthScreens, TheDirectPreparationOfTheIncomeReturnsOfAFamily) {
+  add_person(s(), 12, 0, "FAMILIA 12", {{"ELEDECLAR", txt("C")}, {"TIPDECLAR", txt("O")}, {"RENIMPRES", txt("  ")}});
+  add_person(s(), 12, 1, "DECLARANTE 12", {{"TIPDECLAR", txt("O")}});
+  open_family();
+  s().MMENUDECLA = "1";
+  EXPECT_TRUE(run(IMPRDIRE, "1++-"));
+  EXPECT_TRUE(fs::exists(dir.path() / "AEAT" / "100" / "100012_0.REN"));
+  EXPECT_EQ(field(12, 0, "RENIMPRES"), "+ ");
+}
+
+TEST_F(WealthScreens, TheDirectPreparationRefusesAnUnfinishedIncomeReturn) {
+  add_person(s(), 12, 0, "FAMILIA 12", {{"ELEDECLAR", txt(" ")}});
+  add_person(s(), 12, 1, "DECLARANTE 12", {{"TIPDECLAR", txt("O")}});
+  open_family();
+  s().MMENUDECLA = "1";
+  EXPECT_TRUE(run(IMPRDIRE, "1x"));
+  EXPECT_NE(screen_row(s().con, 23).find("¡ RENTA SIN ACTIVAR !"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir.path() / "AEAT" / "100" / "100012_0.REN"));
+}
+
 // Each page declaration as long as the form's record after the marker.
 TEST(WealthPageLayouts, EveryPageIsAsLongAsItsRecord) {
   const std::map<std::string_view, int> stated = {
