@@ -140,6 +140,37 @@ TEST_F(WealthFile, TheHabitualHomeAndTheOtherUrbanProperty) {
   EXPECT_EQ(file.substr(file.find("<T71402000>") + 11, 1), " ");
 }
 
+// A non-resident living in France whose earlier return of the year paid
+// 400.00 of the 1,000.00 due.
+TEST_F(WealthFile, ANonResidentsComplementaryReturn) {
+  table::Area& a = s().areas->area(kAreaLista);
+  ASSERT_TRUE(a.go(1).ok() && a.lock_record().ok());
+  ASSERT_TRUE(a.put("DECLAEXT", txt("1")).ok());
+  a.unlock();
+  ASSERT_TRUE(a.go(2).ok() && a.lock_record().ok());
+  ASSERT_TRUE(a.put("DECLAPAIC", txt("FR")).ok());
+  ASSERT_TRUE(a.put("CUOTAEFE", Value::number(Decimal(400))).ok());
+  a.unlock();
+  s().patri.MCUOING = Decimal(1000);
+  ASSERT_TRUE(F_FICHEPAT(s()));
+  const std::string file = read_bytes(bridge("714012_1.PAT"));
+  const std::string one = file.substr(file.find("<T71401000>") + 12, 807);
+  const std::string foreign = std::string(5, ' ') + "00000" + std::string(53, ' ') + "00000" + std::string(88, ' ') +
+                              "0000000000" + std::string(30, ' ') + "00" + std::string(20, ' ') +
+                              "CL MAYOR 12 BI A 3 B" + std::string(30, ' ') + std::string(40, ' ') + "MADRID" +
+                              std::string(24, ' ') + std::string(100, ' ') + "28013     " + "MADRID" +
+                              std::string(24, ' ') + std::string(30, ' ') + "FR" + std::string(2 + 28, ' ') + "0";
+  EXPECT_EQ(one.substr(0, 1), "U");  // 600.00 left to pay, account on file
+  EXPECT_EQ(one.substr(99, 541), foreign);
+  EXPECT_EQ(one.substr(640, 5), "10000");  // non-resident, not the other flags
+  EXPECT_EQ(one.substr(679, 3), "001");    // no community, paid before
+  EXPECT_EQ(one.substr(794, 13), "0000000040000");
+  const std::string ten = file.substr(file.find("<T71410000>") + 12, 303);
+  EXPECT_EQ(ten.substr(277, 26), "0000000040000" "0000000060000");
+  const std::string d = file.substr(file.find("<T71411000>") + 12, 127);
+  EXPECT_EQ(d.substr(65, 27), "0000000060000" "0000000060000" "3");
+}
+
 TEST_F(WealthFile, AClassWithMoreItemsThanSlotsTakesASecondSheet) {
   s().patri.A_PAGINAPA[4] = 1;
   for (int n = 1; n <= 13; ++n) {
