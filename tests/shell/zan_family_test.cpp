@@ -137,14 +137,18 @@ TEST_F(FamilyLoop, AnOptionNoGuardRefusesCallsItsEntry) {
     const char* mode;  // MOPCION while the entry runs
   };
   // Family 14 has its wealth return to finish; family 15 has both finished.
-  const Case cases[] = {{"x114{Enter}4", "4"}, {"x112{Enter}7", "2"},
-                        {"x112{Enter}8", "2"}};
+  const Case cases[] = {{"x114{Enter}4", "4"}, {"x112{Enter}7", "2"}};
   for (const Case& c : cases) {
     ASSERT_FALSE(run(c.keys)) << c.keys;
     EXPECT_TRUE(text_at(con(), 23, 4, " ¡ OPCION NO DISPONIBLE !")) << c.keys;
     EXPECT_TRUE(text_at(con(), 1, 4, "Familia    : ")) << c.keys;
     EXPECT_EQ(user->s.MOPCION.as_text(), c.mode) << c.keys;
   }
+}
+
+TEST_F(FamilyLoop, OptionEightAsksWhichFilesToPrepare) {
+  ASSERT_FALSE(run("x112{Enter}8"));
+  EXPECT_TRUE(text_at(con(), 23, 4, "DECLARACION   [ ]  [-] Salir / [1] Renta / [2] Patrimonio"));
 }
 
 TEST_F(FamilyLoop, OptionFiveOpensTheIncomeResultViewerOnTheScreen) {
