@@ -12,6 +12,7 @@
 #include "shell/shell.h"
 #include "views/views.h"
 #include "wealth/wealth.h"
+#include "wealthfile/wealthfile.h"
 
 namespace tv {
 
@@ -36,6 +37,8 @@ constexpr EntryRow kEntries[] = {
     {"ENTRAMAN", ENTRAMAN},
     {"ENTRADES", ENTRADES},
     {"PREPAFAC", PREPAFAC},
+    {"ENTIMPPA", ENTIMPPA},
+    {"IMPRDIRE", IMPRDIRE},
 };
 
 const EntryRow* find_entry(std::string_view name) {

@@ -139,16 +139,20 @@ TEST_F(FamilyLoop, AnOptionNoGuardRefusesCallsItsEntry) {
   };
   // Family 14 has its wealth return to finish; family 15 has both finished.
   // Option 4 starts closing family 14 and finds it has no declarant record;
-  // option 7 finds no folder of last year; option 8 has no entry yet.
+  // option 7 finds no folder of last year.
   const Case cases[] = {{"x114{Enter}4", "4", " ¡ FALTA EL REGISTRO DEL DECLARANTE 1: NO SE PUEDE ACABAR !"},
-                        {"x112{Enter}7", "2", " ¡ SIN DATOS DEL AÑO ANTERIOR EN RENTA15: SOLO ESTE AÑO !"},
-                        {"x112{Enter}8", "2", " ¡ OPCION NO DISPONIBLE !"}};
+                        {"x112{Enter}7", "2", " ¡ SIN DATOS DEL AÑO ANTERIOR EN RENTA15: SOLO ESTE AÑO !"}};
   for (const Case& c : cases) {
     ASSERT_FALSE(run(c.keys)) << c.keys;
     EXPECT_TRUE(text_at(con(), 23, 4, c.prompt)) << c.keys;
     EXPECT_TRUE(text_at(con(), 1, 4, "Familia    : ")) << c.keys;
     EXPECT_EQ(user->s.MOPCION.as_text(), c.mode) << c.keys;
   }
+}
+
+TEST_F(FamilyLoop, OptionEightAsksWhichFilesToPrepare) {
+  ASSERT_FALSE(run("x112{Enter}8"));
+  EXPECT_TRUE(text_at(con(), 23, 4, "DECLARACION   [ ]  [-] Salir / [1] Renta / [2] Patrimonio"));
 }
 
 TEST_F(FamilyLoop, OptionFiveOpensTheIncomeResultViewerOnTheScreen) {

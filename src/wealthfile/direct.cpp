@@ -1,0 +1,250 @@
+// Option 8 of the family menu: the bridge files of the current family
+// written at once, without a print run, the income returns (form 100) or
+// the wealth returns (form 714), then marked as printed if the user wishes.
+#include <string>
+#include <vector>
+
+#include "incomefile/incomefile.h"
+#include "platform/table/table.h"
+#include "platform/text/text.h"
+#include "shell/records.h"
+#include "shell/shell.h"
+#include "wealth/wealth.h"
+#include "wealthfile/print_run.h"
+#include "wealthfile/wealthfile.h"
+
+namespace tv {
+
+namespace {
+
+table::Area& lista(Session& s) { return s.areas->area(kAreaLista); }
+
+void tell(Session& s, std::string_view text) {
+  shell_beep(s);
+  shell_clear_prompt(s);
+  s.con.write(23, 4, text);
+  s.con.read_key();
+}
+
+// The print run's task lock, tried once: a run of another user in progress
+// would meet its list tables open exclusively halfway through the family.
+bool take_lock(Session& s, int record, std::string_view busy) {
+  table::Area& texto = s.areas->area(kAreaTexto);
+  const bool locked = texto.go(static_cast<std::uint32_t>(record)).ok() && texto.lock_record().ok();
+  s.areas->select(kAreaLista);
+  if (!locked) tell(s, busy);
+  return locked;
+}
+
+void release_lock(Session& s) {
+  s.areas->area(kAreaTexto).unlock();
+  s.areas->select(kAreaLista);
+}
+
+std::string answer_at(Session& s, std::string_view text, int col, std::string_view codes, std::string_view box = {}) {
+  s.engine.set_confirm(false);
+  shell_beep(s);
+  shell_clear_prompt(s);
+  s.con.write(23, 4, text);
+  if (!box.empty()) s.con.write(23, col - 1, box);
+  Value answer = Value::text(" ");
+  std::string allowed(codes);
+  F_GET(s, 23, col, answer, "MOPCION", "#", {}, [&s, &answer, allowed] { return F_MENU(s, answer.as_text(), allowed); });
+  s.engine.read();
+  shell_restore_confirm(s);
+  return answer.as_text();
+}
+
+// The person record of a declarant code of the family.
+bool locate(Session& s, char code) {
+  table::Area& a = lista(s);
+  if (!a.go(s.MREGISLIS)) return false;
+  const Decimal family = a.number("RENTANUM");
+  for (; !a.eof() && a.number("RENTANUM") == family; a.skip())
+    if (a.number("DECLANUM") == Decimal(code - '0')) return true;
+  return false;
+}
+
+void header(Session& s, std::string_view title) {
+  s.con.restore(s.MPANTAMENU);
+  F_CENTRA(s, 3, 1, 78, title);
+}
+
+// The records the marking question writes, and the field.
+void mark(Session& s, const std::vector<std::uint32_t>& records, std::string_view field, bool wrote,
+          const std::function<std::string(const table::Area&)>& printed) {
+  const std::string answer = answer_at(s, "¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ?"_cp, 54, "+-",
+                                       "[ ] [+] Sí / [-] No"_cp);
+  if (!wrote) return;
+  for (std::uint32_t recno : records) {
+    s.areas->select(kAreaLista);
+    if (!lista(s).go(recno) || !RECLOCK(s, 0)) continue;
+    lista(s).put(field, Value::text(answer == "+" ? printed(lista(s)) : std::string(state::kWealthFinished)));
+    lista(s).unlock();
+  }
+}
+
+void IMPDIRPA(Session& s) {
+  header(s, " 1.8.1.- PREPARACION FICHEROS INTERNET DE PATRIMONIO ");
+  s.con.write(5, 6, "DECLARANTE");
+  s.con.write(5, 47, "OBLIGACION     IMPRESION");
+  std::vector<std::uint32_t> records;
+  for (std::size_t k = 0; k < s.MMENUVAL.size(); ++k) {
+    if (!locate(s, s.MMENUVAL[k])) continue;
+    records.push_back(lista(s).recno());
+    const int row = static_cast<int>(k) + 7;
+    s.con.write(row, 2, std::string(1, s.MMENUVAL[k]) + ".- " + lista(s).text("DECLANOM"));
+    s.con.write(row, 51, lista(s).text("PATOBLIG") == "+" ? "SI" : "NO");
+    s.con.write(row, 62, lista(s).text("PATIMPRES").starts_with('+') ? "IMPRESA  " : "PENDIENTE");
+  }
+  lista(s).go(s.MREGISLIS);
+  s.MDECLAEXT = lista(s).text("DECLAEXT");
+  const std::string go =
+      answer_at(s, "¿ PREPARAR ?  [ ]  [+] Sí Fichero Internet / [-] Salir"_cp, 19, "+-");
+  bool wrote = false;
+  if (go == "+") {
+    s.MOPCION.set_text("4");
+    s.MINTERNET = "+";
+    s.M_COPIA = " ";
+    s.MCANTIDAD = static_cast<int>(records.size());
+    s.MCANTIDEC = 0;
+    s.MMAX = static_cast<int>(s.MMENUVAL.size());
+    s.MPOS = s.MMAX;
+    s.bridge_missing_pages.clear();
+    wrote = true;
+    for (std::uint32_t recno : records) {
+      lista(s).go(recno);
+      s.MDECLAR.set_text(std::to_string(lista(s).number("DECLANUM").to_long()));
+      s.MMENUVIS = s.MDECLAR.as_text();
+      s.MNOMBREVIS = padl(std::to_string(s.MNUMERO.as_number().to_long()), 3) + "/" + s.MDECLAR.as_text() + ".- " +
+                     lista(s).text("DECLANOM");
+      if (!IMPPACON(s)) {
+        wrote = false;
+        shell_beep(s);
+        s.con.read_key();
+        wealthfile::end_wealth_batch(s);
+        break;
+      }
+      ++s.MCANTIDEC;
+      s.con.write(23, 4, "PREPARANDO PATRIMONIO INTERNET EN \\AEAT\\714\\ ...");
+    }
+  }
+  const std::string haci = padr(setting_text(s, "MMEMHACI"), 1);
+  mark(s, records, "PATIMPRES", wrote, [&haci](const table::Area&) { return "+" + haci; });
+}
+
+std::string class_name(std::string_view tip) {
+  if (tip == "O") return "ORDINARIA   ";
+  if (tip == "S") return "SIMPLIFICADA";
+  if (tip == "C") return "MODELO 104  ";
+  return space(12);
+}
+
+void IMPDIRRE(Session& s) {
+  header(s, " 1.8.1.- IMPRESION/PREPARACION DIRECTA DE RENTA ");
+  s.con.write(5, 47, "CLASE          IMPRESION");
+  table::Area& a = lista(s);
+  a.go(s.MREGISLIS);
+  s.MDECLAEXT = a.text("DECLAEXT");
+  const bool joint = a.text("ELEDECLAR") == state::kIncomeJoint;
+  std::vector<std::uint32_t> records;
+  if (joint) {
+    records.push_back(s.MREGISLIS);
+    s.con.write(1, 4, "Declarante : " + padl(std::to_string(s.MNUMERO.as_number().to_long()), 3) + "/0.- CONJUNTA : " +
+                          s.MNOMBRE.as_text());
+    s.con.write(7, 47, class_name(a.text("TIPDECLAR")));
+    s.con.write(7, 62, a.text("RENIMPRES").starts_with('+') ? "IMPRESA  " : "PENDIENTE");
+  } else {
+    s.con.write(5, 6, "DECLARANTE");
+    for (std::size_t k = 0; k < s.MMENUVAL.size(); ++k) {
+      if (!locate(s, s.MMENUVAL[k])) continue;
+      records.push_back(a.recno());
+      const int row = static_cast<int>(k) + 7;
+      s.con.write(row, 2, std::string(1, s.MMENUVAL[k]) + ".- " + a.text("DECLANOM"));
+      s.con.write(row, 47, class_name(a.text("TIPDECLAR")));
+      s.con.write(row, 62, a.text("RENIMPRES").starts_with('+') ? "IMPRESA  " : "PENDIENTE");
+    }
+  }
+  const std::string go = answer_at(s, "¿ PREPARAR ?  [ ]  [+] Sí Fichero Internet / [-] Salir "_cp, 19, "+-");
+  bool wrote = false;
+  if (go == "+") {
+    s.MOPCION.set_text("6");
+    s.MINTERNET = "+";
+    s.M_COPIA = " ";
+    s.MCANTIDAD = static_cast<int>(records.size());
+    s.MCANTIDEC = 0;
+    s.MMAX = static_cast<int>(s.MMENUVAL.size());
+    s.bridge_missing_pages.clear();
+    wrote = true;
+    for (std::uint32_t recno : records) {
+      a.go(recno);
+      s.MDECLAR.set_text(joint ? "0" : std::to_string(a.number("DECLANUM").to_long()));
+      s.MMENUVIS = joint ? s.MMENUDECLA : s.MDECLAR.as_text();
+      s.MPOS = joint ? s.MMAX + 1 : static_cast<int>(s.MMENUVAL.find(s.MDECLAR.as_text().front())) + 1;
+      s.MCLASE = a.text("TIPDECLAR");
+      s.MNOMBREVIS = padl(std::to_string(s.MNUMERO.as_number().to_long()), 3) + "/" + s.MDECLAR.as_text() + ".- " +
+                     a.text("DECLANOM");
+      if (!IMPRCONT(s)) {
+        wrote = false;
+        shell_beep(s);
+        s.con.read_key();
+        bridge::end_income_batch(s);
+        break;
+      }
+      ++s.MCANTIDEC;
+    }
+  }
+  const bool class_letter = setting_on(s, "MMEMHACI");
+  mark(s, records, "RENIMPRES", wrote, [class_letter](const table::Area& r) {
+    return class_letter ? "+" + padr(r.text("TIPDECLAR"), 1) : std::string("+ ");
+  });
+}
+
+// A finished income return of a class the form takes.
+bool income_ready(Session& s, const table::Area& family) {
+  const std::string kind = family.text("ELEDECLAR");
+  if (kind != "I" && kind != "S" && kind != "C") return false;
+  if (kind == "C") {
+    const std::string tip = alltrim(family.text("TIPDECLAR"));
+    return tip == "O" || tip == "S";
+  }
+  for (char code : s.MMENUVAL) {
+    if (!locate(s, code)) continue;
+    const std::string tip = alltrim(lista(s).text("TIPDECLAR"));
+    if (tip != "O" && tip != "S") return false;
+  }
+  lista(s).go(s.MREGISLIS);
+  return true;
+}
+
+bool wealth_ready(const table::Area& family) { return family.text("PATIMPRES") == state::kWealthFinished; }
+
+}  // namespace
+
+void IMPRDIRE(Session& s) {
+  s.MMENUVAL = s.MMENUDECLA.starts_with('0') ? s.MMENUDECLA.substr(1) : s.MMENUDECLA;
+  s.MMAX = static_cast<int>(s.MMENUVAL.size());
+  s.MPOS = 1;
+  for (;;) {
+    header(s, " 1.8.- IMPRESION/PREPARACION DIRECTA");
+    s.con.write(1, 4, "Familia    : " + padl(std::to_string(s.MNUMERO.as_number().to_long()), 3) + " " +
+                          s.MNOMBRE.as_text());
+    shell_ask(s, "DECLARACION   [ ]  [-] Salir / [1] Renta / [2] Patrimonio", "-12");
+    const std::string choice = s.MOPCION.as_text();
+    if (choice == "-") return;
+    lista(s).go(s.MREGISLIS);
+    if (choice == "2") {
+      if (!wealth_ready(lista(s))) return tell(s, "¡ PATRIMONIO SIN ACABAR !. Pulse una tecla ..."_cp);
+      if (!take_lock(s, kWealthPrintLock, "¡ HAY OTRO USUARIO IMPRIMIENDO PATRIMONIOS CONTINUOS ! "_cp)) return;
+      IMPDIRPA(s);
+      release_lock(s);
+    } else {
+      if (!income_ready(s, lista(s))) return tell(s, " ¡ RENTA SIN ACTIVAR !"_cp);
+      if (!take_lock(s, kIncomePrintLock, "¡ HAY OTRO USUARIO IMPRIMIENDO RENTAS CONTINUAS ! "_cp)) return;
+      IMPDIRRE(s);
+      release_lock(s);
+    }
+  }
+}
+
+}  // namespace tv

@@ -1,0 +1,43 @@
+// The wealth print run's passes, apart from its screens.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "shell/session.h"
+
+namespace tv {
+
+namespace wealthfile {
+
+// One run over LISTA16: limits, count, quantity, the family records this
+// run marked "P" (every mark it set is cleared again) and the returns whose
+// file was refused (never marked as printed).
+struct WealthBatch {
+  int lower = 0;
+  int upper = 999;
+  int count = 0;
+  int families = 0;  // eligible families the count met
+  int quantity = 0;
+  std::vector<std::uint32_t> marked;
+  std::vector<std::uint32_t> refused;
+};
+
+// Counts the pending returns of the finished families within the limits
+// that nobody holds, marking each such family "P" under its lock; the marks
+// of an earlier count of the run are cleared first.
+int count_wealth_batch(Session& s, WealthBatch& b);
+// The first `quantity` pending returns of the marked families, computed and
+// written. False, with the message on row 23, when the batch could not start.
+bool prepare_wealth_batch(Session& s, WealthBatch& b);
+// PATIMPRES "+" and MMEMHACI (printed) or "- " on the same returns, a
+// refused one left as it was; then every mark of the run is cleared.
+void mark_wealth_batch(Session& s, WealthBatch& b, bool printed);
+void release_wealth_batch(Session& s, WealthBatch& b);
+
+}  // namespace wealthfile
+
+// One person's wealth return of the run: computed and its file written.
+bool IMPPACON(Session& s);
+
+}  // namespace tv

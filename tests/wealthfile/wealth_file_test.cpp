@@ -1,0 +1,401 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "incomefile/expected_record.h"
+#include "shell/records_fixture.h"
+#include "support/screen.h"
+#include "shell/shell.h"
+#include "support/tempdir.h"
+#include "wealthfile/print_run.h"
+#include "wealthfile/wealthfile.h"
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test;
+
+std::string read_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+constexpr int kFamily = 12;
+
+// A data directory RENTA16 under a folder that stands for the drive root,
+// family 12 with declarant 1 living in Madrid, her bank account and a
+// computed wealth return: A_LIQUIPAT[n] = 1000 + n, every other figure
+// distinct.
+class WealthFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(data());
+    ship_into(data());
+    user = std::make_unique<User>(data());
+    ASSERT_TRUE(shell_configure(s()));
+    ASSERT_TRUE(shell_prepare_files(s()));
+    add_person(s(), kFamily, 0, "FAMILIA",
+               {{"CODIGVIA", txt("CL")}, {"NOMBRVIA", txt("MAYOR")}, {"NUMERVIA", txt("12 BI")},
+                {"ESCALVIA", txt("A")}, {"PISOVIA", txt("3")}, {"PUERTVIA", txt("B")}, {"CODIGPOS", txt("28013")},
+                {"MUNIC", txt("MADRID")}, {"PROVI", txt("MADRID")}, {"DECLAEXT", txt(" ")},
+                {"REGIMMAT", txt("G")}, {"REPRESDNI", txt("50000001R")}, {"REPRESNOM", txt("GESTORIA SOL")}});
+    add_person(s(), kFamily, 1, "GARCIA LOPEZ ANA",
+               {{"DECLADNI", txt("1234567L")}, {"COMUNIDAD", num(12)}, {"DECLADIS", txt("1")}});
+    add_record(s(), kAreaRenta,
+               {{"RENTANUM", num(kFamily)}, {"DECLANUM", num(1)}, {"CLAVE", txt("BA")},
+                {"TEXTO", txt("1221000418450200051332")}});
+    table::Area& a = s().areas->area(kAreaLista);
+    a.go_top();
+    s().MREGISLIS = a.recno();
+    s().MNUMERO.set_number(kFamily);
+    s().MDECLAR.set_text("1");
+    s().MOPCION.set_text("4");
+    s().MCANTIDAD = 1;
+    s().MCANTIDEC = 0;
+    s().MFECHA = Value::date(*Date::from_ymd(2017, 6, 5));
+    WealthState& w = s().patri;
+    for (int n = 1; n <= 24; ++n) w.A_LIQUIPAT[n] = Decimal(1000 + n);
+    for (int n : {1, 9, 10}) w.A_PAGINAPA[n] = 1;
+    w.MTOTBIE = Decimal("50001.11");
+    w.MBASIMP = Decimal("40002.22");
+    w.MDEDGEN = Decimal("30003.33");
+    w.MBASLIQ = Decimal("10004.44");
+    w.MSUMVIVHAB = Decimal("300005.55");
+    w.MSUMVIVEXE = Decimal("300000");
+    w.MBIENEXTR = Decimal("6.66");
+    w.MCUOINT = Decimal("2001.01");
+    w.MPATGENER = Decimal("2002.02");
+    w.MPATDIVIR = Decimal("2003.03");
+    w.MBASAHORRO = Decimal("2004.04");
+    w.MLIMIRP = Decimal("2005.05");
+    w.MCUOIRP = Decimal("2006.06");
+    w.MCUOAHORRO = Decimal("2007.07");
+    w.MPARINT = Decimal("2008.08");
+    w.MSUMCUO = Decimal("2009.09");
+    w.MDEDEXC = Decimal("2010.10");
+    w.MDEDLIM = Decimal("2011.11");
+    w.MCUOEFE = Decimal("2012.12");
+    w.MDEDEXT = Decimal("2016.16");
+    w.MBASCEU = Decimal("2017.17");
+    w.MPORCEU = Decimal("2018.18");
+    w.MDEDCEU = Decimal("2019.19");
+    w.MCUOMIN = Decimal("2020.20");
+    w.MCUOBONIF = Decimal("2021.21");
+    w.MCUOING = Decimal("1500");
+  }
+
+  Session& s() { return user->s; }
+  // A wealth item of family 12: its TEXTO padded, its value.
+  void item(int declarant, std::string clave, std::string texto, std::string_view valor) {
+    add_record(s(), kAreaRenta,
+               {{"RENTANUM", num(kFamily)}, {"DECLANUM", num(declarant)}, {"CLAVE", txt(std::move(clave))},
+                {"TEXTO", txt(std::move(texto))}, {"VALOR", Value::number(Decimal(valor))}});
+  }
+  fs::path data() const { return dir.path() / "RENTA16"; }
+  fs::path bridge(std::string_view name) const { return dir.path() / "AEAT" / "714" / name; }
+
+  TempDir dir;
+  std::unique_ptr<User> user;
+};
+
+TEST_F(WealthFile, AReturnWithOnlyTheAlwaysFlaggedPages) {
+  ASSERT_TRUE(F_FICHEPAT(s()));
+  EXPECT_EQ(s().M_DISCO, "\\AEAT\\714\\714012_1.PAT");
+  const std::string expected = expected_record("single_always_pages");
+  ASSERT_EQ(expected.size(), 17u + 311u + (12 + 807 + 286 + 12) + 3 * (12 + 300 + 12) + 390 + 303 + 127 + 18);
+  EXPECT_EQ(read_bytes(bridge("714012_1.PAT")), expected);
+}
+
+// The record of page `tag` ("02") after its marker, without the writer's
+// blanks, from a written file; empty when the file has no such page.
+std::string page_record(const std::string& file, std::string_view tag, int sheet = 1) {
+  const std::string open = "<T714" + std::string(tag) + "000>";
+  std::size_t at = 0;
+  for (int n = 0; n < sheet; ++n) {
+    at = file.find(open, at);
+    if (at == std::string::npos) return {};
+    at += open.size();
+  }
+  const std::size_t end = file.find("</T714" + std::string(tag) + "000>", at);
+  return file.substr(at + 1, end - at - 1 - 300);
+}
+
+TEST_F(WealthFile, TheHabitualHomeAndTheOtherUrbanProperty) {
+  s().patri.A_PAGINAPA[2] = 1;
+  item(1, "A ", "MH1234567VK4713S0001ABPISO CALLE MAYOR 12", "200000");
+  item(1, "A ", "U NO" + std::string(18, ' ') + "LOCAL", "50000");
+  item(1, "A ", "UV9872023VH5797S0001WXAPARTAMENTO PLAYA", "80000.50");
+  ASSERT_TRUE(F_FICHEPAT(s()));
+  const std::string file = read_bytes(bridge("714012_1.PAT"));
+  const std::string expected = expected_record("home_page2");
+  ASSERT_EQ(expected.size(), 1467u);
+  EXPECT_EQ(page_record(file, "02"), expected);
+  EXPECT_EQ(file.substr(file.find("<T71402000>") + 11, 1), " ");
+}
+
+// A non-resident living in France whose earlier return of the year paid
+// 400.00 of the 1,000.00 due.
+TEST_F(WealthFile, ANonResidentsComplementaryReturn) {
+  table::Area& a = s().areas->area(kAreaLista);
+  ASSERT_TRUE(a.go(1).ok() && a.lock_record().ok());
+  ASSERT_TRUE(a.put("DECLAEXT", txt("1")).ok());
+  a.unlock();
+  ASSERT_TRUE(a.go(2).ok() && a.lock_record().ok());
+  ASSERT_TRUE(a.put("DECLAPAIC", txt("FR")).ok());
+  ASSERT_TRUE(a.put("CUOTAEFE", Value::number(Decimal(400))).ok());
+  a.unlock();
+  s().patri.MCUOING = Decimal(1000);
+  ASSERT_TRUE(F_FICHEPAT(s()));
+  const std::string file = read_bytes(bridge("714012_1.PAT"));
+  const std::string one = file.substr(file.find("<T71401000>") + 12, 807);
+  const std::string foreign = std::string(5, ' ') + "00000" + std::string(53, ' ') + "00000" + std::string(88, ' ') +
+                              "0000000000" + std::string(30, ' ') + "00" + std::string(20, ' ') +
+                              "CL MAYOR 12 BI A 3 B" + std::string(30, ' ') + std::string(40, ' ') + "MADRID" +
+                              std::string(24, ' ') + std::string(100, ' ') + "28013     " + "MADRID" +
+                              std::string(24, ' ') + std::string(30, ' ') + "FR" + std::string(2 + 28, ' ') + "0";
+  EXPECT_EQ(one.substr(0, 1), "U");  // 600.00 left to pay, account on file
+  EXPECT_EQ(one.substr(99, 541), foreign);
+  EXPECT_EQ(one.substr(640, 5), "10000");  // non-resident, not the other flags
+  EXPECT_EQ(one.substr(679, 3), "001");    // no community, paid before
+  EXPECT_EQ(one.substr(794, 13), "0000000040000");
+  const std::string ten = file.substr(file.find("<T71410000>") + 12, 303);
+  EXPECT_EQ(ten.substr(277, 26), "0000000040000" "0000000060000");
+  const std::string d = file.substr(file.find("<T71411000>") + 12, 127);
+  EXPECT_EQ(d.substr(65, 27), "0000000060000" "0000000060000" "3");
+}
+
+TEST_F(WealthFile, AClassWithMoreItemsThanSlotsTakesASecondSheet) {
+  s().patri.A_PAGINAPA[4] = 1;
+  for (int n = 1; n <= 13; ++n) {
+    std::string name = "CUENTA " + std::string(n < 10 ? "0" : "") + std::to_string(n);
+    item(1, "D ", name, (Decimal("100.01") * Decimal(n)).to_string());
+  }
+  ASSERT_TRUE(F_FICHEPAT(s()));
+  const std::string file = read_bytes(bridge("714012_1.PAT"));
+  EXPECT_EQ(page_record(file, "04", 1), expected_record("deposits_page4_1"));
+  EXPECT_EQ(page_record(file, "04", 2), expected_record("deposits_page4_2"));
+  EXPECT_EQ(page_record(file, "04", 3), "");
+  const std::size_t second = file.find("<T71404000>", file.find("<T71404000>") + 1);
+  EXPECT_EQ(file.substr(second + 11, 1), "C");
+}
+
+TEST_F(WealthFile, TheCouplesCommonItemsComeFirstAtHalfTheirValue) {
+  s().patri.A_PAGINAPA[4] = 1;
+  item(1, "D ", "CUENTA PROPIA", "2000");
+  item(0, "D ", "CUENTA COMUN", "10000.01");
+  ASSERT_TRUE(F_FICHEPAT(s()));
+  const std::string slots = page_record(read_bytes(bridge("714012_1.PAT")), "04").substr(1, 2 * 74);
+  EXPECT_EQ(slots, "CUENTA COMUN" + std::string(29 + 20, ' ') + "0000000500001" + "CUENTA PROPIA" +
+                       std::string(28 + 20, ' ') + "0000000200000");
+}
+
+// Families of the print run: family records with their PATIMPRES and
+// CARACTER, persons with theirs.
+class WealthRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(data());
+    ship_into(data());
+    user = std::make_unique<User>(data());
+    ASSERT_TRUE(shell_configure(s()));
+    ASSERT_TRUE(shell_prepare_files(s()));
+  }
+  Session& s() { return user->s; }
+  fs::path data() const { return dir.path() / "RENTA16"; }
+  fs::path bridge(std::string_view name) const { return dir.path() / "AEAT" / "714" / name; }
+
+  void family(int n, std::string patimpres, std::string caracter, std::vector<std::string> persons) {
+    add_person(s(), n, 0, "FAMILIA " + std::to_string(n), {{"PATIMPRES", txt(patimpres)}, {"CARACTER", txt(caracter)}});
+    for (std::size_t p = 0; p < persons.size(); ++p)
+      add_person(s(), n, static_cast<int>(p) + 1, "PERSONA " + std::to_string(p + 1),
+                 {{"PATIMPRES", txt(persons[p])}, {"DECLADNI", txt("1234567L")}});
+  }
+  std::string field(int n, int declanum, std::string_view name) {
+    table::Area& a = s().areas->area(kAreaLista);
+    for (a.go_top(); !a.eof(); a.skip())
+      if (a.number("RENTANUM") == Decimal(n) && a.number("DECLANUM") == Decimal(declanum)) return a.text(name);
+    return "?";
+  }
+
+  TempDir dir;
+  std::unique_ptr<User> user;
+};
+
+TEST_F(WealthRun, TheFinishedFamiliesInsideTheLimitsArePreparedAndMarked) {
+  family(11, "- ", "  ", {"  "});        // below the lower limit
+  family(12, "- ", "  ", {"- ", "  "});  // two pending
+  family(13, "0 ", "  ", {"  "});        // no wealth return
+  family(14, "  ", "  ", {"  "});        // unfinished
+  family(15, "+ ", "R ", {"  "});        // held by a user
+  family(16, "+ ", "  ", {"+ "});        // all printed: eligible, adds nothing
+  wealthfile::WealthBatch b;
+  b.lower = 12;
+  b.upper = 16;
+  EXPECT_EQ(wealthfile::count_wealth_batch(s(), b), 2);
+  EXPECT_EQ(b.families, 2);
+  EXPECT_EQ(field(12, 0, "CARACTER"), " P");
+  EXPECT_EQ(field(15, 0, "CARACTER"), "R ");
+  b.quantity = 2;
+  ASSERT_TRUE(wealthfile::prepare_wealth_batch(s(), b));
+  EXPECT_TRUE(fs::exists(bridge("714012_1.PAT")));
+  EXPECT_TRUE(fs::exists(bridge("714012_2.PAT")));
+  EXPECT_FALSE(fs::exists(bridge("714011_1.PAT")));
+  wealthfile::mark_wealth_batch(s(), b, true);
+  EXPECT_EQ(field(12, 1, "PATIMPRES"), "+ ");
+  EXPECT_EQ(field(12, 2, "PATIMPRES"), "+ ");
+  EXPECT_EQ(field(11, 1, "PATIMPRES"), "  ");
+  EXPECT_EQ(field(12, 0, "CARACTER"), "  ");
+}
+
+TEST_F(WealthRun, AQuantityBelowTheCountLeavesTheLastReturnAndClearsItsFamily) {
+  family(12, "- ", "  ", {"  ", "  "});
+  family(13, "- ", "  ", {"  "});
+  wealthfile::WealthBatch b;
+  EXPECT_EQ(wealthfile::count_wealth_batch(s(), b), 3);
+  b.quantity = 2;
+  ASSERT_TRUE(wealthfile::prepare_wealth_batch(s(), b));
+  EXPECT_FALSE(fs::exists(bridge("714013_1.PAT")));
+  wealthfile::mark_wealth_batch(s(), b, false);
+  EXPECT_EQ(field(12, 1, "PATIMPRES"), "- ");
+  EXPECT_EQ(field(13, 1, "PATIMPRES"), "  ");
+  EXPECT_EQ(field(13, 0, "CARACTER"), "  ");
+}
+
+TEST_F(WealthRun, ARecountClearsTheMarksOfTheFirstCount) {
+  family(12, "- ", "  ", {"  "});
+  family(13, "- ", "  ", {"  "});
+  wealthfile::WealthBatch b;
+  EXPECT_EQ(wealthfile::count_wealth_batch(s(), b), 2);
+  b.lower = 13;
+  EXPECT_EQ(wealthfile::count_wealth_batch(s(), b), 1);
+  EXPECT_EQ(field(12, 0, "CARACTER"), "  ");
+  EXPECT_EQ(field(13, 0, "CARACTER"), " P");
+  wealthfile::release_wealth_batch(s(), b);
+  EXPECT_EQ(field(13, 0, "CARACTER"), "  ");
+}
+
+// Menu 3 and the direct preparation through the headless console.
+class WealthScreens : public WealthRun {
+ protected:
+  bool run(void (*entry)(Session&), std::string_view script) {
+    user->console->type(script);
+    s().MPANTAMENU = s().con.save_screen();
+    try {
+      entry(s());
+      return true;
+    } catch (const console::ScriptError&) {
+      return false;
+    }
+  }
+  // Family 12 open in the family menu.
+  void open_family() {
+    table::Area& a = s().areas->area(kAreaLista);
+    for (a.go_top(); !a.eof(); a.skip())
+      if (a.number("RENTANUM") == Decimal(12) && a.number("DECLANUM").is_zero()) break;
+    s().MREGISLIS = a.recno();
+    s().MNUMERO.set_number(12);
+    s().MMENUDECLA = "012";
+  }
+};
+
+TEST_F(WealthScreens, MenuThreeLimitsTwelveToTwelvePrepareAndMark) {
+  family(11, "- ", "  ", {"  "});
+  family(12, "- ", "  ", {"  ", "- "});
+  // Option 4, limits 12 and 12, the count kept, no erasing, prepare, mark, out.
+  EXPECT_TRUE(run(ENTIMPPA, "412{Enter}12{Enter}{Enter}{Enter} +-"));
+  EXPECT_TRUE(fs::exists(bridge("714012_1.PAT")));
+  EXPECT_TRUE(fs::exists(bridge("714012_2.PAT")));
+  EXPECT_FALSE(fs::exists(bridge("714011_1.PAT")));
+  EXPECT_EQ(field(12, 1, "PATIMPRES"), "+ ");
+  EXPECT_EQ(field(12, 2, "PATIMPRES"), "+ ");
+  EXPECT_EQ(field(12, 0, "CARACTER"), "  ");
+}
+
+TEST_F(WealthScreens, AnotherUsersRunRefusesMenuThreeAndTheDirectPreparation) {
+  family(12, "- ", "  ", {"  "});
+  User other(data());
+  ASSERT_TRUE(shell_configure(other.s));
+  ASSERT_TRUE(shell_prepare_files(other.s));
+  table::Area& texto = other.s.areas->area(kAreaTexto);
+  ASSERT_TRUE(texto.go(13).ok() && texto.lock_record().ok());
+  // The script ends at the message, which waits for a key.
+  EXPECT_FALSE(run(ENTIMPPA, "4"));
+  EXPECT_NE(screen_row(s().con, 23).find("¡ HAY OTRO USUARIO IMPRIMIENDO PATRIMONIOS CONTINUOS !"), std::string::npos);
+  open_family();
+  EXPECT_TRUE(run(IMPRDIRE, "2x"));
+  EXPECT_NE(screen_row(s().con, 23).find("¡ HAY OTRO USUARIO IMPRIMIENDO PATRIMONIOS CONTINUOS !"), std::string::npos);
+  EXPECT_FALSE(fs::exists(bridge("714012_1.PAT")));
+  EXPECT_EQ(field(12, 1, "PATIMPRES"), "  ");
+}
+
+TEST_F(WealthScreens, TheDirectPreparationWritesEveryDeclarantsFile) {
+  family(12, "- ", "  ", {"  ", "+ "});
+  open_family();
+  // Wealth, prepare, mark, out.
+  EXPECT_TRUE(run(IMPRDIRE, "2++-"));
+  EXPECT_TRUE(fs::exists(bridge("714012_1.PAT")));
+  EXPECT_TRUE(fs::exists(bridge("714012_2.PAT")));
+  EXPECT_EQ(field(12, 1, "PATIMPRES"), "+ ");
+  EXPECT_EQ(field(12, 2, "PATIMPRES"), "+ ");
+}
+
+TEST_F(WealthScreens, TheDirectPreparationRefusesAnUnfinishedWealthReturnAndAnswerMinusMarksNothing) {
+  family(12, "  ", "  ", {"  "});
+  open_family();
+  EXPECT_TRUE(run(IMPRDIRE, "2x"));
+  EXPECT_NE(screen_row(s().con, 23).find("¡ PATRIMONIO SIN ACABAR !"), std::string::npos);
+  EXPECT_FALSE(fs::exists(bridge("714012_1.PAT")));
+  family(13, "- ", "  ", {"+ "});
+  table::Area& a = s().areas->area(kAreaLista);
+  for (a.go_top(); !a.eof(); a.skip())
+    if (a.number("RENTANUM") == Decimal(13) && a.number("DECLANUM").is_zero()) break;
+  s().MREGISLIS = a.recno();
+  s().MNUMERO.set_number(13);
+  s().MMENUDECLA = "1";
+  // No file ("-" at the preparation), "-" at the marking: the printed mark stays.
+  EXPECT_TRUE(run(IMPRDIRE, "2--" "-"));
+  EXPECT_EQ(field(13, 1, "PATIMPRES"), "+ ");
+}
+
+TEST_F(WealthScreens, TheDirectPreparationOfTheIncomeReturnsOfAFamily) {
+  add_person(s(), 12, 0, "FAMILIA 12", {{"ELEDECLAR", txt("C")}, {"TIPDECLAR", txt("O")}, {"RENIMPRES", txt("  ")}});
+  add_person(s(), 12, 1, "DECLARANTE 12", {{"TIPDECLAR", txt("O")}});
+  open_family();
+  s().MMENUDECLA = "1";
+  EXPECT_TRUE(run(IMPRDIRE, "1++-"));
+  EXPECT_TRUE(fs::exists(dir.path() / "AEAT" / "100" / "100012_0.REN"));
+  EXPECT_EQ(field(12, 0, "RENIMPRES"), "+ ");
+}
+
+TEST_F(WealthScreens, TheDirectPreparationRefusesAnUnfinishedIncomeReturn) {
+  add_person(s(), 12, 0, "FAMILIA 12", {{"ELEDECLAR", txt(" ")}});
+  add_person(s(), 12, 1, "DECLARANTE 12", {{"TIPDECLAR", txt("O")}});
+  open_family();
+  s().MMENUDECLA = "1";
+  EXPECT_TRUE(run(IMPRDIRE, "1x"));
+  EXPECT_NE(screen_row(s().con, 23).find("¡ RENTA SIN ACTIVAR !"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir.path() / "AEAT" / "100" / "100012_0.REN"));
+}
+
+// Each page declaration as long as the form's record after the marker.
+TEST(WealthPageLayouts, EveryPageIsAsLongAsItsRecord) {
+  const std::map<std::string_view, int> stated = {
+      {"IMPPA1", 807},  {"IMPPA2", 1467}, {"IMPPA3", 1713}, {"IMPPA4", 2128},  {"IMPPA5", 2065}, {"IMPPA6", 1245},
+      {"IMPPA7", 1736}, {"IMPPA8", 1778}, {"IMPPA9", 390},  {"IMPPA10", 303}, {"IMPPAD", 127}};
+  const auto pages = wealth_page_layouts();
+  ASSERT_EQ(pages.size(), stated.size());
+  for (const layout::PageLayout* p : pages) {
+    EXPECT_EQ(p->length, stated.at(p->name)) << p->name;
+    EXPECT_EQ(layout::width(*p), p->length) << p->name;
+  }
+}
+
+}  // namespace
+}  // namespace tv
