@@ -605,6 +605,11 @@ void PREPAFAC(Session& s) {
   base.family = static_cast<int>(s.MNUMERO.as_number().to_long());
   s.MMENUVAL = s.MMENUDECLA;
   s.MMENSAJE = "/ [" + F_DECLA(s.MMENUVAL) + "] Declarantes";
+  // Closing calls this screen after the bank account one: its title and
+  // answer must not show through.
+  s.con.clear_box(2, 0, 24, 79);
+  s.con.restore(s.MPANTAMENU);
+  s.MDECLAR = Value::text(" ");
   F_PANTA(s, "fa");
   base.row14 = s.con.save(14, 1, 14, 78);
   s.con.write(17, 39, pic(Value::number(setting_number(s, "MMEMIVA"), 2, 0), "99", s));

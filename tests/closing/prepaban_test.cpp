@@ -101,3 +101,28 @@ TEST_F(Prepaban, EscDuringEntryDiscardsTheChanges) {
 
 }  // namespace
 }  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Closing goes from the bank account screen straight to the invoice one:
+// nothing of the first may show on the second.
+TEST_F(Prepaban, TheInvoiceScreenAfterTheBankOneShowsItsOwnTitleAndABlankAnswer) {
+  Session& s = open("-{F9}-", 12, "1");
+  std::string title, prompt;
+  s.con.bind(console::kF9, [&] {
+    title = screen_row(con(), 3);
+    prompt = screen_row(con(), 23);
+  });
+  ASSERT_TRUE(runs_to_end(con(), [&] {
+    PREPABAN(s);
+    shell_call(s, "PREPAFAC");
+  }));
+  EXPECT_NE(title.find(" FACTURA DE LA DECLARACION "), std::string::npos) << title;
+  EXPECT_EQ(title.find("BANCARIA"), std::string::npos) << title;
+  EXPECT_EQ(title.find("ACABAR"), std::string::npos) << title;
+  EXPECT_NE(prompt.find("DECLARANTE?  [ ]"), std::string::npos) << prompt;
+}
+
+}  // namespace
+}  // namespace tv::test

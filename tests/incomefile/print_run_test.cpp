@@ -296,5 +296,20 @@ TEST_F(PrintMenu, LimitsTheWrongWayRoundAreAskedAgain) {
   EXPECT_TRUE(text_at(s().con, 12, 10, "¡ LIMITES NO VALIDOS !"));
 }
 
+// The notice of wrong limits goes once they are right, and the frame of
+// the screen stays whole on its row.
+TEST_F(PrintMenu, TheNoticeOfWrongLimitsGoesAndLeavesTheFrame) {
+  joint(12);
+  // Sides of a frame on the menu background the screen starts from.
+  for (int r = 12; r <= 13; ++r) {
+    s().con.write(r, 0, "|");
+    s().con.write(r, 79, "|");
+  }
+  EXPECT_FALSE(run("620{Enter}10{Enter}0{Enter}999{Enter}"));
+  const std::string blank_row = screen_row(s().con, 13);
+  ASSERT_EQ(blank_row, "|" + std::string(78, ' ') + "|");
+  EXPECT_EQ(screen_row(s().con, 12), blank_row);
+}
+
 }  // namespace
 }  // namespace tv::test
