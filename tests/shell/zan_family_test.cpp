@@ -127,7 +127,7 @@ TEST_F(FamilyLoop, GuardsInTheirOrderWithTheirMessages) {
     EXPECT_TRUE(text_at(con(), 1, 4, "Familia    :  " + std::string(c.family))) << c.family << c.option;
   }
   // The message goes with the next prompt only.
-  ASSERT_FALSE(run("x112{Enter}58 "));
+  ASSERT_FALSE(run("x112{Enter}58-"));
   EXPECT_TRUE(text_at(con(), 23, 4, "¿ OPCION ?    [ ]  [-] Salir    "));
 }
 

@@ -230,15 +230,13 @@ TEST_F(Zan, MaintenanceOffersImportWhenAnActivityFileIsThere) {
   EXPECT_TRUE(text_at(con(), 23, 4, "¿ CONTINUAR ? [ ]  [+] Sí / [-] Salir"));
 }
 
-TEST_F(Zan, AnEntryFunctionNotBuiltGivesItsMessageAndTheMenuGoesOn) {
-  ASSERT_FALSE(run("x61"));
-  // Over the main background, restored for the entry function.
-  EXPECT_TRUE(main_background().put(23, 4, " ¡ OPCION NO DISPONIBLE !").matches(con()));
-  ASSERT_FALSE(run("x61 "));
-  EXPECT_TRUE(text_at(con(), 8, 18, "[1] Modificar Cabecera Impresos"));
-  EXPECT_TRUE(text_at(con(), 23, 4, "¿ OPCION ?    [ ]  [-] Salir"));
-  ASSERT_FALSE(run("x6-"));
-  EXPECT_TRUE(main_menu().matches(con()));
+// Every menu option has its entry function now; a name that the registry
+// does not hold still gives the message, and a key goes back to the caller.
+TEST_F(Zan, AnEntryFunctionNotBuiltGivesItsMessageAndTheCallerGoesOn) {
+  User u(dir.path(), "x");
+  EXPECT_FALSE(shell_call(u.s, "ENTRANADA"));
+  EXPECT_TRUE(text_at(*u.console, 23, 4, " ¡ OPCION NO DISPONIBLE !"));
+  EXPECT_THROW(u.console->read_key(), console::ScriptError);  // the "x" was read
 }
 
 TEST_F(Zan, ExitQuestionOverTheTitle) {
