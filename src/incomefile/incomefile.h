@@ -93,6 +93,22 @@ void mark_income_batch(Session& s, PrintBatch& batch, bool printed);
 // Clears position 1 of CARACTER on every family the run marked.
 void release_income_batch(Session& s, PrintBatch& batch);
 
+// A family of LISTA16 as both print runs walk it: its own record and its
+// persons' records.
+struct FamilyRecords {
+  int number = 0;
+  std::uint32_t family = 0;
+  std::vector<std::uint32_t> persons;
+};
+// Every family within the limits, in number order.
+std::vector<FamilyRecords> families_between(Session& s, int lower, int upper);
+// The family's declarant codes: "012" with a spouse, else "1", then the
+// children who file.
+std::string family_codes(Session& s, const FamilyRecords& f);
+// The family globals of a run (MMENUDECLA, MMENUVAL, MNUMERO, MREGISLIS,
+// MDECLAEXT), work area 5 on the family record.
+void set_batch_family(Session& s, const FamilyRecords& f);
+
 }  // namespace bridge
 
 // Menu 2: the income print run, reserved to one user by the task lock of

@@ -14,33 +14,10 @@ namespace tv::bridge {
 
 namespace {
 
-// A family of LISTA16: its own record and its persons' records.
-struct FamilyRecords {
-  int number = 0;
-  std::uint32_t family = 0;
-  std::vector<std::uint32_t> persons;
-};
-
 table::Area& lista(Session& s) { return s.areas->area(kAreaLista); }
 
 int whole_of(const table::Area& a, std::string_view field) { return static_cast<int>(a.number(field).to_long()); }
 
-// Every family within the limits, in number order.
-std::vector<FamilyRecords> families_between(Session& s, int lower, int upper) {
-  std::vector<FamilyRecords> out;
-  table::Area& a = lista(s);
-  for (table::Status st = a.go_top(); st && !a.eof(); st = a.skip()) {
-    int number = whole_of(a, "RENTANUM");
-    if (number < lower || number > upper) continue;
-    if (out.empty() || out.back().number != number) out.push_back({number, 0, {}});
-    if (whole_of(a, "DECLANUM") == kFamilyRecord)
-      out.back().family = a.recno();
-    else
-      out.back().persons.push_back(a.recno());
-  }
-  std::erase_if(out, [](const FamilyRecords& f) { return f.family == 0; });
-  return out;
-}
 
 bool is_pending(const table::Area& a) {
   std::string tip = alltrim(a.text("TIPDECLAR"));
@@ -81,31 +58,6 @@ std::vector<FamilyRecords> marked_families(Session& s, const PrintBatch& batch) 
   for (const FamilyRecords& f : families_between(s, 0, 999))
     if (std::find(batch.marked.begin(), batch.marked.end(), f.family) != batch.marked.end()) out.push_back(f);
   return out;
-}
-
-// The family's declarant codes: "012" with a spouse, else "1", then the
-// children who file.
-std::string family_codes(Session& s, const FamilyRecords& f) {
-  table::Area& a = lista(s);
-  std::string children;
-  bool spouse = false;
-  for (std::uint32_t person : f.persons) {
-    a.go(person);
-    int n = whole_of(a, "DECLANUM");
-    if (n == kSpouse) spouse = true;
-    if (n > kSpouse) children += std::to_string(n);
-  }
-  return (spouse ? "012" : "1") + children;
-}
-
-void set_family(Session& s, const FamilyRecords& f) {
-  s.MMENUDECLA = family_codes(s, f);
-  s.MMENUVAL = s.MMENUDECLA.starts_with('0') ? s.MMENUDECLA.substr(1) : s.MMENUDECLA;
-  table::Area& a = lista(s);
-  a.go(f.family);
-  s.MNUMERO.set_number(f.number);
-  s.MREGISLIS = f.family;
-  s.MDECLAEXT = a.text("DECLAEXT");
 }
 
 void set_return(Session& s, std::uint32_t recno) {
@@ -153,6 +105,46 @@ bool open_batch(Session& s) {
 
 }  // namespace
 
+std::vector<FamilyRecords> families_between(Session& s, int lower, int upper) {
+  std::vector<FamilyRecords> out;
+  table::Area& a = lista(s);
+  for (table::Status st = a.go_top(); st && !a.eof(); st = a.skip()) {
+    int number = whole_of(a, "RENTANUM");
+    if (number < lower || number > upper) continue;
+    if (out.empty() || out.back().number != number) out.push_back({number, 0, {}});
+    if (whole_of(a, "DECLANUM") == kFamilyRecord)
+      out.back().family = a.recno();
+    else
+      out.back().persons.push_back(a.recno());
+  }
+  std::erase_if(out, [](const FamilyRecords& f) { return f.family == 0; });
+  return out;
+}
+
+std::string family_codes(Session& s, const FamilyRecords& f) {
+  table::Area& a = lista(s);
+  std::string children;
+  bool spouse = false;
+  for (std::uint32_t person : f.persons) {
+    a.go(person);
+    int n = whole_of(a, "DECLANUM");
+    if (n == kSpouse) spouse = true;
+    if (n > kSpouse) children += std::to_string(n);
+  }
+  return (spouse ? "012" : "1") + children;
+}
+
+void set_batch_family(Session& s, const FamilyRecords& f) {
+  s.MMENUDECLA = family_codes(s, f);
+  s.MMENUVAL = s.MMENUDECLA.starts_with('0') ? s.MMENUDECLA.substr(1) : s.MMENUDECLA;
+  table::Area& a = lista(s);
+  a.go(f.family);
+  s.MNUMERO.set_number(f.number);
+  s.MREGISLIS = f.family;
+  s.MDECLAEXT = a.text("DECLAEXT");
+}
+
+
 void release_income_batch(Session& s, PrintBatch& batch) {
   for (std::uint32_t recno : batch.marked) set_batch_mark(s, recno, ' ', false);
   batch.marked.clear();
@@ -179,7 +171,7 @@ bool prepare_income_batch(Session& s, PrintBatch& batch) {
   batch.refused.clear();
   if (!open_batch(s)) return false;
   for (auto& [family, returns] : batch_returns(s, batch)) {
-    set_family(s, family);
+    set_batch_family(s, family);
     for (std::uint32_t recno : returns) {
       set_return(s, recno);
       if (!IMPRCONT(s)) refuse_return(s, batch, recno);

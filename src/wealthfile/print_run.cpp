@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "incomefile/incomefile.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/records.h"
@@ -18,30 +19,11 @@ namespace tv::wealthfile {
 
 namespace {
 
-struct FamilyRecords {
-  int number = 0;
-  std::uint32_t family = 0;
-  std::vector<std::uint32_t> persons;
-};
+using bridge::FamilyRecords;
+using bridge::families_between;
 
 table::Area& lista(Session& s) { return s.areas->area(kAreaLista); }
 int whole_of(const table::Area& a, std::string_view field) { return static_cast<int>(a.number(field).to_long()); }
-
-std::vector<FamilyRecords> families_between(Session& s, int lower, int upper) {
-  std::vector<FamilyRecords> out;
-  table::Area& a = lista(s);
-  for (table::Status st = a.go_top(); st && !a.eof(); st = a.skip()) {
-    int number = whole_of(a, "RENTANUM");
-    if (number < lower || number > upper) continue;
-    if (out.empty() || out.back().number != number) out.push_back({number, 0, {}});
-    if (whole_of(a, "DECLANUM") == kFamilyRecord)
-      out.back().family = a.recno();
-    else
-      out.back().persons.push_back(a.recno());
-  }
-  std::erase_if(out, [](const FamilyRecords& f) { return f.family == 0; });
-  return out;
-}
 
 // A finished wealth return: PATIMPRES of the family "-" or "+".
 bool finished(const table::Area& a) {
@@ -73,27 +55,8 @@ bool set_batch_mark(Session& s, std::uint32_t recno, char mark, bool unless_rese
   return a.put("CARACTER", Value::text(caracter)).ok();
 }
 
-std::string family_codes(Session& s, const FamilyRecords& f) {
-  table::Area& a = lista(s);
-  std::string children;
-  bool spouse = false;
-  for (std::uint32_t person : f.persons) {
-    a.go(person);
-    int n = whole_of(a, "DECLANUM");
-    if (n == kSpouse) spouse = true;
-    if (n > kSpouse) children += std::to_string(n);
-  }
-  return (spouse ? "012" : "1") + children;
-}
-
 void set_family(Session& s, const FamilyRecords& f) {
-  s.MMENUDECLA = family_codes(s, f);
-  s.MMENUVAL = s.MMENUDECLA.starts_with('0') ? s.MMENUDECLA.substr(1) : s.MMENUDECLA;
-  table::Area& a = lista(s);
-  a.go(f.family);
-  s.MNUMERO.set_number(f.number);
-  s.MREGISLIS = f.family;
-  s.MDECLAEXT = a.text("DECLAEXT");
+  bridge::set_batch_family(s, f);
   s.MMAX = 1;
 }
 
