@@ -109,6 +109,16 @@ std::string family_codes(Session& s, const FamilyRecords& f);
 // MDECLAEXT), work area 5 on the family record.
 void set_batch_family(Session& s, const FamilyRecords& f);
 
+// The prompts that the print runs of both returns share: a message on
+// row 23 until a key; the name of a family's first record, or `missing`; a
+// three-digit family number typed at (row, col) after `label`; and a
+// one-character answer on row 23 after `text` (with `box` just left of it
+// when the answer stands away from the text), one of `codes`.
+void tell(Session& s, std::string_view text);
+std::string family_name(Session& s, int family, std::string_view missing);
+int entered_number(Session& s, int row, int col, std::string_view label, int value);
+std::string answer_at(Session& s, std::string_view text, int col, std::string_view codes, std::string_view box = {});
+
 }  // namespace bridge
 
 // Menu 2: the income print run, reserved to one user by the task lock of

@@ -8,9 +8,58 @@
 
 namespace tv {
 
+namespace bridge {
+
+void tell(Session& s, std::string_view text) {
+  shell_beep(s);
+  shell_clear_prompt(s);
+  s.con.write(23, 4, text);
+  s.con.read_key();
+}
+
+std::string family_name(Session& s, int family, std::string_view missing) {
+  table::Area& a = s.areas->area(kAreaLista);
+  for (table::Status st = a.go_top(); st && !a.eof(); st = a.skip())
+    if (a.number("RENTANUM") == Decimal(family)) return a.text("DECLANOM");
+  return std::string(missing);
+}
+
+int entered_number(Session& s, int row, int col, std::string_view label, int value) {
+  Value var = Value::number(value, 3, 0);
+  s.con.write(row, 10, label);
+  F_GET(s, row, col, var, "MRENTA", "999", {}, {});
+  s.engine.read();
+  return static_cast<int>(var.as_number().to_long());
+}
+
+std::string answer_at(Session& s, std::string_view text, int col, std::string_view codes, std::string_view box) {
+  s.engine.set_confirm(false);
+  shell_beep(s);
+  shell_clear_prompt(s);
+  s.con.write(23, 4, text);
+  if (!box.empty()) s.con.write(23, col - 1, box);
+  Value answer = Value::text(" ");
+  std::string allowed(codes);
+  F_GET(s, 23, col, answer, "MOPCION", "#", {}, [&s, &answer, allowed] { return F_MENU(s, answer.as_text(), allowed); });
+  s.engine.read();
+  shell_restore_confirm(s);
+  return answer.as_text();
+}
+
+}  // namespace bridge
+
 namespace {
 
+using bridge::answer_at;
+using bridge::family_name;
+using bridge::tell;
+
 constexpr int kEntryCol = 37;  // one column after the 26-character labels
+
+int entered_number(Session& s, int row, std::string_view label, int value) {
+  return bridge::entered_number(s, row, kEntryCol, label, value);
+}
+
 constexpr int kNameCol = 41;
 const std::string kDitto = "\"";
 
@@ -45,12 +94,6 @@ void show_menu(Session& s) {
   show_options(s);
 }
 
-void tell(Session& s, std::string_view text) {
-  shell_beep(s);
-  shell_clear_prompt(s);
-  s.con.write(23, 4, text);
-  s.con.read_key();
-}
 
 // One print run at a time: the lock of RENTEXTO record 12, tried once.
 bool take_task_lock(Session& s) {
@@ -61,21 +104,7 @@ bool take_task_lock(Session& s) {
   return locked;
 }
 
-// The name of the first record of a family, or `missing`.
-std::string family_name(Session& s, int family, std::string_view missing) {
-  table::Area& a = s.areas->area(kAreaLista);
-  for (table::Status st = a.go_top(); st && !a.eof(); st = a.skip())
-    if (a.number("RENTANUM") == Decimal(family)) return a.text("DECLANOM");
-  return std::string(missing);
-}
 
-int entered_number(Session& s, int row, std::string_view label, int value) {
-  Value var = Value::number(value, 3, 0);
-  s.con.write(row, 10, label);
-  F_GET(s, row, kEntryCol, var, "MRENTA", "999", {}, {});
-  s.engine.read();
-  return static_cast<int>(var.as_number().to_long());
-}
 
 void ask_limits(Session& s, bridge::PrintBatch& b) {
   for (;;) {
@@ -113,21 +142,6 @@ void ask_quantity(Session& s, bridge::PrintBatch& b) {
   s.M_COPIA = copy.as_text();
 }
 
-// A one-character answer on row 23 after `text` (and `box` just left of it
-// when the answer stands away from the text).
-std::string answer_at(Session& s, std::string_view text, int col, std::string_view codes, std::string_view box = {}) {
-  s.engine.set_confirm(false);
-  shell_beep(s);
-  shell_clear_prompt(s);
-  s.con.write(23, 4, text);
-  if (!box.empty()) s.con.write(23, col - 1, box);
-  Value answer = Value::text(" ");
-  std::string allowed(codes);
-  F_GET(s, 23, col, answer, "MOPCION", "#", {}, [&s, &answer, allowed] { return F_MENU(s, answer.as_text(), allowed); });
-  s.engine.read();
-  shell_restore_confirm(s);
-  return answer.as_text();
-}
 
 void report_missing_pages(Session& s) {
   if (s.bridge_missing_pages.empty()) return;

@@ -17,6 +17,8 @@ namespace tv {
 
 namespace {
 
+using bridge::answer_at;
+
 table::Area& lista(Session& s) { return s.areas->area(kAreaLista); }
 
 void tell(Session& s, std::string_view text) {
@@ -41,19 +43,6 @@ void release_lock(Session& s) {
   s.areas->select(kAreaLista);
 }
 
-std::string answer_at(Session& s, std::string_view text, int col, std::string_view codes, std::string_view box = {}) {
-  s.engine.set_confirm(false);
-  shell_beep(s);
-  shell_clear_prompt(s);
-  s.con.write(23, 4, text);
-  if (!box.empty()) s.con.write(23, col - 1, box);
-  Value answer = Value::text(" ");
-  std::string allowed(codes);
-  F_GET(s, 23, col, answer, "MOPCION", "#", {}, [&s, &answer, allowed] { return F_MENU(s, answer.as_text(), allowed); });
-  s.engine.read();
-  shell_restore_confirm(s);
-  return answer.as_text();
-}
 
 // The person record of a declarant code of the family.
 bool locate(Session& s, char code) {

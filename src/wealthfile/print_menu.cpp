@@ -1,5 +1,6 @@
 // The screens of menu 3, "Imprimir Patrimonios": only the Internet files
 // can be prepared.
+#include "incomefile/incomefile.h"
 #include <string>
 
 #include "platform/table/table.h"
@@ -14,8 +15,15 @@ namespace tv {
 namespace {
 
 using wealthfile::WealthBatch;
+using bridge::answer_at;
+using bridge::family_name;
+using bridge::tell;
 
 constexpr int kEntryCol = 37;
+
+int entered_number(Session& s, int row, std::string_view label, int value) {
+  return bridge::entered_number(s, row, kEntryCol, label, value);
+}
 constexpr int kNameCol = 41;
 const std::string kDitto = "\"";
 
@@ -42,12 +50,6 @@ void show_menu(Session& s) {
   }
 }
 
-void tell(Session& s, std::string_view text) {
-  shell_beep(s);
-  shell_clear_prompt(s);
-  s.con.write(23, 4, text);
-  s.con.read_key();
-}
 
 bool take_task_lock(Session& s) {
   table::Area& texto = s.areas->area(kAreaTexto);
@@ -57,20 +59,7 @@ bool take_task_lock(Session& s) {
   return locked;
 }
 
-std::string family_name(Session& s, int family, std::string_view missing) {
-  table::Area& a = s.areas->area(kAreaLista);
-  for (table::Status st = a.go_top(); st && !a.eof(); st = a.skip())
-    if (a.number("RENTANUM") == Decimal(family)) return a.text("DECLANOM");
-  return std::string(missing);
-}
 
-int entered_number(Session& s, int row, std::string_view label, int value) {
-  Value var = Value::number(value, 3, 0);
-  s.con.write(row, 10, label);
-  F_GET(s, row, kEntryCol, var, "MRENTA", "999", {}, {});
-  s.engine.read();
-  return static_cast<int>(var.as_number().to_long());
-}
 
 void ask_limits(Session& s, WealthBatch& b) {
   for (;;) {
@@ -112,19 +101,6 @@ void ask_quantity(Session& s, WealthBatch& b) {
   s.M_COPIA = copy.as_text();
 }
 
-std::string answer_at(Session& s, std::string_view text, int col, std::string_view codes, std::string_view box = {}) {
-  s.engine.set_confirm(false);
-  shell_beep(s);
-  shell_clear_prompt(s);
-  s.con.write(23, 4, text);
-  if (!box.empty()) s.con.write(23, col - 1, box);
-  Value answer = Value::text(" ");
-  std::string allowed(codes);
-  F_GET(s, 23, col, answer, "MOPCION", "#", {}, [&s, &answer, allowed] { return F_MENU(s, answer.as_text(), allowed); });
-  s.engine.read();
-  shell_restore_confirm(s);
-  return answer.as_text();
-}
 
 void run_batch(Session& s) {
   WealthBatch b;
