@@ -42,6 +42,21 @@ bool IMPRRO17(Session& s);
 bool IMPRRO18(Session& s);
 bool IMPRRO19(Session& s);
 bool IMPR19B(Session& s);
+// Page 20: the record of the declaration's group of communities, and record
+// "26" when the landlords, the further amounts or the community's deduction
+// give it something to hold.
+bool IMPRRO20(Session& s);
+// The identification texts of the first six regional-deduction elements of
+// MMENUVIS: M_NONIF, M_NIF1, M_NIF2, M_NIF3.
+bool F_NIF_CA(Session& s);
+// The landlords of the persons' elements of the section: the first two with
+// a rent, and the further amounts of all of them added to M_VAL30.
+bool F_VAL_DA(Session& s, std::string_view persons, std::string_view section);
+// The landlord part of record "26" (opening the record for a community
+// below 13) with the community's deduction; false, and nothing written,
+// when it would hold only zeros.
+bool F_IMP_DA(Session& s, std::string_view persons, std::string_view section, int community,
+              const Decimal& deduction);
 bool IMPRD(Session& s);
 
 namespace form {
@@ -69,6 +84,9 @@ const layout::PageLayout& page_17();
 const layout::PageLayout& page_18();
 const layout::PageLayout& record_20();
 const layout::PageLayout& record_21();
+// The records of page 20: its five group records, the record of the
+// communities without a block and the landlord part of record "26".
+std::vector<const layout::PageLayout*> page_20();
 const layout::PageLayout& page_d();
 
 // The person record of `declanum` in the family of MREGISLIS, LISTA16 left
@@ -91,6 +109,20 @@ Decimal text_number(std::string_view text);
 
 // Sheets of a list: its elements over `per_sheet`, rounded up.
 int sheets(Session& s, std::string_view section, int per_sheet, std::string_view filter = "");
+
+// The form's dates are eight digits while a page writes them; the
+// program's own format comes back however the page ends.
+class EightDigitDates {
+ public:
+  explicit EightDigitDates(Session& s);
+  ~EightDigitDates();
+  EightDigitDates(const EightDigitDates&) = delete;
+  EightDigitDates& operator=(const EightDigitDates&) = delete;
+
+ private:
+  Session& s_;
+  DateFormat saved_;
+};
 
 }  // namespace form
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/decimal/decimal.h"
 #include "platform/device/device.h"
 
 namespace tv {
@@ -63,6 +64,19 @@ struct IncomeFileState {
   std::string M_NIFARRE;
   std::string M_NIEARRE;
   std::string MSUSPENDE = " ";
+
+  // Page 20. The identification texts of the regional-deduction elements:
+  // the first one's TEXTO 1-20 (M_NONIF), the first NIF of TEXTO 21-30, of
+  // 31-40 (nine characters, left-filled with "0") and the first TEXTO 41-60.
+  std::string M_NONIF, M_NIF1, M_NIF2, M_NIF3;
+  // The two landlords of the rented dwelling (M_NIF1 again, as the landlord
+  // part of the last record reuses it): identification, "1" when it is not
+  // a NIF, rent paid; and the further amounts of every element.
+  std::string M_NONIF1 = "0", M_NONIF2 = "0";
+  Decimal M_VAL291, M_VAL292, M_VAL30;
+  // The deduction of the declaration's community that the last record
+  // repeats.
+  Decimal M_DEDU_DA;
 };
 
 }  // namespace tv

@@ -564,18 +564,12 @@ bool read_page_one(Session& s, PageOne& p) {
   return true;
 }
 
-// Records "01" and "02" write their dates as eight digits.
-class EightDigitDates {
- public:
-  explicit EightDigitDates(Session& s) : s_(s), saved_(s.date_format) { s.date_format.pattern = "ddmmyyyy"; }
-  ~EightDigitDates() { s_.date_format = saved_; }
-
- private:
-  Session& s_;
-  DateFormat saved_;
-};
-
 }  // namespace
+
+form::EightDigitDates::EightDigitDates(Session& s) : s_(s), saved_(s.date_format) {
+  s.date_format.pattern = "ddmmyyyy";
+}
+form::EightDigitDates::~EightDigitDates() { s_.date_format = saved_; }
 
 // The person record of `declanum` in the family, from the family record on.
 bool form::go_person(Session& s, int declanum) {
@@ -627,7 +621,7 @@ const PageLayout& form::record_02() { return kRecord02; }
 namespace {
 
 bool write_record_02(Session& s, const PageOne& p) {
-  EightDigitDates dates(s);
+  form::EightDigitDates dates(s);
   const bool written = bridge::write_raw(s, "<T10002000> ") && write_page(s, kRecord02, &p);
   s.areas->select(kAreaRenta);
   return written;
@@ -642,7 +636,7 @@ bool IMPR1(Session& s) {
   PageOne p;
   if (!read_page_one(s, p)) return false;
   {
-    EightDigitDates dates(s);
+    form::EightDigitDates dates(s);
     if (!write_page(s, kRecord01, &p) || !bridge::write_raw(s, "</T10001000>")) return false;
   }
   return write_record_02(s, p);

@@ -402,11 +402,9 @@ bool IMPRRO13(Session& s) { return write_split_page(s, kPage13); }
 
 bool IMPRRO15(Session& s) {
   // The dates of the periods are written as eight digits.
-  const DateFormat usual = s.date_format;
-  s.date_format.pattern = "ddmmyyyy";
+  const form::EightDigitDates dates(s);
   s.areas->select(kAreaRenta);
   const bool written = write_page(s, kPage15);
-  s.date_format = usual;
   s.areas->select(kAreaRenta);
   return written;
 }

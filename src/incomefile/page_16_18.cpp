@@ -323,14 +323,10 @@ bool IMPRRO16(Session& s) {
   return written;
 }
 
-// The date of page 17 is written as eight digits; the program's format is
-// set back at once (page 18 writes no date).
+// The date of page 17 is written as eight digits (page 18 writes none).
 bool IMPRRO17(Session& s) {
-  const DateFormat usual = s.date_format;
-  s.date_format.pattern = "ddmmyyyy";
-  const bool written = write_in_renta(s, kPage17);
-  s.date_format = usual;
-  return written;
+  const form::EightDigitDates dates(s);
+  return write_in_renta(s, kPage17);
 }
 
 bool IMPRRO18(Session& s) { return write_in_renta(s, kPage18); }

@@ -180,11 +180,9 @@ const PageLayout kPage10{
 
 // The dates of page 9 are written as eight digits.
 bool write_with_eight_digit_dates(Session& s, const PageLayout& page, const void* data) {
-  const DateFormat usual = s.date_format;
-  s.date_format.pattern = "ddmmyyyy";
+  const form::EightDigitDates dates(s);
   s.areas->select(kAreaRenta);
   const bool written = write_page(s, page, data);
-  s.date_format = usual;
   s.areas->select(kAreaRenta);
   return written;
 }

@@ -9,14 +9,13 @@ namespace tv {
 
 namespace {
 
-// Every page function the file writer may ask for. The form pages fill
-// their rows as they are built; until then a page is left out of the file.
+// Every page function the file writer may ask for.
 constexpr std::array<IncomePage, 21> kIncomePages{{
     {"IMPR1", IMPR1},    {"IMPR2", IMPR2},    {"IMPRRO3", IMPRRO3},  {"IMPRRO4", IMPRRO4},
     {"IMPRRO5", IMPRRO5},  {"IMPRRO6", IMPRRO6},  {"IMPRRO7", IMPRRO7},  {"IMPRRO8", IMPRRO8},
     {"IMPRRO9", IMPRRO9},  {"IMPRRO10", IMPRRO10}, {"IMPRRO11", IMPRRO11}, {"IMPRRO12", IMPRRO12},
     {"IMPRRO13", IMPRRO13}, {"IMPRRO14", IMPRRO14}, {"IMPRRO15", IMPRRO15}, {"IMPRRO16", IMPRRO16},
-    {"IMPRRO17", IMPRRO17}, {"IMPRRO18", IMPRRO18}, {"IMPRRO19", IMPRRO19}, {"IMPRRO20", nullptr},
+    {"IMPRRO17", IMPRRO17}, {"IMPRRO18", IMPRRO18}, {"IMPRRO19", IMPRRO19}, {"IMPRRO20", IMPRRO20},
     {"IMPRD", IMPRD},
 }};
 
@@ -45,9 +44,17 @@ bool all_digits(std::string_view text) {
 
 }  // namespace
 
-std::vector<const layout::PageLayout*> income_page_layouts() { return {&form::record_01(), &form::record_02(), &form::page_2(), &form::page_3(), &form::page_4(),
-          &form::page_5(),    &form::page_6(),    &form::page_7(), &form::page_8(),
-          &form::page_9(), &form::page_10(), &form::page_11(), &form::page_12(), &form::page_13(), &form::page_14(), &form::page_15(), &form::page_16(), &form::page_17(), &form::page_18(), &form::record_20(), &form::record_21(), &form::page_d()}; }
+std::vector<const layout::PageLayout*> income_page_layouts() {
+  std::vector<const layout::PageLayout*> pages = {
+      &form::record_01(), &form::record_02(), &form::page_2(),    &form::page_3(),    &form::page_4(),
+      &form::page_5(),    &form::page_6(),    &form::page_7(),    &form::page_8(),    &form::page_9(),
+      &form::page_10(),   &form::page_11(),   &form::page_12(),   &form::page_13(),   &form::page_14(),
+      &form::page_15(),   &form::page_16(),   &form::page_17(),   &form::page_18(),   &form::record_20(),
+      &form::record_21()};
+  for (const layout::PageLayout* page : form::page_20()) pages.push_back(page);
+  pages.push_back(&form::page_d());
+  return pages;
+}
 
 std::span<const IncomePage> income_pages() { return kIncomePages; }
 

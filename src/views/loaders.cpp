@@ -437,6 +437,14 @@ int F_CONTAELE(Session& s, std::string_view persons, std::string_view section, i
   return (s.MLISTAELE + columns - 1) / columns;
 }
 
+bool each_element(Session& s, std::string_view persons, std::string_view section,
+                  const std::function<void(const table::Area&)>& visit) {
+  const LoadRequest r{kContaele, persons, section, section, 1, std::nullopt};
+  table::Status st = walk(s, r, [&](const Element& e) { visit(e.a.area); });
+  if (!st) records_ui::show_failure(s, st);
+  return static_cast<bool>(st);
+}
+
 std::string F_PERCE(Session& s, int position) {
   if (position > 1 && s.MMENUVIS.find('2') == std::string::npos) ++position;
   if (file_mode(s)) return std::to_string(position + 1);

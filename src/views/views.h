@@ -20,6 +20,7 @@
 // column 1, so character k of a line stands at column k.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@
 #include "platform/device/device.h"
 #include "platform/value/value.h"
 #include "shell/session.h"
+
+namespace tv::table {
+class Area;
+}
 
 namespace tv {
 
@@ -157,6 +162,12 @@ bool F_IMPRLIN(Session& s, std::string_view persons, std::string_view section, i
 // columns a sheet, rounded up; 0 when there is none.
 int F_CONTAELE(Session& s, std::string_view persons, std::string_view section, int columns,
                std::string_view filter);
+// Every element of the section for the persons, in the loaders' order and
+// by their person rule, for a page that reads an element's text and amounts
+// as they are stored: `visit` gets work area 3 on the element. False, with
+// the loaders' message, when the table could not be read.
+bool each_element(Session& s, std::string_view persons, std::string_view section,
+                  const std::function<void(const table::Area&)>& visit);
 // The label of the person at `position` of the reduction lists: "DECLAR.",
 // "CONYUG.", "HIJO n", or in the return-file modes the digit position + 1.
 // Without a spouse among the persons shown, position 2 is the first child.

@@ -235,9 +235,9 @@ TEST(BridgeNames, PagesTagsAndFiles) {
     EXPECT_EQ(bridge::income_open_tag(r.code, 1), r.open) << r.code;
     EXPECT_EQ(bridge::income_close_tag(r.code), r.close) << r.code;
   }
-  for (std::string name : {"IMPR1", "IMPR2", "IMPRRO3", "IMPRRO4", "IMPRRO5", "IMPRRO6", "IMPRRO7", "IMPRRO8", "IMPRRO9", "IMPRRO10", "IMPRRO11", "IMPRRO12", "IMPRRO13", "IMPRRO14", "IMPRRO15", "IMPRRO16", "IMPRRO17", "IMPRRO18", "IMPRRO19", "IMPRD"})
+  for (std::string name : {"IMPR1", "IMPR2", "IMPRRO3", "IMPRRO4", "IMPRRO5", "IMPRRO6", "IMPRRO7", "IMPRRO8", "IMPRRO9", "IMPRRO10", "IMPRRO11", "IMPRRO12", "IMPRRO13", "IMPRRO14", "IMPRRO15", "IMPRRO16", "IMPRRO17", "IMPRRO18", "IMPRRO19", "IMPRRO20", "IMPRD"})
     EXPECT_NE(find_income_page(name), nullptr) << name;
-  for (std::string name : {"IMPRRO20"}) EXPECT_EQ(find_income_page(name), nullptr) << name;
+  EXPECT_EQ(find_income_page("IMPRRO21"), nullptr);
   EXPECT_EQ(income_pages().size(), 21u);
   EXPECT_EQ(bridge::income_file_dos_path(7, "0"), "\\AEAT\\100\\100007_0.REN");
   EXPECT_EQ(bridge::income_file_dos_path(998, "8"), "\\AEAT\\100\\100998_8.REN");

@@ -16,97 +16,15 @@
 #include "incomefile/incomefile.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "shell/records_fixture.h"
 #include "shell/shell.h"
 #include "support/tempdir.h"
+
+#include "family40_fixture.h"
 
 namespace tv::test {
 namespace {
 
-std::string read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-const std::string kHead = "<T100020160A0000><AUX>" + std::string(70, ' ') + "1.00" + std::string(4, ' ') +
-                          "B00000000" + std::string(213, ' ') + "</AUX>";
-const std::string kTail = "</T100020160A0000>\r\n";
-
-// A single declarant of family 40 (declaration 1) with its cells A_LIQUI[n]
-// = n + n/100; the result and the earlier-return cell are set by each test.
-class LaterPages : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fs::create_directories(data());
-    ship_into(data());
-    user = std::make_unique<User>(data());
-    ASSERT_TRUE(shell_configure(s()));
-    ASSERT_TRUE(shell_prepare_files(s()));
-    s().MOPCION.set_text("6");
-    for (int n = 1; n <= 220; ++n) s().A_LIQUI[n] = Decimal(n) + Decimal(n) / Decimal(100);
-    s().A_LIQUI[143] = Decimal();
-    add_person(s(), 40, 0, "MARTIN ORTEGA, LUIS", {{"ELEDECLAR", txt("I")}});
-    add_person(s(), 40, 1, "MARTIN ORTEGA, LUIS", {{"TIPDECLAR", txt("O")}});
-    table::Area& a = s().areas->area(kAreaLista);
-    ASSERT_OK(a.locate([](const table::Area& r) {
-      return r.number("RENTANUM") == Decimal(40) && r.number("DECLANUM").is_zero();
-    }));
-    s().MNUMERO.set_number(40);
-    s().MREGISLIS = a.recno();
-    s().MDECLAR.set_text("1");
-    s().MMENUDECLA = "1";
-    s().MMENUVAL = "1";
-    s().MMENUVIS = "1";
-    s().MCLASE = "O";
-    s().MCANTIDAD = 1;
-    s().MCANTIDEC = 0;
-  }
-
-  Session& s() { return user->s; }
-  fs::path data() const { return dir.path() / "RENTA16"; }
-
-  void set_field(int declanum, std::string_view name, const Value& v) {
-    table::Area& a = s().areas->area(kAreaLista);
-    ASSERT_OK(a.locate([&](const table::Area& r) {
-      return r.number("RENTANUM") == Decimal(40) && r.number("DECLANUM") == Decimal(declanum);
-    }));
-    ASSERT_TRUE(a.found());
-    ASSERT_OK(a.lock_record());
-    ASSERT_OK(a.put(name, v));
-    a.unlock();
-  }
-
-  void bank_account(std::string account) {
-    add_record(s(), kAreaRenta,
-               {{"RENTANUM", num(40)}, {"DECLANUM", num(1)}, {"CLAVE", txt("BA")}, {"TEXTO", txt(account)}});
-  }
-
-  // What stands between the auxiliary record and the close of the envelope
-  // with only `pages` flagged (the payment document is always written) and
-  // the pages of the file writer's table.
-  std::string written(std::initializer_list<int> pages) {
-    s().A_PAGINA.fill(Decimal());
-    for (int p : pages) s().A_PAGINA[static_cast<std::size_t>(p)] = 1;
-    auto lookup = [](std::string_view name) { return find_income_page(name); };
-    EXPECT_TRUE(bridge::write_income_file(s(), lookup)) << rtrim(s().con.text(23, 0, 80));
-    const std::string bytes = read_bytes(dir.path() / "AEAT" / "100" / "100040_1.REN");
-    EXPECT_TRUE(bytes.starts_with(kHead));
-    EXPECT_TRUE(bytes.ends_with(kTail));
-    if (bytes.size() < kHead.size() + kTail.size()) return {};
-    return bytes.substr(kHead.size(), bytes.size() - kHead.size() - kTail.size());
-  }
-
-  std::string document() {
-    const std::string all = written({});
-    EXPECT_TRUE(all.starts_with("<T10027000> ")) << all.substr(0, 40);
-    EXPECT_TRUE(all.ends_with("</T10027000>"));
-    EXPECT_EQ(all.size(), 12u + 785u + 12u);
-    return all.size() < 24 ? std::string() : all.substr(12, all.size() - 24);
-  }
-
-  test::TempDir dir;
-  std::unique_ptr<User> user;
-};
+class LaterPages : public Family40Return {};
 
 // Balance line n opens the year at 100 + n, n + n/100 of it is applied;
 // line 7 is applied whole.

@@ -119,6 +119,12 @@ TEST(PageLayouts, EveryPageIsAsLongAsItsRecord) {
       {"IMPRRO19", 2446}, {"IMPR19B", 912},   {"IMPRD", 785},     {"IMPRRO14", 1281},
       {"IMPRRO9", 1922},  {"IMPRRO10", 1333}, {"IMPRRO11", 1109}, {"IMPRRO12", 1143}, {"IMPRRO13", 1015}, {"IMPRRO15", 1186},
       {"IMPRRO16", 851},  {"IMPRRO17", 1001}, {"IMPRRO18", 1094},
+      // Page 20: the group records with their 600 blanks, the community
+      // part of record "26" and its landlord part with the blanks, and the
+      // record of the communities without a block.
+      {"IMPRRO20 22", 685 + 600}, {"IMPRRO20 23", 558 + 600}, {"IMPRRO20 24", 585 + 600},
+      {"IMPRRO20 25", 683 + 600}, {"IMPRRO20 26", 619},       {"F_IMP_DA", 107 + 600},
+      {"IMPRRO20 0", 1196 + 18},
   };
   const std::vector<const PageLayout*> pages = income_page_layouts();
   EXPECT_FALSE(pages.empty());
