@@ -1,9 +1,11 @@
 // The income print run over a full office: 998 finished joint families, a
-// couple with sixteen elements each (work, real estate, movable capital,
+// couple with 21 elements each (work, real estate, movable capital,
 // activities in direct and objective estimation, attributed income and
-// special regimes, so that form pages 1 to 8 are written for every
-// return), counted, recomputed, their bridge files written and marked. The marking leaves the returns pending ("- ") so that
-// every iteration prepares the whole office again.
+// particular regimes, gains, reductions, family and regional deductions,
+// balances, so that every form page is written for every return),
+// counted, recomputed, their bridge files written and marked. The marking
+// leaves the returns pending ("- ") so that every iteration prepares the
+// whole office again.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,8 +34,8 @@ using namespace tv;
 using namespace tv::table;
 
 constexpr int kFamilies = 998;
-constexpr const char* kSections[] = {"A ", "A ", "B ", "C1", "C1", "D1", "D4", "D5",
-                                     "D6", "E2", "E3", "DA", "DC", "J1", "M4", "OD"};
+constexpr const char* kSections[] = {"A ", "A ", "B ", "C1", "C1", "D1", "D4", "D5", "D6", "E2", "E3",
+                                     "DA", "DC", "F3", "F4", "J1", "J2", "J4", "M4", "M5", "OD"};
 
 // The amounts that the form writes as codes, shares and counts of one
 // digit or a few stay within their fields: a rented flat owned whole, a
@@ -137,6 +140,13 @@ void BM_PrintRunOfTheWholeOffice(benchmark::State& state) {
     if (!prepared) die(table::Status::error("a return was refused: " + s.con.text(23, 0, 80)));
     bridge::mark_income_batch(s, batch, false);
   }
+  // Every page was written, page 20 with its community's group record and
+  // record "26" for the deduction it repeats.
+  if (!s.bridge_missing_pages.empty()) die(table::Status::error("pages not prepared: " + s.bridge_missing_pages.front()));
+  std::ifstream in(Office::get().data().parent_path() / "AEAT" / "100" / "100001_0.REN", std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* tag : {"</T10001000>", "</T10021000>", "</T10025000>", "</T10026000>", "</T10027000>"})
+    if (file.find(tag) == std::string::npos) die(table::Status::error(std::string("no ") + tag + " in the first file"));
 }
 BENCHMARK(BM_PrintRunOfTheWholeOffice)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -11,7 +11,8 @@
 #include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/session.h"
-#include "support/tempdir.h"
+#include "expected_record.h"
+#include "support/office_root.h"
 
 namespace tv {
 namespace {
@@ -19,16 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using bridge::PageLookup;
 
-std::string read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The envelope and the auxiliary record: "<AUX>", 70 blanks, "1.00", 4
-// blanks, the developer's identification, 213 blanks, "</AUX>".
-const std::string kHead = "<T100020160A0000><AUX>" + std::string(70, ' ') + "1.00" + std::string(4, ' ') +
-                          "B00000000" + std::string(213, ' ') + "</AUX>";
-const std::string kTail = "</T100020160A0000>\r\n";
+using test::kHead;
+using test::kTail;
+using test::read_bytes;
 
 // Page functions that write what a test can follow: the sheet number, and
 // on page 5 three sheets, on page 19 two, on page 7 none asked for.

@@ -11,6 +11,13 @@
 
 namespace tv::test {
 
+// What every income return file begins and ends with: the envelope and the
+// auxiliary record ("<AUX>", 70 blanks, "1.00", 4 blanks, the developer's
+// identification, 213 blanks, "</AUX>"), and the close of the envelope.
+inline const std::string kHead = "<T100020160A0000><AUX>" + std::string(70, ' ') + "1.00" + std::string(4, ' ') +
+                                 "B00000000" + std::string(213, ' ') + "</AUX>";
+inline const std::string kTail = "</T100020160A0000>\r\n";
+
 // The bytes between the first and the last "|" of each line of the file
 // that begins with "|", where "{N*c}" stands for N characters c and
 // "{xHH}" for the byte HH.

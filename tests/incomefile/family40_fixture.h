@@ -17,29 +17,19 @@
 #include "platform/text/text.h"
 #include "shell/records_fixture.h"
 #include "shell/shell.h"
-#include "support/tempdir.h"
+#include "expected_record.h"
+#include "support/office_root.h"
 
 namespace tv::test {
 
-inline std::string read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline const std::string kHead = "<T100020160A0000><AUX>" + std::string(70, ' ') + "1.00" + std::string(4, ' ') +
-                          "B00000000" + std::string(213, ' ') + "</AUX>";
-inline const std::string kTail = "</T100020160A0000>\r\n";
 
 // A single declarant of family 40 (declaration 1) with its cells A_LIQUI[n]
 // = n + n/100; the result and the earlier-return cell are set by each test.
-class Family40Return : public ::testing::Test {
+class Family40Return : public OfficeUnderRoot {
  protected:
   void SetUp() override {
-    fs::create_directories(data());
-    ship_into(data());
-    user = std::make_unique<User>(data());
-    ASSERT_TRUE(shell_configure(s()));
-    ASSERT_TRUE(shell_prepare_files(s()));
+    OfficeUnderRoot::SetUp();
+    if (HasFatalFailure()) return;
     s().MOPCION.set_text("6");
     for (int n = 1; n <= 220; ++n) s().A_LIQUI[n] = Decimal(n) + Decimal(n) / Decimal(100);
     s().A_LIQUI[143] = Decimal();
@@ -60,8 +50,6 @@ class Family40Return : public ::testing::Test {
     s().MCANTIDEC = 0;
   }
 
-  Session& s() { return user->s; }
-  fs::path data() const { return dir.path() / "RENTA16"; }
 
   void set_field(int declanum, std::string_view name, const Value& v) {
     table::Area& a = s().areas->area(kAreaLista);
@@ -114,8 +102,6 @@ class Family40Return : public ::testing::Test {
     a.unlock();
   }
 
-  test::TempDir dir;
-  std::unique_ptr<User> user;
 };
 
 }  // namespace tv::test

@@ -16,29 +16,15 @@
 #include "shell/shell.h"
 #include "support/damage.h"
 #include "support/screen.h"
-#include "support/tempdir.h"
+#include "support/office_root.h"
 
 namespace tv::test {
 namespace {
 
-std::string read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A data directory RENTA16 under a folder that stands for the drive root.
-class PrintRun : public ::testing::Test {
+class PrintRun : public OfficeUnderRoot {
  protected:
-  void SetUp() override {
-    fs::create_directories(data());
-    ship_into(data());
-    user = std::make_unique<User>(data());
-    ASSERT_TRUE(shell_configure(s()));
-    ASSERT_TRUE(shell_prepare_files(s()));
-  }
-
-  Session& s() { return user->s; }
-  fs::path data() const { return dir.path() / "RENTA16"; }
   fs::path bridge(std::string_view name) const { return dir.path() / "AEAT" / "100" / name; }
 
   void joint(int family, std::string renimpres = "  ", std::string caracter = "  ") {
@@ -72,8 +58,6 @@ class PrintRun : public ::testing::Test {
     return b;
   }
 
-  test::TempDir dir;
-  std::unique_ptr<User> user;
 };
 
 TEST_F(PrintRun, AJointFamilyGivesOneFileAndIsMarkedPrinted) {

@@ -21,19 +21,11 @@
 #include "platform/text/text.h"
 #include "shell/records_fixture.h"
 #include "shell/shell.h"
-#include "support/tempdir.h"
+#include "support/office_root.h"
 
 namespace tv::test {
 namespace {
 
-std::string read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-const std::string kHead = "<T100020160A0000><AUX>" + std::string(70, ' ') + "1.00" + std::string(4, ' ') +
-                          "B00000000" + std::string(213, ' ') + "</AUX>";
-const std::string kTail = "</T100020160A0000>\r\n";
 
 using PersonArray = PersonCells<> Session::*;
 
@@ -57,20 +49,15 @@ struct PersonAmount {
 // A joint return (declaration "0") with A_LIQUI[n] = n + n/100, so that two
 // cells never look alike; each test sets the totals its reductions are
 // split over.
-class ReductionPages : public ::testing::Test {
+class ReductionPages : public OfficeUnderRoot {
  protected:
   void SetUp() override {
-    fs::create_directories(data());
-    ship_into(data());
-    user = std::make_unique<User>(data());
-    ASSERT_TRUE(shell_configure(s()));
-    ASSERT_TRUE(shell_prepare_files(s()));
+    OfficeUnderRoot::SetUp();
+    if (HasFatalFailure()) return;
     s().MOPCION.set_text("6");
-    for (int n = 1; n <= 220; ++n) s().A_LIQUI[n] = Decimal(n) + Decimal(n) / Decimal(100);
+    distinct_cells(s());
   }
 
-  Session& s() { return user->s; }
-  fs::path data() const { return dir.path() / "RENTA16"; }
 
   // The family record of a joint family whose declarant codes are `codes`,
   // one person record for each code with its name, and the globals of its
@@ -175,8 +162,6 @@ class ReductionPages : public ::testing::Test {
     return bytes.substr(kHead.size(), bytes.size() - kHead.size() - kTail.size());
   }
 
-  test::TempDir dir;
-  std::unique_ptr<User> user;
   int elements = 0;
 };
 
