@@ -1,8 +1,12 @@
-// Writers killed at random moments on a shared table with three indexes,
-// and what the next open must find: every acknowledged record byte for byte,
-// the change under way when the writer died either whole or not there, and
-// every index holding exactly the records' keys in order. Used by the crash
-// test of the table engine and, for long runs, by tools/table-crash.
+// Writers killed on a shared table with three indexes, and what the next
+// open must find: every acknowledged record byte for byte, the change under
+// way when the writer died either whole or not there, and every index
+// holding exactly the records' keys in order. Used by the crash test of the
+// table engine and, for long runs, by tools/table-crash.
+//
+// Kills are placed by what the writer has said through its pipe, never by
+// the clock, so a loaded machine changes how long a run takes and nothing
+// else: the only timeouts are hang guards.
 //
 // The table's fields are laid out so that each key is a run of the record's
 // own bytes, which the check takes straight from the file: nothing here asks
@@ -12,17 +16,18 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
-#include <optional>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,6 +36,10 @@
 #include "platform/table/table.h"
 
 namespace tv::table::crash {
+
+// How long a wait may last before it counts as a hang. Nothing here is
+// timed, so it only has to outlast the slowest machine.
+constexpr std::chrono::seconds kHangGuard{120};
 
 // flag, RENTANUM 1-3, DECLANUM 4, APARTADO 5-6, CLAVE 7-8, TEXTO 9-38,
 // VALOR 39-52.
@@ -68,7 +77,9 @@ inline bool make_table(const std::filesystem::path& dir, std::string* error) {
 }
 
 // What a writer tells its parent through a pipe, one message a write (well
-// under the pipe's atomic size): 'I' before a change, 'A' once it returned.
+// under the pipe's atomic size): 'I' before a change, 'A' once it returned,
+// 'S' when it stopped inside an append as it was told to, 'F' when a call
+// failed.
 struct Message {
   char kind = 0;
   char op = 0;  // 'a' append, 'u' update, 'd' delete, 'r' recall
@@ -122,23 +133,66 @@ inline void fail_child(int fd, const Status& s) {
   _exit(3);
 }
 
+// Whether something came down the pipe, without waiting.
+inline bool readable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0;
+}
+
+// A single-attempt call tried again while another user holds what it
+// needs, up to the hang guard.
+inline Status retry_busy(const std::function<Status()>& attempt) {
+  const auto until = std::chrono::steady_clock::now() + kHangGuard;
+  Status s = attempt();
+  while (s.is_busy() && std::chrono::steady_clock::now() < until) {
+    ::usleep(200);
+    s = attempt();
+  }
+  return s;
+}
+
+// How a writer runs.
+struct WriterPlan {
+  unsigned seed = 1;
+  int id = 1;
+  // The only writer: it may change every record (`known` of them when it
+  // starts), not only those it appended.
+  bool sole = false;
+  std::uint32_t known = 0;
+  // When not negative, the first append from change `stop_at` on stops
+  // between its record write and its count write (every index marked as
+  // being written, the count not raised), says so with 'S' and waits there
+  // to be killed.
+  long stop_at = -1;
+  // When set, the writer ends before its next change once something came
+  // down this pipe.
+  int quit_fd = -1;
+};
+
 // A writer, in a child process: appends, updates of every field of records
-// it owns, deletions and recalls, until killed or `ops` are done. `owned`
-// holds the records it may change (those it appended, or every record when
-// it is the only writer: then `sole`).
-inline void writer(const std::filesystem::path& dir, int fd, unsigned seed, int id, bool sole, long ops,
-                   std::uint32_t known) {
-  std::mt19937 rng(seed);
+// it owns, deletions and recalls, until killed or told to quit.
+[[noreturn]] inline void writer(const std::filesystem::path& dir, int fd, const WriterPlan& plan) {
+  std::mt19937 rng(plan.seed);
   WorkAreas w(dir);
   Area& a = w.area(1);
   if (Status s = a.use_shared(kTable); !s) fail_child(fd, s);
   if (Status s = a.set_index(kIndexes); !s) fail_child(fd, s);
   w.set_deleted_hidden(false);
-  std::vector<std::uint32_t> owned;
-  if (sole) {
-    for (std::uint32_t r = 1; r <= known; ++r) owned.push_back(r);
+  long n = 0;
+  if (plan.stop_at >= 0) {
+    a.set_append_hook([&n, stop_at = plan.stop_at, fd] {
+      if (n < stop_at) return;
+      send(fd, Message{'S', 'a', 0, {}});
+      for (;;) ::pause();
+    });
   }
-  for (long n = 0; n < ops; ++n) {
+  std::vector<std::uint32_t> owned;
+  if (plan.sole) {
+    for (std::uint32_t r = 1; r <= plan.known; ++r) owned.push_back(r);
+  }
+  const std::string tag = "W" + std::to_string(plan.id) + "-";
+  for (;; ++n) {
+    if (plan.quit_fd >= 0 && readable(plan.quit_fd)) _exit(0);
     const int dice = std::uniform_int_distribution<int>(0, 99)(rng);
     Message m;
     m.kind = 'I';
@@ -148,7 +202,7 @@ inline void writer(const std::filesystem::path& dir, int fd, unsigned seed, int 
       std::vector<std::vector<FieldValue>> lists;
       std::vector<Message> intents;
       for (int i = 0; i < k; ++i) {
-        const Values v = random_values(rng, "W" + std::to_string(id) + "-" + std::to_string(n) + "." + std::to_string(i));
+        const Values v = random_values(rng, tag + std::to_string(n) + "." + std::to_string(i));
         Message one{'I', 'a', 0, {}};
         std::memcpy(one.bytes, record_of(' ', v).data(), kRecord);
         send(fd, one);
@@ -166,32 +220,23 @@ inline void writer(const std::filesystem::path& dir, int fd, unsigned seed, int 
       continue;
     }
     if (dice < 45 || owned.empty()) {
-      const Values v = random_values(rng, "W" + std::to_string(id) + "-" + std::to_string(n));
+      const Values v = random_values(rng, tag + std::to_string(n));
       m.op = 'a';
       std::memcpy(m.bytes, record_of(' ', v).data(), kRecord);
       send(fd, m);
       const std::vector<FieldValue> list = values_of(v);
-      Status s = a.append_record(list);
-      for (int tries = 0; s.is_busy() && tries < 1000; ++tries) {
-        ::usleep(200);
-        s = a.append_record(list);
-      }
-      if (!s) fail_child(fd, s);
+      if (Status s = retry_busy([&] { return a.append_record(list); }); !s) fail_child(fd, s);
       m.recno = a.recno();
       a.unlock();
       owned.push_back(m.recno);
     } else {
       m.recno = owned[std::uniform_int_distribution<std::size_t>(0, owned.size() - 1)(rng)];
       if (Status s = a.go(m.recno); !s) fail_child(fd, s);
-      Status s = a.lock_record();
-      for (int tries = 0; s.is_busy() && tries < 1000; ++tries) {
-        ::usleep(200);
-        s = a.lock_record();
-      }
+      Status s = retry_busy([&] { return a.lock_record(); });
       if (!s) fail_child(fd, s);
       if (dice < 80) {
-        const std::string tag = a.text("TEXTO");
-        const Values v = random_values(rng, tag.substr(0, tag.find(' ')));
+        const std::string texto = a.text("TEXTO");
+        const Values v = random_values(rng, texto.substr(0, texto.find(' ')));
         m.op = 'u';
         std::memcpy(m.bytes, record_of(a.deleted() ? '*' : ' ', v).data(), kRecord);
         send(fd, m);
@@ -208,7 +253,29 @@ inline void writer(const std::filesystem::path& dir, int fd, unsigned seed, int 
     m.kind = 'A';
     send(fd, m);
   }
-  _exit(0);
+}
+
+// Forks a writer that follows `plan`; `fd` gets the end of the pipe its
+// messages come through. -1 when no process or pipe could be made.
+inline pid_t start_writer(const std::filesystem::path& dir, const WriterPlan& plan, int& fd) {
+  int fds[2];
+  if (::pipe(fds) != 0) return -1;
+  // Room for what a writer sends while its parent reads another pipe.
+  ::fcntl(fds[0], F_SETPIPE_SZ, 1 << 20);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // A writer never outlives a parent that died before it could kill it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::close(fds[0]);
+    writer(dir, fds[1], plan);
+  }
+  ::close(fds[1]);
+  if (pid < 0) {
+    ::close(fds[0]);
+    return -1;
+  }
+  fd = fds[0];
+  return pid;
 }
 
 // What the parent knows: every acknowledged record, and the changes a dead
@@ -243,12 +310,16 @@ struct Expected {
 
 struct Report {
   int kills = 0;
+  int early = 0;        // kills after the writer's first 0-2 messages
+  int stopped = 0;      // kills inside an append the writer stopped in
+  int announced = 0;    // kills at the announcement of a change
   long records_checked = 0;
   long entries_checked = 0;
   long acknowledged = 0;
-  int rebuilt = 0;      // checks that found an index rebuilt
-  int whole = 0;        // changes under way found done
-  int undone = 0;       // and found not done
+  int rebuilt = 0;          // checks that found an index rebuilt
+  int indexes_rebuilt = 0;  // the index files those checks named
+  int whole = 0;            // changes under way found done
+  int undone = 0;           // and found not done
   std::vector<std::string> faults;
 };
 
@@ -275,7 +346,10 @@ inline void check(const std::filesystem::path& dir, Expected& e, Report& r) {
   if (s) s = a.set_index(kIndexes);
   if (s) s = a.go_top();
   if (!s) return fault("the table does not open: " + s.message());
-  if (!w.take_notice().empty()) ++r.rebuilt;
+  if (const std::string notice = w.take_notice(); !notice.empty()) {
+    ++r.rebuilt;
+    for (const std::string& name : kIndexes) r.indexes_rebuilt += notice.find(name) != std::string::npos;
+  }
   std::string bytes;
   if (!files::read_all(dir / (std::string(kTable) + ".DBF"), bytes)) return fault("the table cannot be read");
   const std::uint32_t count = static_cast<unsigned char>(bytes[4]) | static_cast<unsigned char>(bytes[5]) << 8 |
@@ -360,42 +434,110 @@ inline void check(const std::filesystem::path& dir, Expected& e, Report& r) {
   }
 }
 
-// Reads what a writer sent until `until`, or until it ends when `until` is
-// not set; how many messages came.
-inline long drain(int fd, std::vector<Message>& open, Expected& e,
-                  std::optional<std::chrono::steady_clock::time_point> until, std::vector<std::string>& faults) {
+// What a reading of a writer's messages met.
+struct Tally {
+  long messages = 0;
+  long acknowledged = 0;
+  bool reached = false;  // it stopped at the message it was asked to stop at
+};
+
+// True of the message after which a reading stops.
+using StopAt = std::function<bool(const Message&, const Tally&)>;
+
+// Reads a writer's messages one by one until `at` is true of the last one
+// read, until the writer has ended, or, when `ready_only`, until no more is
+// there. A writer silent for the hang guard is a fault.
+inline Tally drain(int fd, std::vector<Message>& open, Expected& e, std::vector<std::string>& faults,
+                   const StopAt& at = {}, bool ready_only = false) {
+  const int guard_ms = static_cast<int>(std::chrono::milliseconds(kHangGuard).count());
   Message m;
   std::size_t have = 0;
-  long got = 0;
+  Tally t;
   for (;;) {
-    int timeout = -1;
-    if (until && have == 0) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*until - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return got;
-      timeout = static_cast<int>(left.count());
-    }
+    const bool waiting = !ready_only || have > 0;
     pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, timeout) <= 0) {
-      if (until) continue;
-      return got;
+    const int ready = ::poll(&p, 1, waiting ? guard_ms : 0);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0 && !waiting) return t;
+    if (ready <= 0) {
+      faults.push_back("a writer sent nothing for " + std::to_string(kHangGuard.count()) + " s");
+      return t;
     }
     const ssize_t n = ::read(fd, reinterpret_cast<char*>(&m) + have, sizeof m - have);
-    if (n <= 0) return got;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return t;
     have += static_cast<std::size_t>(n);
     if (have < sizeof m) continue;
     have = 0;
-    ++got;
+    ++t.messages;
     if (m.kind == 'F') {
       faults.push_back(std::string("a writer failed: ") + std::string(m.bytes, strnlen(m.bytes, kRecord)));
-    } else {
+    } else if (m.kind != 'S') {
       e.take(m, open);
+      if (m.kind == 'A') ++t.acknowledged;
+    }
+    if (at && at(m, t)) {
+      t.reached = true;
+      return t;
     }
   }
 }
 
-// `kills` runs of a writer killed after a random time between min_ms and
-// max_ms, each followed by the check.
-inline Report run(const std::filesystem::path& dir, int kills, unsigned seed, int min_ms, int max_ms) {
+// Where a kill lands, by what the writer has said so far.
+struct Placement {
+  enum Kind { Early, InAppend, AtAnnouncement } kind;
+  // Early: the messages read first (0: the kill follows the fork).
+  // InAppend: the change from which the writer stops in its first append.
+  // AtAnnouncement: the changes acknowledged before the announcement.
+  long n;
+};
+
+inline bool lands(const Placement& p, const Message& m, const Tally& t) {
+  switch (p.kind) {
+    case Placement::Early: return t.messages >= p.n;
+    case Placement::InAppend: return m.kind == 'S';
+    case Placement::AtAnnouncement: return m.kind == 'I' && t.acknowledged >= p.n;
+  }
+  return false;
+}
+
+// Reads a writer's messages up to where its kill is placed, kills it there,
+// and reads what it sent before it died. Whether the kill landed where it
+// was placed.
+inline bool kill_at(pid_t pid, int fd, const Placement& p, std::vector<Message>& open, Expected& e,
+                    std::vector<std::string>& faults) {
+  bool landed = p.kind == Placement::Early && p.n == 0;
+  if (!landed) {
+    landed = drain(fd, open, e, faults, [&](const Message& m, const Tally& t) { return lands(p, m, t); }).reached;
+  }
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  drain(fd, open, e, faults);
+  if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
+    faults.push_back("the writer ended by itself: status " + std::to_string(status));
+  }
+  if (!landed) faults.push_back("the writer never came to where its kill was placed");
+  return landed;
+}
+
+// Every fourth kill from the first is early: its writer dies in its open,
+// the rebuilds it makes, or its first change. Every fourth from the second
+// lands inside an append the writer was told to stop in, the first from one
+// of its first max_acks changes on. The others land at the announcement of
+// a change once min_acks to max_acks changes were acknowledged.
+inline Placement placement(int k, std::mt19937& rng, int min_acks, int max_acks) {
+  auto pick = [&](int lo, int hi) { return static_cast<long>(std::uniform_int_distribution<int>(lo, hi)(rng)); };
+  switch (k % 4) {
+    case 0: return {Placement::Early, pick(0, 2)};
+    case 1: return {Placement::InAppend, pick(0, max_acks)};
+    default: return {Placement::AtAnnouncement, pick(min_acks, max_acks)};
+  }
+}
+
+// `kills` runs of a sole writer, each killed where placement() puts it and
+// followed by the check.
+inline Report run(const std::filesystem::path& dir, int kills, unsigned seed, int min_acks, int max_acks) {
   Report r;
   Expected e;
   std::string error;
@@ -405,42 +547,39 @@ inline Report run(const std::filesystem::path& dir, int kills, unsigned seed, in
   }
   std::mt19937 rng(seed);
   for (int k = 0; k < kills && r.faults.empty(); ++k) {
-    int fds[2];
-    if (::pipe(fds) != 0) {
-      r.faults.push_back("no pipe");
+    const Placement p = placement(k, rng, min_acks, max_acks);
+    WriterPlan plan;
+    plan.seed = static_cast<unsigned>(rng());
+    plan.sole = true;
+    plan.known = static_cast<std::uint32_t>(e.records.size());
+    if (p.kind == Placement::InAppend) plan.stop_at = p.n;
+    int fd = -1;
+    const pid_t pid = start_writer(dir, plan, fd);
+    if (pid < 0) {
+      r.faults.push_back("no writer could be started");
       break;
     }
-    const unsigned child_seed = static_cast<unsigned>(rng());
-    const auto known = static_cast<std::uint32_t>(e.records.size());
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(fds[0]);
-      writer(dir, fds[1], child_seed, 1, true, 1000000, known);
-    }
-    ::close(fds[1]);
     std::vector<Message> open;
-    // Most kills land among the writer's changes, timed from its first one
-    // (a loaded machine may take a while to start it); some land anywhere,
-    // its open and the rebuilds it makes included.
-    const bool from_start = rng() % 4 == 0;
-    const auto started = std::chrono::steady_clock::now();
-    while (!from_start && drain(fds[0], open, e, std::chrono::steady_clock::now() + std::chrono::milliseconds(2),
-                                r.faults) == 0 &&
-           std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
-    }
-    const int wait_ms = std::uniform_int_distribution<int>(min_ms, max_ms)(rng);
-    drain(fds[0], open, e, std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms), r.faults);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    drain(fds[0], open, e, std::nullopt, r.faults);
-    ::close(fds[0]);
-    if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
-      r.faults.push_back("the writer ended by itself: status " + std::to_string(status));
-    }
+    const bool landed = kill_at(pid, fd, p, open, e, r.faults);
+    ::close(fd);
     ++r.kills;
+    if (p.kind == Placement::Early) ++r.early;
+    if (p.kind == Placement::AtAnnouncement) ++r.announced;
+    if (p.kind == Placement::InAppend && landed) ++r.stopped;
     e.pending = open;
+    const int whole = r.whole, undone = r.undone, indexes = r.indexes_rebuilt;
     check(dir, e, r);
+    if (p.kind != Placement::InAppend || !landed) continue;
+    // The stopped append had written its records and marked every index,
+    // and not raised the count: the table is as before, every index rebuilt.
+    if (open.empty() || r.whole != whole || r.undone - undone != static_cast<int>(open.size())) {
+      r.faults.push_back("kill " + std::to_string(k) + ": the " + std::to_string(open.size()) +
+                         " records of the stopped append were not all undone");
+    }
+    if (r.indexes_rebuilt - indexes != static_cast<int>(kIndexes.size())) {
+      r.faults.push_back("kill " + std::to_string(k) + ": " + std::to_string(r.indexes_rebuilt - indexes) +
+                         " indexes rebuilt after the stopped append");
+    }
   }
   r.acknowledged = e.acknowledged;
   return r;

@@ -149,7 +149,7 @@ TEST_F(FileTest, WaitingLockIsGrantedWhenTheHolderReleases) {
   });
   EXPECT_EQ(waiter.wait_for(100ms), std::future_status::timeout);
   a->unlock(7, 1);
-  ASSERT_EQ(waiter.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(waiter.wait_for(60s), std::future_status::ready);
   EXPECT_EQ(waiter.get(), LockResult::Granted);
 }
 

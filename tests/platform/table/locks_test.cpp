@@ -21,7 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Retries a single-attempt call until it is granted or the deadline passes.
-Status retry(const std::function<Status()>& attempt, std::chrono::seconds deadline = 10s) {
+Status retry(const std::function<Status()>& attempt, std::chrono::seconds deadline = 60s) {
   const auto until = std::chrono::steady_clock::now() + deadline;
   Status s = attempt();
   while (s.is_busy() && std::chrono::steady_clock::now() < until) {
@@ -82,7 +82,7 @@ TEST_F(TwoUsersTest, AWaitingUserGetsTheLockAndSeesTheWriteMadeUnderIt) {
   EXPECT_EQ(waiter.wait_for(50ms), std::future_status::timeout);
   ASSERT_OK(mine().put("CARACTER", Value::text("R ")));
   mine().unlock();
-  ASSERT_EQ(waiter.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(waiter.wait_for(60s), std::future_status::ready);
   ASSERT_OK(waiter.get());
   EXPECT_EQ(theirs().text("CARACTER"), "R ") << "the record is read again after the lock";
 }

@@ -194,7 +194,7 @@ TEST_F(ReadRunTest, AWaitForAnotherTablesLockEndsTheThreadsRunsFirst) {
   ASSERT_TRUE(holder) << io.message;
   ASSERT_EQ(holder->lock(kUpdateByte, 1, LockKind::Exclusive, false, &io), LockResult::Granted);
   auto helper = std::async(std::launch::async, [&] {
-    const auto until = std::chrono::steady_clock::now() + 10s;
+    const auto until = std::chrono::steady_clock::now() + 60s;
     bool given_up = false;
     while (!given_up && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(1ms);
