@@ -19,8 +19,8 @@ void tell(Session& s, std::string_view text);
 // the deletion shows when `trailing`); true on "+", which takes the office
 // alone again (the session lock exclusive) and leaves "PROCESANDO . . ." on
 // row 23. False on "-", and on "+" when somebody came into the program
-// while the question waited: then every lock is released, after the
-// guard's message.
+// while the question waited: then every lock is released and the guard's
+// message shown.
 bool confirm_continue(Session& s, bool trailing = false);
 // A one-character answer at (23, col) among `codes`, field confirmation off
 // while it is read.
