@@ -4,7 +4,9 @@
 //
 // What must run alone in the office (index rebuild, roll-over, deletion,
 // import) takes the session lock exclusively and refuses while anybody else
-// is in the program; the configuration screen runs beside other users.
+// is in the program; while the user answers the option's questions the
+// session is shared (the file locks of the tables kept), and the "+" takes
+// it exclusively again. The configuration screen runs beside other users.
 #pragma once
 
 #include <string>

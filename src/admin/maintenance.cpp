@@ -33,18 +33,30 @@ long leading_number(std::string_view field) {
   return n;
 }
 
-// The guard: the office alone (the session lock exclusive), then the file
-// lock of each resident table. False, after the message, when anybody else
-// is in the program.
-bool guard(Session& s) {
-  bool alone = office_alone(s);
-  for (int area = kAreaTexto; alone && area <= kAreaLista; ++area) alone = s.areas->area(area).lock_file().ok();
-  if (alone) return true;
+// Somebody else is in the program: every lock released, the session shared,
+// the message and a key.
+void refuse(Session& s) {
   s.areas->unlock_all();
   share_office(s);
   s.areas->select(kAreaLista);
   tell(s, "¡ HAY OTRO USUARIO EN RED. NO PUEDE CONTINUAR "_cp);
-  return false;
+}
+
+// The guard: the office alone (the session lock exclusive), then the file
+// lock of each resident table. False, after the message, when anybody else
+// is in the program. The session is shared again at once and the file locks
+// kept: a program started while the user reads the option's questions comes
+// in instead of waiting for the answer, and cannot write meanwhile;
+// confirm_continue takes the office alone again for the change.
+bool guard(Session& s) {
+  bool alone = office_alone(s);
+  for (int area = kAreaTexto; alone && area <= kAreaLista; ++area) alone = s.areas->area(area).lock_file().ok();
+  if (!alone) {
+    refuse(s);
+    return false;
+  }
+  share_office(s);
+  return true;
 }
 
 void option_indexes(Session& s) {
@@ -215,6 +227,12 @@ bool confirm_continue(Session& s, bool trailing) {
   s.con.write(23, 4, "¿ CONTINUAR ? [ ]  [+] Sí / [-] Salir"_cp + std::string(trailing ? " " : ""));
   const std::string answer = answer_at(s, 19, "+-");
   if (answer != "+") return false;
+  // Whoever came in while the question waited stops the change before it
+  // starts.
+  if (!office_alone(s)) {
+    refuse(s);
+    return false;
+  }
   shell_clear_prompt(s);
   s.con.write(23, 4, "PROCESANDO . . .");
   return true;

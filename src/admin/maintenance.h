@@ -16,8 +16,11 @@ void show_warning(Session& s, std::initializer_list<std::pair<int, std::string_v
 // A beep and `text` at row 23, column 4, then a key.
 void tell(Session& s, std::string_view text);
 // "¿ CONTINUAR ? [ ]  [+] Sí / [-] Salir" (with the trailing blank that
-// the deletion shows when `trailing`); true on "+", which leaves
-// "PROCESANDO . . ." on row 23.
+// the deletion shows when `trailing`); true on "+", which takes the office
+// alone again (the session lock exclusive) and leaves "PROCESANDO . . ." on
+// row 23. False on "-", and on "+" when somebody came into the program
+// while the question waited: then every lock is released and the guard's
+// message shown.
 bool confirm_continue(Session& s, bool trailing = false);
 // A one-character answer at (23, col) among `codes`, field confirmation off
 // while it is read.

@@ -341,7 +341,12 @@ void VISPA8(Session& s, WealthView& v) {
 void VISPA9(Session& s, WealthView& v, bool personal_only) {
   const WealthState& p = s.patri;
   page_start(s, "l ");
-  if (!printing(s)) s.MLIN = 4;
+  if (!printing(s)) {
+    // The personal data pass template rows without writing them and leave
+    // gaps between their texts: the page list under them must go first.
+    s.con.clear_box(5, 1, 21, 78);
+    s.MLIN = 4;
+  }
   table::Area& a = s.areas->area(kAreaLista);
   const std::uint32_t declarant = a.recno();
   a.go(s.MREGISLIS);

@@ -74,7 +74,7 @@ void ask_limits(Session& s, WealthBatch& b) {
     shell_beep(s);
     s.con.write(12, 10, "¡ LIMITES NO VALIDOS !"_cp);
   }
-  s.con.clear_box(12, 0, 12, 79);
+  s.con.clear_box(12, 1, 12, 78);
   s.con.write(11, kNameCol,
               padr(b.upper == 999 ? "HASTA EL NUMERO FINAL" : family_name(s, b.upper, "LIMITE SUPERIOR"), 38));
 }

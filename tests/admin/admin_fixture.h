@@ -5,6 +5,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,6 +58,51 @@ inline std::vector<table::Field> last_year_element_fields() {
   return out;
 }
 
+// A second program of the office, started in a child process while the
+// test's user waits at a question: it claims the folder, prepares its files
+// and shares the folder as every start does, says through a pipe whether it
+// got in, and stays in until it leaves (killed: the system drops its locks).
+class Newcomer {
+ public:
+  // A start that is not in by then counts as held off.
+  static constexpr int kDeadlineMs = 15000;
+
+  explicit Newcomer(const std::filesystem::path& office) {
+    int said[2];
+    if (::pipe(said) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(said[0]);
+      User u(office);
+      const bool in = shell_claim_folder(u.s) && shell_configure(u.s) && shell_prepare_files(u.s);
+      if (in) shell_share_folder(u.s);
+      const char word = in ? 'I' : 'F';
+      if (::write(said[1], &word, 1) != 1) ::_exit(2);
+      for (;;) ::pause();
+    }
+    ::close(said[1]);
+    pollfd p{said[0], POLLIN, 0};
+    char word = 0;
+    if (pid_ > 0 && ::poll(&p, 1, kDeadlineMs) == 1 && ::read(said[0], &word, 1) == 1) in_ = word == 'I';
+    ::close(said[0]);
+  }
+  ~Newcomer() { leave(); }
+  Newcomer(const Newcomer&) = delete;
+  Newcomer& operator=(const Newcomer&) = delete;
+
+  bool in() const { return in_; }
+  void leave() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool in_ = false;
+};
+
 class Office : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -88,9 +137,16 @@ class Office : public ::testing::Test {
     return s;
   }
   console::HeadlessConsole& con(std::size_t user = 0) { return *users.at(user)->console; }
+  // F10 on the first user's keyboard starts a second program, F9 ends it,
+  // whatever the first user is waiting for.
+  void bind_newcomer() {
+    con().bind(console::kF10, [this] { newcomer = std::make_unique<Newcomer>(office()); });
+    con().bind(console::kF9, [this] { newcomer->leave(); });
+  }
 
   TempDir root;
   std::vector<std::unique_ptr<User>> users;
+  std::unique_ptr<Newcomer> newcomer;
 };
 
 }  // namespace tv::test

@@ -99,6 +99,57 @@ TEST_F(Maintenance, RefusedWhileAnotherUserIsIn) {
   EXPECT_TRUE(text_at(con(), 23, 4, "¿ CONTINUAR ? [-]  [+] Sí / [-] Salir"));
 }
 
+// A program started while the user reads an option's warning and question
+// comes in at once: the session is shared while the question waits, the
+// file locks of the guard stay. The "+" then finds the user no longer
+// alone, and the option is refused with the guard's message and nothing
+// changed. F10 starts the second program at the question.
+TEST_F(Maintenance, AUserWhoStartsWhileTheQuestionWaitsComesInAndTheOptionIsRefused) {
+  { std::ofstream(office() / "EMPDS16.TXT", std::ios::binary) << "  12TALLER\r\n"; }
+  struct Case {
+    const char* option;
+    const char* keys;
+  };
+  const Case cases[] = {{"1", "{F10}+x"}, {"3", "12{Enter}{F10}+x"}, {"5", "{F10}+x"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    newcomer.reset();
+    users.clear();
+    Session& s = start(c.keys);
+    mark_families(s);
+    bind_newcomer();
+    s.MOPCION.set_text(c.option);
+    ASSERT_TRUE(runs_to_end(con(), [&] { ENTRAMAN(s); }));
+    ASSERT_TRUE(newcomer && newcomer->in());
+    EXPECT_TRUE(text_at(con(), 23, 4, "¡ HAY OTRO USUARIO EN RED. NO PUEDE CONTINUAR "));
+    EXPECT_FALSE(s.session_lock->exclusive());
+    EXPECT_FALSE(s.areas->area(kAreaLista).file_locked());
+    table::Area& l = s.areas->area(kAreaLista);
+    ASSERT_OK(l.seek(Value::number(9, 3, 0)));
+    EXPECT_EQ(l.text("CARACTER"), "R ");
+    EXPECT_EQ(families(s, kAreaLista).size(), 7u);
+    EXPECT_EQ(families(s, kAreaRenta).size(), 3u);
+    table::WorkAreas check(office(), kToday);
+    ASSERT_OK(check.area(1).use_shared("EMPDS16.DBF"));
+    EXPECT_EQ(check.area(1).reccount(), 0u);
+  }
+}
+
+// One who came in and left again while the question waited leaves the
+// user alone at the "+": the option runs.
+TEST_F(Maintenance, AUserWhoCameAndLeftWhileTheQuestionWaitedDoesNotStopTheOption) {
+  Session& s = start("{F10}{F9}+");
+  mark_families(s);
+  bind_newcomer();
+  s.MOPCION.set_text("1");
+  ASSERT_TRUE(runs_to_end(con(), [&] { ENTRAMAN(s); }));
+  ASSERT_TRUE(newcomer->in());
+  EXPECT_TRUE(text_at(con(), 23, 4, "PROCESANDO . . ."));
+  table::Area& l = s.areas->area(kAreaLista);
+  for (l.go_top(); !l.eof(); l.skip()) EXPECT_EQ(l.text("CARACTER"), "  ") << l.number("RENTANUM").to_long();
+  EXPECT_FALSE(s.session_lock->exclusive());
+}
+
 // The prompt after a refusal: the script ends there, with the screen as the
 // family prompt shows it again.
 std::string family_prompt(const char* number, const char* message) {

@@ -293,5 +293,26 @@ TEST_F(RollOver, RefusedWhileAnotherUserIsIn) {
   EXPECT_FALSE(files::file_exists(office() / "LISTA16.AN1"));
 }
 
+// A program started while the roll-over waits for the folder or for its
+// question comes in at once; the "+" is then refused with the guard's
+// message and both years' tables stay as they were. F10 starts it.
+TEST_F(RollOver, AUserWhoStartsWhileTheQuestionsWaitComesInAndTheRollOverIsRefused) {
+  for (const char* keys : {"{F10}{Enter}+x", "{Enter}{F10}+x"}) {
+    SCOPED_TRACE(keys);
+    newcomer.reset();
+    users.clear();
+    Session& s = start(keys);
+    bind_newcomer();
+    s.MOPCION.set_text("2");
+    ASSERT_TRUE(runs_to_end(con(), [&] { ENTRAMAN(s); }));
+    ASSERT_TRUE(newcomer && newcomer->in());
+    EXPECT_TRUE(text_at(con(), 23, 4, "¡ HAY OTRO USUARIO EN RED. NO PUEDE CONTINUAR "));
+    EXPECT_FALSE(s.session_lock->exclusive());
+    EXPECT_EQ(s.areas->area(kAreaLista).reccount(), 2u);
+    for (const char* left : {"LISTA16.NEW", "RENTA16.NEW", "LISTA16.AN1", "RENTA16.AN1"})
+      EXPECT_FALSE(files::file_exists(office() / left)) << left;
+  }
+}
+
 }  // namespace
 }  // namespace tv::test

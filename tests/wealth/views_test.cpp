@@ -110,6 +110,32 @@ TEST_F(WealthView, SummaryPage) {
   EXPECT_TRUE(text_at(screen(), 10, 65, "   600,000.00"));
 }
 
+// The personal data drawn over the page list: the rows whose template line
+// is passed without being written hold the page's own texts and nothing of
+// the list (the header on row 5, the declarant's "SI" and "PENDIENTE" on
+// row 7, the list's texts on row 8).
+TEST_F(WealthView, PersonalDataLeaveNothingOfThePageList) {
+  table::Area& a = s().areas->area(kAreaLista);
+  auto put = [&a](int declanum, Fields fields) {
+    ASSERT_OK(a.locate([declanum](const table::Area& r) { return r.number("DECLANUM") == Decimal(declanum); }));
+    ASSERT_TRUE(a.found());
+    ASSERT_OK(a.lock_record());
+    for (const auto& [field, value] : fields) ASSERT_OK(a.put(field, value));
+    a.unlock();
+  };
+  put(0, {{"REGIMMAT", txt("G")}, {"DELEG", txt("MADRID")}, {"ADMIN", txt("CENTRO")}, {"CODIGADM", txt("28601")},
+          {"PERIODO", Value::date(*Date::from_ymd(2016, 12, 31))}, {"DIAS", num(366)}});
+  put(1, {{"DECLADNI", txt("1234567L")}});
+  // Declarant 1, page 1; the script ends at the screenful stop.
+  EXPECT_FALSE(run("11 "));
+  EXPECT_TRUE(text_at(screen(), 23, 4, "VISUALIZANDO PAGINA RESUMEN  / [Fin] FINALIZA"));
+  EXPECT_TRUE(rect_is(screen(), 5, 1,
+                      {"DELEGACION     : MADRID                DECLARACION  :          - INDIVIDUAL   ",
+                       "ADMINISTRACION : CENTRO                PERIODO DEL  : 01-01-16 AL 31-12-16    ",
+                       "CODIGO         : 28601                 REGIM.MATRIM.: GANANCIALES             ",
+                       "DECLARANTE: 1234567L   PERSONA                                0 DISMIN.:      "}));
+}
+
 // Eleven accounts for the first declarant (the common one and ten of its
 // own) and an urban property of its own whose use was left blank.
 class WealthViewMoreItems : public WealthView {

@@ -318,6 +318,24 @@ TEST_F(WealthScreens, MenuThreeLimitsTwelveToTwelvePrepareAndMark) {
   EXPECT_EQ(field(12, 0, "CARACTER"), "  ");
 }
 
+// The notice of wrong limits goes once they are right, and the frame of
+// the screen stays whole on its row.
+TEST_F(WealthScreens, TheNoticeOfWrongLimitsGoesAndLeavesTheFrame) {
+  family(12, "- ", "  ", {"  "});
+  // Sides of a frame on the menu background the screen starts from.
+  for (int r = 12; r <= 13; ++r) {
+    s().con.write(r, 0, "|");
+    s().con.write(r, 79, "|");
+  }
+  // Option 4, limits 20 to 10 refused, then 0 to 999; the script ends at
+  // the quantity.
+  EXPECT_FALSE(run(ENTIMPPA, "420{Enter}10{Enter}0{Enter}999{Enter}"));
+  EXPECT_TRUE(text_at(s().con, 14, 10, "Cantidad a Imprimir     : "));
+  const std::string blank_row = screen_row(s().con, 13);
+  ASSERT_EQ(blank_row, "|" + std::string(78, ' ') + "|");
+  EXPECT_EQ(screen_row(s().con, 12), blank_row);
+}
+
 TEST_F(WealthScreens, AnotherUsersRunRefusesMenuThreeAndTheDirectPreparation) {
   family(12, "- ", "  ", {"  "});
   User other(data());
