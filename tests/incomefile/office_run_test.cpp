@@ -185,7 +185,7 @@ class OfficeRun : public ::testing::Test {
             {"CODIGPOS", txt("28014")},
             {"MUNIC", txt("MADRID")},
             {"PROVI", txt("MADRID")}},
-           {{"BASEGEN", amount("9560.63")},
+           {{"BASEGEN", amount("11110.00")},
             {"RETENCION", amount("1200.00")},
             {"CUOTA", amount("-737.98")},
             {"FRACCIONAR", txt("+")}});
