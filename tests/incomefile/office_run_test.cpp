@@ -21,15 +21,10 @@
 #include "shell/records_fixture.h"
 #include "shell/shell.h"
 #include "support/screen.h"
-#include "support/tempdir.h"
+#include "support/office_root.h"
 
 namespace tv::test {
 namespace {
-
-std::string read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 Value day(int y, int m, int d) { return Value::date(*Date::from_ymd(y, m, d)); }
 Value amount(const char* a) { return Value::number(Decimal(a), 15, 2); }
@@ -103,21 +98,16 @@ std::vector<int> records_of(const std::string& file, const std::string& name) {
 // and has a regional deduction for her rented home, one of Murcia who pays
 // in two instalments by direct debit; and a couple of Toledo with a
 // daughter, filing jointly, who pay at once without an account.
-class OfficeRun : public ::testing::Test {
+class OfficeRun : public OfficeUnderRoot {
  protected:
   void SetUp() override {
-    fs::create_directories(data());
-    ship_into(data());
-    user = std::make_unique<User>(data());
-    ASSERT_TRUE(shell_configure(s()));
-    ASSERT_TRUE(shell_prepare_files(s()));
+    OfficeUnderRoot::SetUp();
+    if (HasFatalFailure()) return;
     madrid();
     murcia();
     toledo();
   }
 
-  Session& s() { return user->s; }
-  fs::path data() const { return dir.path() / "RENTA16"; }
   fs::path bridge(std::string_view name) const { return dir.path() / "AEAT" / "100" / name; }
 
   // The family record and the declarant's record as the cover and the
@@ -269,17 +259,7 @@ class OfficeRun : public ::testing::Test {
     return rows;
   }
 
-  std::string field(int family, int declanum, std::string_view name) {
-    table::Area& a = s().areas->area(kAreaLista);
-    a.locate([&](const table::Area& r) {
-      return r.number("RENTANUM") == Decimal(family) && r.number("DECLANUM") == Decimal(declanum);
-    });
-    EXPECT_TRUE(a.found()) << family << "/" << declanum;
-    return a.text(name);
-  }
 
-  test::TempDir dir;
-  std::unique_ptr<User> user;
 };
 
 TEST_F(OfficeRun, MenuTwoPreparesEveryPageOfEveryReturn) {

@@ -42,14 +42,6 @@ class PrintRun : public OfficeUnderRoot {
                  {{"TIPDECLAR", txt(tip)}, {"RENIMPRES", txt("  ")}});
   }
 
-  std::string field(int family, int declanum, std::string_view name) {
-    table::Area& a = s().areas->area(kAreaLista);
-    a.locate([&](const table::Area& r) {
-      return r.number("RENTANUM") == Decimal(family) && r.number("DECLANUM") == Decimal(declanum);
-    });
-    EXPECT_TRUE(a.found()) << family << "/" << declanum;
-    return a.text(name);
-  }
 
   bridge::PrintBatch batch(int lower, int upper) {
     bridge::PrintBatch b;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/table/table.h"
 #include "shell/records_fixture.h"
 #include "shell/shell.h"
 #include "support/tempdir.h"
@@ -35,6 +36,16 @@ class OfficeUnderRoot : public ::testing::Test {
 
   Session& s() { return user->s; }
   std::filesystem::path data() const { return dir.path() / "RENTA16"; }
+
+  // A field of the LISTA16 record of `declanum` in `family`.
+  std::string field(int family, int declanum, std::string_view name) {
+    table::Area& a = s().areas->area(kAreaLista);
+    a.locate([&](const table::Area& r) {
+      return r.number("RENTANUM") == Decimal(family) && r.number("DECLANUM") == Decimal(declanum);
+    });
+    EXPECT_TRUE(a.found()) << family << "/" << declanum;
+    return a.text(name);
+  }
 
   TempDir dir;
   std::unique_ptr<User> user;
