@@ -35,11 +35,13 @@ class CapitalTemplates : public IncomeFamily {
   }
 };
 
-// Row, column and width of what the screens write.
+// Row, column and width of what the screens write. The withholding and the
+// interest have a label right after them: one blank more keeps a full
+// amount from running into it.
 TEST_F(CapitalTemplates, RealEstateLabelsStandClearOfItsFields) {
   expect_clear("B ", {{5, 11, 67},  {7, 23, 6},   {7, 41, 6},   {8, 56, 1},   {8, 77, 1},   {9, 56, 1},
-                      {9, 63, 15},  {10, 56, 1},  {10, 63, 15}, {11, 67, 11}, {12, 51, 11}, {12, 67, 11},
-                      {13, 27, 11}, {13, 44, 11}, {13, 67, 11}, {14, 44, 11}, {15, 67, 11}, {16, 67, 11},
+                      {9, 63, 15},  {10, 56, 1},  {10, 63, 15}, {11, 67, 11}, {12, 51, 12}, {12, 67, 11},
+                      {13, 27, 12}, {13, 44, 11}, {13, 67, 11}, {14, 44, 11}, {15, 67, 11}, {16, 67, 11},
                       {17, 67, 11}, {18, 44, 11}, {18, 67, 11}, {19, 44, 11}, {19, 67, 11}, {20, 67, 11},
                       {21, 67, 11}});
 }
