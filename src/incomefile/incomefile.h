@@ -55,13 +55,58 @@ using PageLookup = std::function<IncomePageFunction(std::string_view)>;
 
 // F_FICHEREN with the page functions that `lookup` gives.
 bool write_income_file(Session& s, const PageLookup& lookup);
-// Creates the folder \AEAT\100\ and the list INTERREN when missing and
-// opens the list exclusively in area 10, erasing the files it names and
-// emptying it when M_COPIA is "+". False with the message on row 23.
-bool begin_income_batch(Session& s);
+
+// The batch writer that the income and the wealth file share. A batch of
+// bridge files goes to one folder under the drive root and is listed in one
+// table of the working folder (field TEXTO, the file's DOS path), which
+// stays open exclusively in work area 10 for the length of the batch.
+struct BatchKind {
+  std::string_view folder;                      // "\AEAT\100\"
+  std::string_view list;                        // "INTERREN"
+  bool (*is_file_name)(std::string_view name);  // a name the writer gives
+};
+inline constexpr BatchKind kIncomeBatch{"\\AEAT\\100\\", "INTERREN", is_income_file_name};
+
+// Creates the folder and the list when missing and opens the list
+// exclusively in area 10, erasing the files it names (only names the
+// writer gives, in its folder) and emptying it when M_COPIA is "+". False
+// with the message on row 23.
+bool begin_batch(Session& s, const BatchKind& kind);
 // Closes the list of the batch (area 10) if it is open; a run that stops
 // halfway calls it so that no list is left open.
-void end_income_batch(Session& s);
+void end_batch(Session& s);
+
+// One declaration of a batch (F_FICHEREN, F_FICHEPAT). The batch is
+// MCANTIDAD calls counted by MCANTIDEC from 0: the first opens the list
+// unless begin_batch already did, the last closes it. `prepare` then sets
+// the declaration's globals (M_DISCO, MMENUCONT) and `lines` writes its
+// record line through the printer device redirected to M_DISCO; the file is
+// listed when it was written whole and removed when it was not. False, with
+// the message on row 23, when it was refused. Ends on work area 5.
+bool write_batch_file(Session& s, const BatchKind& kind, const std::function<void(Session&)>& prepare,
+                      const std::function<bool(Session&)>& lines);
+
+// The fixed record that follows the envelope, 311 characters: the language
+// of the return (one character) at offset 35, the format version and the
+// developer's tax identification (MMEMNIFDES, "B00000000" when missing or
+// blank) at fixed offsets.
+std::string auxiliary_record(const Session& s, std::string_view language);
+
+// What sets the pages of one form apart in the walk over MMENUCONT.
+struct PageWalk {
+  // The flag cell of page n: the page is written when it is not zero; the
+  // payment document ("D") always is.
+  const Decimal& (*flag)(const Session& s, int page);
+  // The name of the page function of a code, kept in MPROCE.
+  std::string (*function_name)(const Session& s, std::string_view code);
+  // Sheet MPAGACTU of the page `code`, framed, written with `page`.
+  bool (*sheet)(Session& s, std::string_view code, IncomePageFunction page);
+};
+// The pages of MMENUCONT in order, each with every sheet its function asks
+// for (MPAGCOMP, raised on the first sheet; lowering it to 0 still leaves
+// that one). A page whose function `lookup` does not give is left out and
+// named in bridge_missing_pages. False at the first sheet refused.
+bool write_pages(Session& s, const PageWalk& walk, const PageLookup& lookup);
 
 // One income print run over LISTA16 (work area 5): the family-number
 // limits, what the count found, the quantity to prepare, the family records
@@ -132,7 +177,7 @@ bool IMPRCONT(Session& s);
 // The bridge file of the declaration MNUMERO / MDECLAR just computed, in
 // \AEAT\100\ (created when missing), and its row in the batch list
 // INTERREN. The batch is MCANTIDAD calls counted by MCANTIDEC from 0: the
-// first opens the list unless begin_income_batch already did (emptied after the previous batch's files are erased
+// first opens the list unless begin_batch already did (emptied after the previous batch's files are erased
 // when M_COPIA is "+"), the last closes it. A page whose function is not
 // built yet is left out and noted in bridge_missing_pages. False, with a
 // message on row 23 and no file left behind, when a field did not fit its

@@ -100,7 +100,7 @@ bool open_batch(Session& s) {
   s.MOPCION.set_text("6");
   s.MINTERNET = "+";
   s.bridge_missing_pages.clear();
-  return begin_income_batch(s);
+  return begin_batch(s, kIncomeBatch);
 }
 
 }  // namespace
@@ -178,7 +178,7 @@ bool prepare_income_batch(Session& s, PrintBatch& batch) {
       ++s.MCANTIDEC;
     }
   }
-  end_income_batch(s);
+  end_batch(s);
   s.areas->select(kAreaLista);
   return true;
 }

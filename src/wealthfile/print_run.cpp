@@ -117,7 +117,7 @@ bool prepare_wealth_batch(Session& s, WealthBatch& b) {
   s.MCLASE = "O";
   b.refused.clear();
   s.bridge_missing_pages.clear();
-  if (!begin_wealth_batch(s)) return false;
+  if (!bridge::begin_batch(s, kWealthBatch)) return false;
   for (auto& [family, returns] : batch_returns(s, b)) {
     set_family(s, family);
     for (std::uint32_t recno : returns) {
@@ -130,7 +130,7 @@ bool prepare_wealth_batch(Session& s, WealthBatch& b) {
       ++s.MCANTIDEC;
     }
   }
-  end_wealth_batch(s);
+  bridge::end_batch(s);
   s.areas->select(kAreaLista);
   return true;
 }
