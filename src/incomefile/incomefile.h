@@ -1,11 +1,13 @@
 // The income-tax return file: what the rest of TALVEROS sees of it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "incomefile/fields.h"
@@ -13,6 +15,10 @@
 namespace tv {
 
 struct Session;
+
+namespace table {
+class Area;
+}
 
 // A form page of the bridge file: appends the fields of sheet MPAGACTU with
 // F_IMPR, and may set MPAGCOMP on the first sheet. False when a field could
@@ -108,11 +114,11 @@ struct PageWalk {
 // named in bridge_missing_pages. False at the first sheet refused.
 bool write_pages(Session& s, const PageWalk& walk, const PageLookup& lookup);
 
-// One income print run over LISTA16 (work area 5): the family-number
-// limits, what the count found, the quantity to prepare, the family records
-// this run marked "I" in number order (so that every mark it set is cleared
-// again, whatever the limits became) and the returns whose file was
-// refused (never marked as printed).
+// One print run over LISTA16 (work area 5): the family-number limits, what
+// the count found, the quantity to prepare, the family records this run
+// marked ("I" for the income run) in number order (so that every mark it
+// set is cleared again, whatever the limits became) and the returns whose
+// file was refused (never marked as printed).
 struct PrintBatch {
   int lower = 0;
   int upper = 999;
@@ -145,6 +151,36 @@ struct FamilyRecords {
   std::uint32_t family = 0;
   std::vector<std::uint32_t> persons;
 };
+
+// What sets the income and the wealth print run apart in the count and the
+// marks they share: where the run's reservation stands in CARACTER and what
+// it is, the field its returns are marked in, which families it counts at
+// all (those nobody holds, "R", and `countable`), a family's pending
+// returns and the mark a return of the batch gets.
+struct PrintRunKind {
+  std::size_t position;            // of the reservation in CARACTER, 0 or 1
+  char reservation;                // state::kIncomeBatchMark, state::kWealthBatchMark
+  std::string_view printed_field;  // "RENIMPRES", "PATIMPRES"
+  bool (*countable)(const table::Area& family);
+  std::vector<std::uint32_t> (*pending)(Session& s, const FamilyRecords& f);
+  std::string (*printed_mark)(const Session& s, const table::Area& record, bool printed);
+};
+// The count of a run: every mark of an earlier count cleared first, then
+// each countable family within the limits that nobody holds and that has
+// pending returns marked under its record lock (the record read again once
+// the lock is granted, so that another user's reservation made meanwhile is
+// seen), its returns added to the count. Returns how many countable
+// families it met.
+int count_batch(Session& s, PrintBatch& batch, const PrintRunKind& run);
+// The returns of the batch in the order both passes take them: the pending
+// returns of the marked families in number order, up to the quantity.
+std::vector<std::pair<FamilyRecords, std::vector<std::uint32_t>>> batch_returns(Session& s, const PrintBatch& batch,
+                                                                                const PrintRunKind& run);
+// The marking pass: each return of the batch but the refused ones gets
+// printed_mark under its lock; then every mark of the run is cleared.
+void mark_batch(Session& s, PrintBatch& batch, const PrintRunKind& run, bool printed);
+// Clears the run's reservation on every family it marked.
+void release_batch(Session& s, PrintBatch& batch, const PrintRunKind& run);
 // Every family within the limits, in number order.
 std::vector<FamilyRecords> families_between(Session& s, int lower, int upper);
 // The family's declarant codes: "012" with a spouse, else "1", then the
