@@ -13,48 +13,14 @@ namespace {
 
 constexpr std::string_view kMenuCodes = "- A B1B2C E1E2E4E5E6F1F2F3F4E5G1G2G3G4I1I2I3I4M4M5ODDCDA";
 
-table::Area& family_record(Session& s) {
-  table::Area& lista = s.areas->area(kAreaLista);
-  lista.go(s.MREGISLIS);
-  return lista;
-}
-
-// ELEDECLAR of the family record set under its lock; the record current
-// before stays current.
+// ELEDECLAR of the family record set under its lock.
 void set_income_state(Session& s, std::string_view value) {
-  const int kept = s.areas->selected();
-  table::Area& lista = s.areas->area(kAreaLista);
-  const std::uint32_t current = lista.recno();
-  s.areas->select(kAreaLista);
-  family_record(s);
-  if (RECLOCK(s, 0)) {
-    const table::Status put = lista.put("ELEDECLAR", Value::text(std::string(value)));
-    lista.unlock();
-    if (!put) show_write_error(s, put);
-  }
-  lista.go(current);
-  s.areas->select(kept);
+  set_family_field(s, "ELEDECLAR", value, show_write_error);
 }
 
 // The menu prompt; the code chosen, "-" to leave.
 std::string ask_section(Session& s) {
-  s.con.restore(s.MPANTAMENU);
-  shell_family_line(s);
-  F_PANTA(s, "0 ");
-  shell_beep(s);
-  s.engine.set_confirm(false);
-  shell_clear_prompt(s);
-  s.con.write(23, 4, "¿ OPCION ?    [  ]  [. ] Marcar Datos /[- ] Salir"_cp + s.MMENSAJE);
-  Value code = Value::text("  ");
-  shell_bind(s, '-', F_SETMENU);
-  shell_bind(s, '.', F_MOSTRARE);
-  s.engine.add(23, 19, code, "MOPCION", "!!", {},
-               [&s, &code] { return F_MENU(s, padr(code.as_text(), 2), kMenuCodes); });
-  s.engine.read();
-  s.con.unbind('-');
-  s.con.unbind('.');
-  shell_restore_confirm(s);
-  return padr(code.as_text(), 2);
+  return ask_menu_option(s, "0 ", "¿ OPCION ?    [  ]  [. ] Marcar Datos /[- ] Salir"_cp, F_MOSTRARE, kMenuCodes);
 }
 
 // Step 6: the section opened for the declarant chosen.
@@ -112,7 +78,7 @@ void enter_section(Session& s, const IncomeSection& section, ScreenFn screen) {
 }  // namespace
 
 void ENTRAREN(Session& s) {
-  if (family_record(s).text("ELEDECLAR") == state::kIncomeNotActivated)
+  if (family_field(s, "ELEDECLAR") == state::kIncomeNotActivated)
     set_income_state(s, state::kIncomeUnfinished);
   for (;;) {
     const std::string code = ask_section(s);

@@ -1,11 +1,13 @@
 // The income-tax return file: what the rest of TALVEROS sees of it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "incomefile/fields.h"
@@ -13,6 +15,10 @@
 namespace tv {
 
 struct Session;
+
+namespace table {
+class Area;
+}
 
 // A form page of the bridge file: appends the fields of sheet MPAGACTU with
 // F_IMPR, and may set MPAGCOMP on the first sheet. False when a field could
@@ -55,19 +61,64 @@ using PageLookup = std::function<IncomePageFunction(std::string_view)>;
 
 // F_FICHEREN with the page functions that `lookup` gives.
 bool write_income_file(Session& s, const PageLookup& lookup);
-// Creates the folder \AEAT\100\ and the list INTERREN when missing and
-// opens the list exclusively in area 10, erasing the files it names and
-// emptying it when M_COPIA is "+". False with the message on row 23.
-bool begin_income_batch(Session& s);
+
+// The batch writer that the income and the wealth file share. A batch of
+// bridge files goes to one folder under the drive root and is listed in one
+// table of the working folder (field TEXTO, the file's DOS path), which
+// stays open exclusively in work area 10 for the length of the batch.
+struct BatchKind {
+  std::string_view folder;                      // "\AEAT\100\"
+  std::string_view list;                        // "INTERREN"
+  bool (*is_file_name)(std::string_view name);  // a name the writer gives
+};
+inline constexpr BatchKind kIncomeBatch{"\\AEAT\\100\\", "INTERREN", is_income_file_name};
+
+// Creates the folder and the list when missing and opens the list
+// exclusively in area 10, erasing the files it names (only names the
+// writer gives, in its folder) and emptying it when M_COPIA is "+". False
+// with the message on row 23.
+bool begin_batch(Session& s, const BatchKind& kind);
 // Closes the list of the batch (area 10) if it is open; a run that stops
 // halfway calls it so that no list is left open.
-void end_income_batch(Session& s);
+void end_batch(Session& s);
 
-// One income print run over LISTA16 (work area 5): the family-number
-// limits, what the count found, the quantity to prepare, the family records
-// this run marked "I" in number order (so that every mark it set is cleared
-// again, whatever the limits became) and the returns whose file was
-// refused (never marked as printed).
+// One declaration of a batch (F_FICHEREN, F_FICHEPAT). The batch is
+// MCANTIDAD calls counted by MCANTIDEC from 0: the first opens the list
+// unless begin_batch already did, the last closes it. `prepare` then sets
+// the declaration's globals (M_DISCO, MMENUCONT) and `lines` writes its
+// record line through the printer device redirected to M_DISCO; the file is
+// listed when it was written whole and removed when it was not. False, with
+// the message on row 23, when it was refused. Ends on work area 5.
+bool write_batch_file(Session& s, const BatchKind& kind, const std::function<void(Session&)>& prepare,
+                      const std::function<bool(Session&)>& lines);
+
+// The fixed record that follows the envelope, 311 characters: the language
+// of the return (one character) at offset 35, the format version and the
+// developer's tax identification (MMEMNIFDES, "B00000000" when missing or
+// blank) at fixed offsets.
+std::string auxiliary_record(const Session& s, std::string_view language);
+
+// What sets the pages of one form apart in the walk over MMENUCONT.
+struct PageWalk {
+  // The flag cell of page n: the page is written when it is not zero; the
+  // payment document ("D") always is.
+  const Decimal& (*flag)(const Session& s, int page);
+  // The name of the page function of a code, kept in MPROCE.
+  std::string (*function_name)(const Session& s, std::string_view code);
+  // Sheet MPAGACTU of the page `code`, framed, written with `page`.
+  bool (*sheet)(Session& s, std::string_view code, IncomePageFunction page);
+};
+// The pages of MMENUCONT in order, each with every sheet its function asks
+// for (MPAGCOMP, raised on the first sheet; lowering it to 0 still leaves
+// that one). A page whose function `lookup` does not give is left out and
+// named in bridge_missing_pages. False at the first sheet refused.
+bool write_pages(Session& s, const PageWalk& walk, const PageLookup& lookup);
+
+// One print run over LISTA16 (work area 5): the family-number limits, what
+// the count found, the quantity to prepare, the family records this run
+// marked ("I" for the income run) in number order (so that every mark it
+// set is cleared again, whatever the limits became) and the returns whose
+// file was refused (never marked as printed).
 struct PrintBatch {
   int lower = 0;
   int upper = 999;
@@ -100,6 +151,36 @@ struct FamilyRecords {
   std::uint32_t family = 0;
   std::vector<std::uint32_t> persons;
 };
+
+// What sets the income and the wealth print run apart in the count and the
+// marks they share: where the run's reservation stands in CARACTER and what
+// it is, the field its returns are marked in, which families it counts at
+// all (those nobody holds, "R", and `countable`), a family's pending
+// returns and the mark a return of the batch gets.
+struct PrintRunKind {
+  std::size_t position;            // of the reservation in CARACTER, 0 or 1
+  char reservation;                // state::kIncomeBatchMark, state::kWealthBatchMark
+  std::string_view printed_field;  // "RENIMPRES", "PATIMPRES"
+  bool (*countable)(const table::Area& family);
+  std::vector<std::uint32_t> (*pending)(Session& s, const FamilyRecords& f);
+  std::string (*printed_mark)(const Session& s, const table::Area& record, bool printed);
+};
+// The count of a run: every mark of an earlier count cleared first, then
+// each countable family within the limits that nobody holds and that has
+// pending returns marked under its record lock (the record read again once
+// the lock is granted, so that another user's reservation made meanwhile is
+// seen), its returns added to the count. Returns how many countable
+// families it met.
+int count_batch(Session& s, PrintBatch& batch, const PrintRunKind& run);
+// The returns of the batch in the order both passes take them: the pending
+// returns of the marked families in number order, up to the quantity.
+std::vector<std::pair<FamilyRecords, std::vector<std::uint32_t>>> batch_returns(Session& s, const PrintBatch& batch,
+                                                                                const PrintRunKind& run);
+// The marking pass: each return of the batch but the refused ones gets
+// printed_mark under its lock; then every mark of the run is cleared.
+void mark_batch(Session& s, PrintBatch& batch, const PrintRunKind& run, bool printed);
+// Clears the run's reservation on every family it marked.
+void release_batch(Session& s, PrintBatch& batch, const PrintRunKind& run);
 // Every family within the limits, in number order.
 std::vector<FamilyRecords> families_between(Session& s, int lower, int upper);
 // The family's declarant codes: "012" with a spouse, else "1", then the
@@ -132,7 +213,7 @@ bool IMPRCONT(Session& s);
 // The bridge file of the declaration MNUMERO / MDECLAR just computed, in
 // \AEAT\100\ (created when missing), and its row in the batch list
 // INTERREN. The batch is MCANTIDAD calls counted by MCANTIDEC from 0: the
-// first opens the list unless begin_income_batch already did (emptied after the previous batch's files are erased
+// first opens the list unless begin_batch already did (emptied after the previous batch's files are erased
 // when M_COPIA is "+"), the last closes it. A page whose function is not
 // built yet is left out and noted in bridge_missing_pages. False, with a
 // message on row 23 and no file left behind, when a field did not fit its

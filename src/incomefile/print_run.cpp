@@ -18,7 +18,6 @@ table::Area& lista(Session& s) { return s.areas->area(kAreaLista); }
 
 int whole_of(const table::Area& a, std::string_view field) { return static_cast<int>(a.number(field).to_long()); }
 
-
 bool is_pending(const table::Area& a) {
   std::string tip = alltrim(a.text("TIPDECLAR"));
   return !a.text("RENIMPRES").starts_with(state::kPrintedMark) && (tip == "O" || tip == "S");
@@ -40,24 +39,17 @@ std::vector<std::uint32_t> pending_returns(Session& s, const FamilyRecords& f) {
   return out;
 }
 
-// Position 1 of CARACTER on the current record, under its lock; the record
+// The run's reservation in CARACTER of a record, under its lock; the record
 // is read again once the lock is granted, so the test sees another user's
 // reservation made meanwhile.
-bool set_batch_mark(Session& s, std::uint32_t recno, char mark, bool unless_reserved) {
+bool set_batch_mark(Session& s, std::uint32_t recno, const PrintRunKind& run, char mark, bool unless_reserved) {
   table::Area& a = lista(s);
   s.areas->select(kAreaLista);
   if (!a.go(recno) || !RECLOCK(s, 0)) return false;
   std::string caracter = padr(a.text("CARACTER"), 2);
   if (unless_reserved && caracter.front() == state::kReserved.front()) return false;
-  caracter.front() = mark;
+  caracter[run.position] = mark;
   return a.put("CARACTER", Value::text(caracter)).ok();
-}
-
-std::vector<FamilyRecords> marked_families(Session& s, const PrintBatch& batch) {
-  std::vector<FamilyRecords> out;
-  for (const FamilyRecords& f : families_between(s, 0, 999))
-    if (std::find(batch.marked.begin(), batch.marked.end(), f.family) != batch.marked.end()) out.push_back(f);
-  return out;
 }
 
 void set_return(Session& s, std::uint32_t recno) {
@@ -73,20 +65,17 @@ void set_return(Session& s, std::uint32_t recno) {
   s.MCLASE = a.text("TIPDECLAR");
 }
 
-// The returns of the batch in the order both passes take them, up to the
-// quantity.
-std::vector<std::pair<FamilyRecords, std::vector<std::uint32_t>>> batch_returns(Session& s, const PrintBatch& batch) {
-  std::vector<std::pair<FamilyRecords, std::vector<std::uint32_t>>> out;
-  int taken = 0;
-  for (const FamilyRecords& f : marked_families(s, batch)) {
-    if (taken >= batch.quantity) break;
-    std::vector<std::uint32_t> returns = pending_returns(s, f);
-    if (static_cast<int>(returns.size()) > batch.quantity - taken) returns.resize(batch.quantity - taken);
-    taken += static_cast<int>(returns.size());
-    out.emplace_back(f, returns);
-  }
-  return out;
+bool any_family(const table::Area&) { return true; }
+
+// RENIMPRES: "+" and the return's class when MMEMHACI is on, else "+ ";
+// "- " when the files were not printed.
+std::string printed_mark(const Session& s, const table::Area& record, bool printed) {
+  if (!printed) return std::string(state::kPrintPending);
+  return setting_on(s, "MMEMHACI") ? "+" + padr(record.text("TIPDECLAR"), 1) : "+ ";
 }
+
+constexpr PrintRunKind kIncomeRun{0, state::kIncomeBatchMark, "RENIMPRES", any_family, pending_returns,
+                                  printed_mark};
 
 // The reason stays on row 23 until the operator has read it.
 void refuse_return(Session& s, PrintBatch& batch, std::uint32_t recno) {
@@ -100,7 +89,7 @@ bool open_batch(Session& s) {
   s.MOPCION.set_text("6");
   s.MINTERNET = "+";
   s.bridge_missing_pages.clear();
-  return begin_income_batch(s);
+  return begin_batch(s, kIncomeBatch);
 }
 
 }  // namespace
@@ -145,32 +134,72 @@ void set_batch_family(Session& s, const FamilyRecords& f) {
 }
 
 
-void release_income_batch(Session& s, PrintBatch& batch) {
-  for (std::uint32_t recno : batch.marked) set_batch_mark(s, recno, ' ', false);
+int count_batch(Session& s, PrintBatch& batch, const PrintRunKind& run) {
+  release_batch(s, batch, run);
+  batch.count = 0;
+  int families = 0;
+  for (const FamilyRecords& f : families_between(s, batch.lower, batch.upper)) {
+    lista(s).go(f.family);
+    if (!run.countable(lista(s)) || lista(s).text("CARACTER").starts_with(state::kReserved.front())) continue;
+    ++families;
+    int pending = static_cast<int>(run.pending(s, f).size());
+    if (pending == 0 || !set_batch_mark(s, f.family, run, run.reservation, true)) continue;
+    batch.marked.push_back(f.family);
+    batch.count += pending;
+  }
+  s.areas->select(kAreaLista);
+  return families;
+}
+
+std::vector<std::pair<FamilyRecords, std::vector<std::uint32_t>>> batch_returns(Session& s, const PrintBatch& batch,
+                                                                                const PrintRunKind& run) {
+  std::vector<std::pair<FamilyRecords, std::vector<std::uint32_t>>> out;
+  int taken = 0;
+  for (const FamilyRecords& f : families_between(s, 0, 999)) {
+    if (taken >= batch.quantity) break;
+    if (std::find(batch.marked.begin(), batch.marked.end(), f.family) == batch.marked.end()) continue;
+    std::vector<std::uint32_t> returns = run.pending(s, f);
+    if (static_cast<int>(returns.size()) > batch.quantity - taken)
+      returns.resize(static_cast<std::size_t>(batch.quantity - taken));
+    taken += static_cast<int>(returns.size());
+    out.emplace_back(f, returns);
+  }
+  return out;
+}
+
+void mark_batch(Session& s, PrintBatch& batch, const PrintRunKind& run, bool printed) {
+  for (auto& [family, returns] : batch_returns(s, batch, run)) {
+    for (std::uint32_t recno : returns) {
+      if (std::find(batch.refused.begin(), batch.refused.end(), recno) != batch.refused.end()) continue;
+      table::Area& a = lista(s);
+      s.areas->select(kAreaLista);
+      if (!a.go(recno) || !RECLOCK(s, 0)) continue;
+      a.put(run.printed_field, Value::text(run.printed_mark(s, a, printed)));
+    }
+  }
+  release_batch(s, batch, run);
+}
+
+void release_batch(Session& s, PrintBatch& batch, const PrintRunKind& run) {
+  for (std::uint32_t recno : batch.marked) set_batch_mark(s, recno, run, ' ', false);
   batch.marked.clear();
   s.areas->select(kAreaLista);
 }
 
 int count_income_batch(Session& s, PrintBatch& batch) {
-  release_income_batch(s, batch);
-  batch.count = 0;
-  for (const FamilyRecords& f : families_between(s, batch.lower, batch.upper)) {
-    lista(s).go(f.family);
-    if (lista(s).text("CARACTER").starts_with(state::kReserved.front())) continue;
-    int pending = static_cast<int>(pending_returns(s, f).size());
-    if (pending == 0 || !set_batch_mark(s, f.family, state::kIncomeBatchMark, true)) continue;
-    batch.marked.push_back(f.family);
-    batch.count += pending;
-  }
-  s.areas->select(kAreaLista);
+  count_batch(s, batch, kIncomeRun);
   return batch.count;
 }
+
+void mark_income_batch(Session& s, PrintBatch& batch, bool printed) { mark_batch(s, batch, kIncomeRun, printed); }
+
+void release_income_batch(Session& s, PrintBatch& batch) { release_batch(s, batch, kIncomeRun); }
 
 bool prepare_income_batch(Session& s, PrintBatch& batch) {
   s.MCANTIDAD = batch.quantity;
   batch.refused.clear();
   if (!open_batch(s)) return false;
-  for (auto& [family, returns] : batch_returns(s, batch)) {
+  for (auto& [family, returns] : batch_returns(s, batch, kIncomeRun)) {
     set_batch_family(s, family);
     for (std::uint32_t recno : returns) {
       set_return(s, recno);
@@ -178,25 +207,9 @@ bool prepare_income_batch(Session& s, PrintBatch& batch) {
       ++s.MCANTIDEC;
     }
   }
-  end_income_batch(s);
+  end_batch(s);
   s.areas->select(kAreaLista);
   return true;
-}
-
-void mark_income_batch(Session& s, PrintBatch& batch, bool printed) {
-  std::string done = printed ? "+ " : std::string(state::kPrintPending);
-  for (auto& [family, returns] : batch_returns(s, batch)) {
-    for (std::uint32_t recno : returns) {
-      if (std::find(batch.refused.begin(), batch.refused.end(), recno) != batch.refused.end()) continue;
-      table::Area& a = lista(s);
-      s.areas->select(kAreaLista);
-      if (!a.go(recno) || !RECLOCK(s, 0)) continue;
-      std::string mark = done;
-      if (printed && setting_on(s, "MMEMHACI")) mark = "+" + padr(a.text("TIPDECLAR"), 1);
-      a.put("RENIMPRES", Value::text(mark));
-    }
-  }
-  release_income_batch(s, batch);
 }
 
 }  // namespace tv::bridge

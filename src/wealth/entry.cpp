@@ -22,51 +22,19 @@ constexpr std::string_view kDeclarationData = "DC";
 // column 38 "DC".
 constexpr int kFirstMenuRow = 8;
 
-table::Area& family_record(Session& s) {
-  table::Area& lista = s.areas->area(kAreaLista);
-  lista.go(s.MREGISLIS);
-  return lista;
-}
-
 std::string persons_of(const Session& s) {
   return s.MMENUDECLA.starts_with('0') ? s.MMENUDECLA.substr(1) : s.MMENUDECLA;
 }
 
-// PATIMPRES of the family record set under its lock; the record current
-// before stays current.
+void show_failed_state(Session& s, const table::Status& put) { show_wealth_write_error(s, put.message()); }
+
+// PATIMPRES of the family record set under its lock.
 void set_wealth_state(Session& s, std::string_view value) {
-  const int kept = s.areas->selected();
-  table::Area& lista = s.areas->area(kAreaLista);
-  const std::uint32_t current = lista.recno();
-  s.areas->select(kAreaLista);
-  family_record(s);
-  if (RECLOCK(s, 0)) {
-    const table::Status put = lista.put("PATIMPRES", Value::text(std::string(value)));
-    lista.unlock();
-    if (!put) show_wealth_write_error(s, put.message());
-  }
-  lista.go(current);
-  s.areas->select(kept);
+  set_family_field(s, "PATIMPRES", value, show_failed_state);
 }
 
 std::string ask_option(Session& s) {
-  s.con.restore(s.MPANTAMENU);
-  shell_family_line(s);
-  F_PANTA(s, "p0");
-  shell_beep(s);
-  s.engine.set_confirm(false);
-  shell_clear_prompt(s);
-  s.con.write(23, 4, "¿ OPCION ?    [  ]  [. ] Marcar Datos / [- ] Salir"_cp + s.MMENSAJE);
-  Value code = Value::text("  ");
-  shell_bind(s, '-', F_SETMENU);
-  shell_bind(s, '.', F_MOSTRAPA);
-  s.engine.add(23, 19, code, "MOPCION", "!!", {},
-               [&s, &code] { return F_MENU(s, padr(code.as_text(), 2), kMenuCodes); });
-  s.engine.read();
-  s.con.unbind('-');
-  s.con.unbind('.');
-  shell_restore_confirm(s);
-  return padr(code.as_text(), 2);
+  return ask_menu_option(s, "p0", "¿ OPCION ?    [  ]  [. ] Marcar Datos / [- ] Salir"_cp, F_MOSTRAPA, kMenuCodes);
 }
 
 // The class screen: its title, its template block from the third row, the
@@ -184,7 +152,7 @@ bool F_MOSTRAPA(Session& s) {
 
 void ENTRAPAT(Session& s) {
   s.areas->area(kAreaRenta).set_order(kOrderWealth);
-  if (family_record(s).text("PATIMPRES").starts_with('0')) set_wealth_state(s, state::kWealthUnfinished);
+  if (family_field(s, "PATIMPRES").starts_with('0')) set_wealth_state(s, state::kWealthUnfinished);
   for (;;) {
     const std::string code = ask_option(s);
     s.MMENSAJE.clear();

@@ -111,7 +111,7 @@ void IMPDIRPA(Session& s) {
         wrote = false;
         shell_beep(s);
         s.con.read_key();
-        wealthfile::end_wealth_batch(s);
+        bridge::end_batch(s);
         break;
       }
       ++s.MCANTIDEC;
@@ -177,7 +177,7 @@ void IMPDIRRE(Session& s) {
         wrote = false;
         shell_beep(s);
         s.con.read_key();
-        bridge::end_income_batch(s);
+        bridge::end_batch(s);
         break;
       }
       ++s.MCANTIDEC;

@@ -43,18 +43,6 @@ std::vector<std::uint32_t> pending_returns(Session& s, const FamilyRecords& f) {
   return out;
 }
 
-// Position 2 of CARACTER under the record's lock, read again once the lock
-// is granted so that a reservation made meanwhile is seen.
-bool set_batch_mark(Session& s, std::uint32_t recno, char mark, bool unless_reserved) {
-  table::Area& a = lista(s);
-  s.areas->select(kAreaLista);
-  if (!a.go(recno) || !RECLOCK(s, 0)) return false;
-  std::string caracter = padr(a.text("CARACTER"), 2);
-  if (unless_reserved && caracter.front() == state::kReserved.front()) return false;
-  caracter[1] = mark;
-  return a.put("CARACTER", Value::text(caracter)).ok();
-}
-
 void set_family(Session& s, const FamilyRecords& f) {
   bridge::set_batch_family(s, f);
   s.MMAX = 1;
@@ -70,42 +58,20 @@ void set_return(Session& s, std::uint32_t recno) {
   a.go(s.MREGISLIS);
 }
 
-std::vector<std::pair<FamilyRecords, std::vector<std::uint32_t>>> batch_returns(Session& s, const WealthBatch& b) {
-  std::vector<std::pair<FamilyRecords, std::vector<std::uint32_t>>> out;
-  int taken = 0;
-  for (const FamilyRecords& f : families_between(s, 0, 999)) {
-    if (taken >= b.quantity) break;
-    if (std::find(b.marked.begin(), b.marked.end(), f.family) == b.marked.end()) continue;
-    std::vector<std::uint32_t> returns = pending_returns(s, f);
-    if (static_cast<int>(returns.size()) > b.quantity - taken) returns.resize(static_cast<std::size_t>(b.quantity - taken));
-    taken += static_cast<int>(returns.size());
-    out.emplace_back(f, returns);
-  }
-  return out;
+// PATIMPRES: "+" and MMEMHACI when the files were printed, else "- ".
+std::string printed_mark(const Session& s, const table::Area&, bool printed) {
+  return printed ? "+" + padr(setting_text(s, "MMEMHACI"), 1) : std::string(state::kWealthFinished);
 }
+
+constexpr bridge::PrintRunKind kWealthRun{1, state::kWealthBatchMark, "PATIMPRES", finished, pending_returns,
+                                          printed_mark};
 
 }  // namespace
 
-void release_wealth_batch(Session& s, WealthBatch& b) {
-  for (std::uint32_t recno : b.marked) set_batch_mark(s, recno, ' ', false);
-  b.marked.clear();
-  s.areas->select(kAreaLista);
-}
+void release_wealth_batch(Session& s, WealthBatch& b) { bridge::release_batch(s, b, kWealthRun); }
 
 int count_wealth_batch(Session& s, WealthBatch& b) {
-  release_wealth_batch(s, b);
-  b.count = 0;
-  b.families = 0;
-  for (const FamilyRecords& f : families_between(s, b.lower, b.upper)) {
-    lista(s).go(f.family);
-    if (!finished(lista(s)) || lista(s).text("CARACTER").starts_with(state::kReserved.front())) continue;
-    ++b.families;
-    int pending = static_cast<int>(pending_returns(s, f).size());
-    if (pending == 0 || !set_batch_mark(s, f.family, state::kWealthBatchMark, true)) continue;
-    b.marked.push_back(f.family);
-    b.count += pending;
-  }
-  s.areas->select(kAreaLista);
+  b.families = bridge::count_batch(s, b, kWealthRun);
   return b.count;
 }
 
@@ -117,8 +83,8 @@ bool prepare_wealth_batch(Session& s, WealthBatch& b) {
   s.MCLASE = "O";
   b.refused.clear();
   s.bridge_missing_pages.clear();
-  if (!begin_wealth_batch(s)) return false;
-  for (auto& [family, returns] : batch_returns(s, b)) {
+  if (!bridge::begin_batch(s, kWealthBatch)) return false;
+  for (auto& [family, returns] : bridge::batch_returns(s, b, kWealthRun)) {
     set_family(s, family);
     for (std::uint32_t recno : returns) {
       set_return(s, recno);
@@ -130,23 +96,12 @@ bool prepare_wealth_batch(Session& s, WealthBatch& b) {
       ++s.MCANTIDEC;
     }
   }
-  end_wealth_batch(s);
+  bridge::end_batch(s);
   s.areas->select(kAreaLista);
   return true;
 }
 
-void mark_wealth_batch(Session& s, WealthBatch& b, bool printed) {
-  const std::string done = printed ? "+" + padr(setting_text(s, "MMEMHACI"), 1) : std::string(state::kWealthFinished);
-  for (auto& [family, returns] : batch_returns(s, b)) {
-    for (std::uint32_t recno : returns) {
-      if (std::find(b.refused.begin(), b.refused.end(), recno) != b.refused.end()) continue;
-      s.areas->select(kAreaLista);
-      if (!lista(s).go(recno) || !RECLOCK(s, 0)) continue;
-      lista(s).put("PATIMPRES", Value::text(done));
-    }
-  }
-  release_wealth_batch(s, b);
-}
+void mark_wealth_batch(Session& s, WealthBatch& b, bool printed) { bridge::mark_batch(s, b, kWealthRun, printed); }
 
 }  // namespace tv::wealthfile
 

@@ -1,26 +1,17 @@
 // The wealth print run's passes, apart from its screens.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
+#include "incomefile/incomefile.h"
 #include "shell/session.h"
 
 namespace tv {
 
 namespace wealthfile {
 
-// One run over LISTA16: limits, count, quantity, the family records this
-// run marked "P" (every mark it set is cleared again) and the returns whose
-// file was refused (never marked as printed).
-struct WealthBatch {
-  int lower = 0;
-  int upper = 999;
-  int count = 0;
-  int families = 0;  // eligible families the count met
-  int quantity = 0;
-  std::vector<std::uint32_t> marked;
-  std::vector<std::uint32_t> refused;
+// One run over LISTA16 as the income run keeps it (its families marked
+// "P"), and the eligible families the count met.
+struct WealthBatch : bridge::PrintBatch {
+  int families = 0;
 };
 
 // Counts the pending returns of the finished families within the limits

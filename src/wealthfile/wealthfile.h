@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "incomefile/fields.h"
+#include "incomefile/incomefile.h"
 #include "incomefile/layout.h"
 
 namespace tv {
@@ -47,11 +48,9 @@ const layout::Sink& wealth_sink();
 
 using PageLookup = std::function<WealthPageFunction(std::string_view)>;
 
-// Creates \AEAT\714\ and INTERPAT when missing and opens the list
-// exclusively in area 10, erasing the files it names and emptying it when
-// M_COPIA is "+". False with the message on row 23.
-bool begin_wealth_batch(Session& s);
-void end_wealth_batch(Session& s);
+// The batch of wealth files (bridge::begin_batch, bridge::end_batch): in
+// \AEAT\714\, listed in INTERPAT.
+inline constexpr bridge::BatchKind kWealthBatch{"\\AEAT\\714\\", "INTERPAT", is_wealth_file_name};
 
 // F_FICHEPAT with the page functions that `lookup` gives.
 bool write_wealth_file(Session& s, const PageLookup& lookup);

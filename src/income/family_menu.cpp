@@ -1,0 +1,60 @@
+// The parts of a family's data menus that the income and the wealth entry
+// share: the option prompt and the state field of the family record.
+#include <string>
+
+#include "income/income.h"
+#include "platform/text/text.h"
+#include "shell/shell.h"
+
+namespace tv {
+
+namespace {
+
+table::Area& family_record(Session& s) {
+  table::Area& lista = s.areas->area(kAreaLista);
+  lista.go(s.MREGISLIS);
+  return lista;
+}
+
+}  // namespace
+
+std::string ask_menu_option(Session& s, std::string_view screen, std::string_view prompt, bool (*mark)(Session&),
+                            std::string_view codes) {
+  s.con.restore(s.MPANTAMENU);
+  shell_family_line(s);
+  F_PANTA(s, screen);
+  shell_beep(s);
+  s.engine.set_confirm(false);
+  shell_clear_prompt(s);
+  s.con.write(23, 4, std::string(prompt) + s.MMENSAJE);
+  Value code = Value::text("  ");
+  shell_bind(s, '-', F_SETMENU);
+  shell_bind(s, '.', mark);
+  s.engine.add(23, 19, code, "MOPCION", "!!", {},
+               [&s, &code, codes] { return F_MENU(s, padr(code.as_text(), 2), codes); });
+  s.engine.read();
+  s.con.unbind('-');
+  s.con.unbind('.');
+  shell_restore_confirm(s);
+  return padr(code.as_text(), 2);
+}
+
+std::string family_field(Session& s, std::string_view field) { return family_record(s).text(field); }
+
+void set_family_field(Session& s, std::string_view field, std::string_view value,
+                      void (*failed)(Session&, const table::Status&)) {
+  const int kept = s.areas->selected();
+  table::Area& lista = s.areas->area(kAreaLista);
+  const std::uint32_t current = lista.recno();
+  s.areas->select(kAreaLista);
+  family_record(s);
+  if (RECLOCK(s, 0)) {
+    const table::Status put = lista.put(field, Value::text(std::string(value)));
+    lista.unlock();
+    if (!put) failed(s, put);
+  }
+  lista.go(current);
+  s.areas->select(kept);
+}
+
+}  // namespace tv
