@@ -132,6 +132,10 @@ void run_page(Session& s, WealthView& v, std::string_view page) {
     for (const PageRow& r : kPages)
       if (r.code == name) r.run(s, v);
   }
+  // A screenful's wait lets the page's read runs go and takes them again
+  // for the rest of the page; they end with it, as a result page's do, or
+  // this user's later reads keep others' writes waiting.
+  page_reading_pause(s);
 }
 
 void after_page(Session& s, WealthView& v, std::string_view run, std::string_view page) {

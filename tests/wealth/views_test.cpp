@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
 
 #include "platform/files/files.h"
@@ -134,6 +137,51 @@ TEST_F(WealthView, PersonalDataLeaveNothingOfThePageList) {
                        "ADMINISTRACION : CENTRO                PERIODO DEL  : 01-01-16 AL 31-12-16    ",
                        "CODIGO         : 28601                 REGIM.MATRIM.: GANANCIALES             ",
                        "DECLARANTE: 1234567L   PERSONA                                0 DISMIN.:      "}));
+}
+
+// Two users of one office. The first reads the liquidation pages (9 and
+// 10) a screenful at a time, each key typed only once the screen waits for
+// it, and leaves the view; then it either leaves the family for another one
+// or stays in the family menu. The second asks for the family: it gets it,
+// or is told at once that it is reserved. Nothing the first user read is
+// still held while it waits for its next key.
+TEST_F(WealthView, ASecondUserAsksForTheFamilyOnceTheFirstHasReadItsPages) {
+  using namespace std::chrono_literals;
+  const std::string screenfuls = "{Pause}{Enter}{Pause}{Enter}{Pause}{Enter}{Pause}{Enter}{Pause}{Enter}";
+  const struct {
+    const char* first_then;  // after the page prompt's "- " and the declarant prompt's "-"
+    const char* first_family;
+    bool reserved;
+  } cases[] = {{"-13{Enter}", " 13 OTRA", false}, {"", " 12 FAMILIA", true}};
+  for (const auto& c : cases) {
+    fresh();
+    family({{"ELEDECLAR", txt("I")}, {"PATIMPRES", txt("- ")}});
+    person(1, {{"PATGENER", Value::number(Decimal(30000))}});
+    item(1, "D ", "BANCO PROPIO", "2000000.00");
+    add_person(s(), 13, 0, "OTRA");
+    s().areas->close_all();
+    auto first = std::make_unique<User>(dir->path(), "x112{Enter}619 " + screenfuls + "- -" + c.first_then);
+    // The script ends where the first user waits, in a family menu.
+    ASSERT_FALSE(runs_to_end(*first->console, [&first] { ZAN(first->s); })) << c.first_then;
+    EXPECT_EQ(first->console->keys_left(), 0u);
+    EXPECT_TRUE(text_at(*first->console, 1, 4, std::string("Familia    : ") + c.first_family)) << c.first_then;
+    EXPECT_TRUE(text_at(*first->console, 23, 4, "¿ OPCION ?")) << c.first_then;
+
+    User second(dir->path(), "x112{Enter}");
+    std::future<::testing::AssertionResult> asking = std::async(
+        std::launch::async, [&second] { return runs_to_end(*second.console, [&second] { ZAN(second.s); }); });
+    const bool in_time = asking.wait_for(60s) == std::future_status::ready;
+    // A second user held off is let go when the first one's program ends.
+    if (!in_time) first.reset();
+    EXPECT_FALSE(asking.get());
+    ASSERT_TRUE(in_time) << c.first_then;
+    if (c.reserved) {
+      EXPECT_TRUE(text_at(*second.console, 23, 47, "(+) Alta  ¡ RESERVADA !"));
+    } else {
+      EXPECT_TRUE(text_at(*second.console, 1, 4, "Familia    :  12 FAMILIA"));
+      EXPECT_TRUE(text_at(*second.console, 23, 4, "¿ OPCION ?"));
+    }
+  }
 }
 
 // Eleven accounts for the first declarant (the common one and ten of its

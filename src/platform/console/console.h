@@ -242,9 +242,12 @@ std::unique_ptr<Console> make_terminal_console();
 // {AltC}; "{{" is a "{". {Wait} stands for a wait with a time-out that ends
 // with no key: read_key_for gives nullopt and takes the {Wait}; poll_key
 // leaves it and gives nullopt; read_key, which no time-out ends, throws
-// ScriptError on it.
+// ScriptError on it. {Pause} makes the next key one the user types only
+// once the program waits: poll_key leaves it and gives nullopt, a wait
+// takes the {Pause} and gives the key after it.
 // An unknown name or a character CP850 lacks throws std::invalid_argument.
 inline constexpr int kScriptWait = -1000;
+inline constexpr int kScriptPause = -1001;
 std::vector<int> parse_script(std::string_view script);
 
 // Thrown when the program reads a key the script does not have, or meets a

@@ -18,7 +18,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"Left", kLeft},   {"Right", kRight}, {"Bs", kBackspace}, {"Tab", kTab},    {"CtrlW", kCtrlW},
     {"F1", kF1},       {"F2", kF2},     {"F3", kF3},       {"F4", kF4},         {"F5", kF5},
     {"F6", kF6},       {"F7", kF7},     {"F8", kF8},       {"F9", kF9},         {"F10", kF10},
-    {"AltC", kAltC},   {"Wait", kScriptWait},
+    {"AltC", kAltC},   {"Wait", kScriptWait}, {"Pause", kScriptPause},
 };
 
 int named_key(std::string_view name) {
@@ -72,6 +72,8 @@ class HeadlessBackend : public Backend {
   void beep() override { ++beeps_; }
 
   std::optional<int> wait_key(std::optional<std::chrono::milliseconds> timeout) override {
+    // The key after a {Pause} is typed while the program waits for it.
+    if (!script_.empty() && script_.front() == kScriptPause) script_.pop_front();
     if (script_.empty()) return wait_past_end(timeout);
     const int key = script_.front();
     if (key == kScriptWait && !timeout) throw ScriptError("{Wait} in the key script where the program waits for a key without a time-out");
@@ -81,7 +83,7 @@ class HeadlessBackend : public Backend {
   }
 
   std::optional<int> poll_key() override {
-    if (script_.empty() || script_.front() == kScriptWait) return std::nullopt;
+    if (script_.empty() || script_.front() == kScriptWait || script_.front() == kScriptPause) return std::nullopt;
     const int key = script_.front();
     script_.pop_front();
     return key;

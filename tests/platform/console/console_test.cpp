@@ -224,6 +224,21 @@ TEST(ConsoleKeys, WaitTokenEndsATimedWaitWithoutAKey) {
   EXPECT_EQ(con.keys_left(), 0u);
 }
 
+// A key after {Pause} is not typed ahead: a poll finds none, every kind of
+// wait gets it.
+TEST(ConsoleKeys, PauseTokenHidesTheNextKeyFromAPollOnly) {
+  EXPECT_EQ(parse_script("a{Pause}b"), (std::vector<int>{'a', kScriptPause, 'b'}));
+  HeadlessConsole con("{Pause}A{Pause}B{Pause}");
+  EXPECT_EQ(con.poll_key(), std::nullopt);
+  EXPECT_EQ(con.poll_key(), std::nullopt);  // a poll does not take the {Pause}
+  EXPECT_EQ(con.read_key(), 'A');
+  EXPECT_EQ(con.poll_key(), std::nullopt);
+  EXPECT_EQ(con.read_key_for(std::chrono::milliseconds(500)), 'B');
+  EXPECT_EQ(con.last_key(), 'B');
+  EXPECT_EQ(con.poll_key(), std::nullopt);
+  EXPECT_THROW(con.read_key(), ScriptExhausted);  // nothing after the last {Pause}
+}
+
 TEST(ConsoleKeys, WaitTokenAtAnUntimedReadIsAScriptError) {
   HeadlessConsole con("{Wait}");
   EXPECT_THROW(con.read_key(), ScriptError);
