@@ -335,15 +335,20 @@ table::Status walk(Session& s, const LoadRequest& r, Place place) {
   return st ? order : st;
 }
 
-// A table that could not be read leaves nothing half loaded.
-bool load_failed(Session& s, const table::Status& st, int amount_columns) {
-  clear_columns(s, amount_columns);
+// A table that could not be read, told on row 23 until a key is pressed.
+void tell_failure(Session& s, const table::Status& st) {
   // Nobody's writes wait while the message waits for a key.
   page_reading_pause(s);
   // A damaged amount is named as it stands; engine failures get their
   // Spanish message.
   if (st.message().starts_with(damaged_amount_prefix())) records_ui::show_and_wait(s, st.message());
   else records_ui::show_failure(s, st);
+}
+
+// A table that could not be read leaves nothing half loaded.
+bool load_failed(Session& s, const table::Status& st, int amount_columns) {
+  clear_columns(s, amount_columns);
+  tell_failure(s, st);
   return false;
 }
 
@@ -431,7 +436,7 @@ int F_CONTAELE(Session& s, std::string_view persons, std::string_view section, i
   const LoadRequest r{kContaele, persons, section, filter, columns, std::nullopt};
   table::Status st = walk(s, r, [](const Element&) {});
   if (!st) {
-    records_ui::show_failure(s, st);
+    tell_failure(s, st);
     return 0;
   }
   return (s.MLISTAELE + columns - 1) / columns;
@@ -441,7 +446,7 @@ bool each_element(Session& s, std::string_view persons, std::string_view section
                   const std::function<void(const table::Area&)>& visit) {
   const LoadRequest r{kContaele, persons, section, section, 1, std::nullopt};
   table::Status st = walk(s, r, [&](const Element& e) { visit(e.a.area); });
-  if (!st) records_ui::show_failure(s, st);
+  if (!st) tell_failure(s, st);
   return static_cast<bool>(st);
 }
 

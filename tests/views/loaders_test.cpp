@@ -105,7 +105,7 @@ TEST_F(LoadersTest, JointViewLabelsTheCommonFlatAndTakesItWhole) {
 // element named on row 23, and nothing of it stays loaded.
 class LoadersOverDamage : public LoadersTest {
  protected:
-  LoadersOverDamage() : LoadersTest("x") {}
+  LoadersOverDamage() : LoadersTest("xx") {}
 };
 
 TEST_F(LoadersOverDamage, ADamagedAmountRefusesTheListAndNamesTheElement) {
@@ -117,6 +117,13 @@ TEST_F(LoadersOverDamage, ADamagedAmountRefusesTheListAndNamesTheElement) {
   EXPECT_TRUE(s().A_ELEM3[1].is_zero());
   // The spouse's list does not hold it.
   EXPECT_TRUE(F_VISULIN(s(), "2", "A ", 1, "A "));
+  // A walk that reads the amount names it the same way; counting the
+  // sheets reads no amount.
+  EXPECT_EQ(F_CONTAELE(s(), "1", "B ", 1, "B "), 2);
+  s().con.write(23, 4, std::string(74, ' '));
+  EXPECT_FALSE(each_element(s(), "1", "B ", [](const table::Area& e) { e.number("VALOR1"); }));
+  EXPECT_TRUE(test::text_at(screen(), 23, 4, "IMPORTE DAÑADO: FAMILIA 12 DECLARANTE 1 APARTADO B ELEMENTO 2 VALOR1"));
+  EXPECT_EQ(screen().keys_left(), 0u);
 }
 
 TEST_F(LoadersTest, OneColumnSumsEveryElementInTheThirdArray) {
