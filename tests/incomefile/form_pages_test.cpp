@@ -24,8 +24,6 @@
 namespace tv::test {
 namespace {
 
-
-
 class FormPages : public OfficeUnderRoot {
  protected:
   void SetUp() override {

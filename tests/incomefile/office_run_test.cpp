@@ -240,14 +240,7 @@ class OfficeRun : public OfficeUnderRoot {
 
   // Menu 2 with `script` typed; false when the script ran out.
   bool run(std::string_view script) {
-    user->console->type(script);
-    s().MPANTAMENU = s().con.save_screen();
-    try {
-      ENTRAIMP(s());
-      return true;
-    } catch (const console::ScriptError&) {
-      return false;
-    }
+    return run_entry(ENTRAIMP, script);
   }
 
   std::vector<std::string> listed() {

@@ -200,14 +200,7 @@ namespace {
 class PrintMenu : public PrintRun {
  protected:
   bool run(std::string_view script) {
-    user->console->type(script);
-    s().MPANTAMENU = s().con.save_screen();
-    try {
-      ENTRAIMP(s());
-      return true;
-    } catch (const console::ScriptError&) {
-      return false;
-    }
+    return run_entry(ENTRAIMP, script);
   }
 };
 

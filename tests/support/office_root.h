@@ -11,7 +11,9 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "platform/console/console.h"
 #include "platform/table/table.h"
 #include "shell/records_fixture.h"
 #include "shell/shell.h"
@@ -36,6 +38,19 @@ class OfficeUnderRoot : public ::testing::Test {
 
   Session& s() { return user->s; }
   std::filesystem::path data() const { return dir.path() / "RENTA16"; }
+
+  // A menu entry run in the headless console with `script` typed, over
+  // the screen it is started from; false when the script ran out.
+  bool run_entry(void (*entry)(Session&), std::string_view script) {
+    user->console->type(script);
+    s().MPANTAMENU = s().con.save_screen();
+    try {
+      entry(s());
+      return true;
+    } catch (const console::ScriptError&) {
+      return false;
+    }
+  }
 
   // A field of the LISTA16 record of `declanum` in `family`.
   std::string field(int family, int declanum, std::string_view name) {
