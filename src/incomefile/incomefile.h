@@ -200,6 +200,35 @@ std::string family_name(Session& s, int family, std::string_view missing);
 int entered_number(Session& s, int row, int col, std::string_view label, int value);
 std::string answer_at(Session& s, std::string_view text, int col, std::string_view codes, std::string_view box = {});
 
+// What sets menu 2 (the income print run) and menu 3 (the wealth one) apart
+// in the screens they share: the frame and its options, the option that
+// prepares the Internet files, the task lock, the limits, the quantity and
+// the prompts of the run, and the passes of the run.
+struct PrintRunMenu {
+  std::string title;                 // centred on row 3
+  std::vector<std::string> options;  // at column 17, every other row from options_row
+  int options_row;
+  std::string codes;      // of the option prompt: "-" and the Internet option
+  std::string run_title;  // centred on row 3 once that option is chosen
+  std::string run_class;  // MCLASE of the run
+  int lock_record;        // of RENTEXTO, the task lock
+  std::string busy;       // when another user holds the task lock
+  std::string lower_label, upper_label;
+  int name_width;         // of the family name shown after each limit
+  int copy_row;           // of "Borrar las anteriores"
+  bool copy_unconfirmed;  // that answer is read with confirm off
+  std::string none;       // when the count finds nothing between the limits
+  // The passes. The count's result 0 ends the run with `none`.
+  int (*count)(Session& s, PrintBatch& batch);
+  bool (*prepare)(Session& s, PrintBatch& batch);
+  void (*mark)(Session& s, PrintBatch& batch, bool printed);
+  void (*release)(Session& s, PrintBatch& batch);
+  bool names_missing_pages;  // after the marking, the pages not built yet
+};
+// The menu until "-" of its option prompt: a run at a time under the task
+// lock, asked its limits again at "+" of the print prompt.
+void print_run_menu(Session& s, const PrintRunMenu& menu);
+
 }  // namespace bridge
 
 // Menu 2: the income print run, reserved to one user by the task lock of

@@ -1,6 +1,7 @@
 // Option 8 of the family menu: the bridge files of the current family
 // written at once, without a print run, the income returns (form 100) or
 // the wealth returns (form 714), then marked as printed if the user wishes.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,43 @@ void mark(Session& s, const std::vector<std::uint32_t>& records, std::string_vie
   }
 }
 
+// The family's returns on `records` written as one batch of MCANTIDAD files
+// under option `option`: on each record `set_return` sets the return's
+// globals and `write` writes its file; `progress`, when given, shows on row
+// 23 after each file. The first file refused stops the batch, its list
+// closed, once its message has been read. True when every file was written.
+bool write_family_files(Session& s, const std::vector<std::uint32_t>& records, std::string_view option,
+                        const std::function<void(Session&)>& set_return, bool (*write)(Session&),
+                        std::string_view progress) {
+  s.MOPCION.set_text(std::string(option));
+  s.MINTERNET = "+";
+  s.M_COPIA = " ";
+  s.MCANTIDAD = static_cast<int>(records.size());
+  s.MCANTIDEC = 0;
+  s.MMAX = static_cast<int>(s.MMENUVAL.size());
+  s.bridge_missing_pages.clear();
+  for (std::uint32_t recno : records) {
+    lista(s).go(recno);
+    set_return(s);
+    s.MNOMBREVIS = padl(std::to_string(s.MNUMERO.as_number().to_long()), 3) + "/" + s.MDECLAR.as_text() + ".- " +
+                   lista(s).text("DECLANOM");
+    if (!write(s)) {
+      shell_beep(s);
+      s.con.read_key();
+      bridge::end_batch(s);
+      return false;
+    }
+    ++s.MCANTIDEC;
+    if (!progress.empty()) s.con.write(23, 4, progress);
+  }
+  return true;
+}
+
+void set_wealth_return(Session& s) {
+  s.MDECLAR.set_text(std::to_string(lista(s).number("DECLANUM").to_long()));
+  s.MMENUVIS = s.MDECLAR.as_text();
+}
+
 void IMPDIRPA(Session& s) {
   header(s, " 1.8.1.- PREPARACION FICHEROS INTERNET DE PATRIMONIO ");
   s.con.write(5, 6, "DECLARANTE");
@@ -90,34 +128,10 @@ void IMPDIRPA(Session& s) {
   s.MDECLAEXT = lista(s).text("DECLAEXT");
   const std::string go =
       answer_at(s, "¿ PREPARAR ?  [ ]  [+] Sí Fichero Internet / [-] Salir"_cp, 19, "+-");
-  bool wrote = false;
-  if (go == "+") {
-    s.MOPCION.set_text("4");
-    s.MINTERNET = "+";
-    s.M_COPIA = " ";
-    s.MCANTIDAD = static_cast<int>(records.size());
-    s.MCANTIDEC = 0;
-    s.MMAX = static_cast<int>(s.MMENUVAL.size());
-    s.MPOS = s.MMAX;
-    s.bridge_missing_pages.clear();
-    wrote = true;
-    for (std::uint32_t recno : records) {
-      lista(s).go(recno);
-      s.MDECLAR.set_text(std::to_string(lista(s).number("DECLANUM").to_long()));
-      s.MMENUVIS = s.MDECLAR.as_text();
-      s.MNOMBREVIS = padl(std::to_string(s.MNUMERO.as_number().to_long()), 3) + "/" + s.MDECLAR.as_text() + ".- " +
-                     lista(s).text("DECLANOM");
-      if (!IMPPACON(s)) {
-        wrote = false;
-        shell_beep(s);
-        s.con.read_key();
-        bridge::end_batch(s);
-        break;
-      }
-      ++s.MCANTIDEC;
-      s.con.write(23, 4, "PREPARANDO PATRIMONIO INTERNET EN \\AEAT\\714\\ ...");
-    }
-  }
+  // No wealth return is joint: MPOS stays on the family's last declarant.
+  if (go == "+") s.MPOS = static_cast<int>(s.MMENUVAL.size());
+  const bool wrote = go == "+" && write_family_files(s, records, "4", set_wealth_return, IMPPACON,
+                                                     "PREPARANDO PATRIMONIO INTERNET EN \\AEAT\\714\\ ...");
   const std::string haci = padr(setting_text(s, "MMEMHACI"), 1);
   mark(s, records, "PATIMPRES", wrote, [&haci](const table::Area&) { return "+" + haci; });
 }
@@ -155,34 +169,14 @@ void IMPDIRRE(Session& s) {
     }
   }
   const std::string go = answer_at(s, "¿ PREPARAR ?  [ ]  [+] Sí Fichero Internet / [-] Salir "_cp, 19, "+-");
-  bool wrote = false;
-  if (go == "+") {
-    s.MOPCION.set_text("6");
-    s.MINTERNET = "+";
-    s.M_COPIA = " ";
-    s.MCANTIDAD = static_cast<int>(records.size());
-    s.MCANTIDEC = 0;
-    s.MMAX = static_cast<int>(s.MMENUVAL.size());
-    s.bridge_missing_pages.clear();
-    wrote = true;
-    for (std::uint32_t recno : records) {
-      a.go(recno);
-      s.MDECLAR.set_text(joint ? "0" : std::to_string(a.number("DECLANUM").to_long()));
-      s.MMENUVIS = joint ? s.MMENUDECLA : s.MDECLAR.as_text();
-      s.MPOS = joint ? s.MMAX + 1 : static_cast<int>(s.MMENUVAL.find(s.MDECLAR.as_text().front())) + 1;
-      s.MCLASE = a.text("TIPDECLAR");
-      s.MNOMBREVIS = padl(std::to_string(s.MNUMERO.as_number().to_long()), 3) + "/" + s.MDECLAR.as_text() + ".- " +
-                     a.text("DECLANOM");
-      if (!IMPRCONT(s)) {
-        wrote = false;
-        shell_beep(s);
-        s.con.read_key();
-        bridge::end_batch(s);
-        break;
-      }
-      ++s.MCANTIDEC;
-    }
-  }
+  const auto set_return = [joint](Session& s) {
+    table::Area& a = lista(s);
+    s.MDECLAR.set_text(joint ? "0" : std::to_string(a.number("DECLANUM").to_long()));
+    s.MMENUVIS = joint ? s.MMENUDECLA : s.MDECLAR.as_text();
+    s.MPOS = joint ? s.MMAX + 1 : static_cast<int>(s.MMENUVAL.find(s.MDECLAR.as_text().front())) + 1;
+    s.MCLASE = a.text("TIPDECLAR");
+  };
+  const bool wrote = go == "+" && write_family_files(s, records, "6", set_return, IMPRCONT, {});
   const bool class_letter = setting_on(s, "MMEMHACI");
   mark(s, records, "RENIMPRES", wrote, [class_letter](const table::Area& r) {
     return class_letter ? "+" + padr(r.text("TIPDECLAR"), 1) : std::string("+ ");

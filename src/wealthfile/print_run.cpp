@@ -68,14 +68,16 @@ constexpr bridge::PrintRunKind kWealthRun{1, state::kWealthBatchMark, "PATIMPRES
 
 }  // namespace
 
-void release_wealth_batch(Session& s, WealthBatch& b) { bridge::release_batch(s, b, kWealthRun); }
+void release_wealth_batch(Session& s, bridge::PrintBatch& b) { bridge::release_batch(s, b, kWealthRun); }
+
+int count_wealth_families(Session& s, bridge::PrintBatch& b) { return bridge::count_batch(s, b, kWealthRun); }
 
 int count_wealth_batch(Session& s, WealthBatch& b) {
-  b.families = bridge::count_batch(s, b, kWealthRun);
+  b.families = count_wealth_families(s, b);
   return b.count;
 }
 
-bool prepare_wealth_batch(Session& s, WealthBatch& b) {
+bool prepare_wealth_batch(Session& s, bridge::PrintBatch& b) {
   s.MCANTIDAD = b.quantity;
   s.MCANTIDEC = 0;
   s.MOPCION.set_text("4");
@@ -101,7 +103,7 @@ bool prepare_wealth_batch(Session& s, WealthBatch& b) {
   return true;
 }
 
-void mark_wealth_batch(Session& s, WealthBatch& b, bool printed) { bridge::mark_batch(s, b, kWealthRun, printed); }
+void mark_wealth_batch(Session& s, bridge::PrintBatch& b, bool printed) { bridge::mark_batch(s, b, kWealthRun, printed); }
 
 }  // namespace tv::wealthfile
 

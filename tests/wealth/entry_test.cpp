@@ -20,23 +20,10 @@ class WealthEntry : public WealthData {
   // ENTRAPAT on family 12 typed by a new user; false (with the screen) when
   // the program waits for a key the script lacks.
   ::testing::AssertionResult run(std::string_view script, std::string codes = "1") {
-    s().areas->close_all();
-    typist = std::make_unique<User>(dir->path(), script);
+    type_on_family(script, std::move(codes));
     Session& t = typist->s;
-    EXPECT_TRUE(shell_configure(t));
-    EXPECT_TRUE(shell_prepare_files(t));
-    table::Area& a = t.areas->area(kAreaLista);
-    a.locate([](const table::Area& r) {
-      return r.number("RENTANUM") == Decimal(kFamily) && r.number("DECLANUM").is_zero();
-    });
-    t.MREGISLIS = a.recno();
-    t.MNUMERO.set_number(kFamily);
-    t.MNOMBRE.set_text(a.text("DECLANOM"));
-    t.MMENUDECLA = std::move(codes);
-    t.MPANTAMENU = t.con.save_screen();
     return runs_to_end(*typist->console, [&t] { ENTRAPAT(t); });
   }
-  const console::Console& screen() { return *typist->console; }
 
   // The live rows of RENTA16 in physical order, read as another user.
   std::vector<StoredItem> items() {
@@ -64,8 +51,6 @@ class WealthEntry : public WealthData {
       if (a.number("DECLANUM") == Decimal(declarant)) return a.number(name);
     return Decimal(-1);
   }
-
-  std::unique_ptr<User> typist;
 };
 
 std::string padded(std::string_view text, std::size_t n) { return padr(std::string(text), static_cast<int>(n)); }

@@ -65,27 +65,12 @@ class WealthTextFile : public WealthData {
     item(1, "D ", padr("BANCO DE LA MONTAÑA"_cp, 38) + "00491500051234567892", "2000000.00");
     item(1, "DE", "PRESTAMO HIPOTECARIO", "100000.00");
   }
-
-  std::unique_ptr<User> typist;
 };
 
 TEST_F(WealthTextFile, AllPagesOfTheFirstDeclarantIntoVispatri) {
-  s().areas->close_all();
   // Declarant 1; the printer, all pages; back and out.
-  typist = std::make_unique<User>(dir->path(), "1+00--");
+  ASSERT_NO_FATAL_FAILURE(type_on_family("1+00--", "012"));
   Session& t = typist->s;
-  ASSERT_TRUE(shell_configure(t));
-  ASSERT_TRUE(shell_prepare_files(t));
-  table::Area& a = t.areas->area(kAreaLista);
-  a.locate([](const table::Area& r) {
-    return r.number("RENTANUM") == Decimal(kFamily) && r.number("DECLANUM").is_zero();
-  });
-  ASSERT_TRUE(a.found());
-  t.MREGISLIS = a.recno();
-  t.MNUMERO.set_number(kFamily);
-  t.MNOMBRE.set_text(a.text("DECLANOM"));
-  t.MMENUDECLA = "012";
-  t.MPANTAMENU = t.con.save_screen();
   t.mem.set("MMEMIMPWIN", Value::text("+"));
   t.mem.set("MMEMDIRWIN", Value::text("true"));
   ASSERT_TRUE(runs_to_end(*typist->console, [&t] { ENTVISPA(t); })) << screen_dump(*typist->console);

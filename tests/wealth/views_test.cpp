@@ -33,24 +33,10 @@ class WealthView : public WealthData {
   }
 
   ::testing::AssertionResult run(std::string_view script) {
-    s().areas->close_all();
-    typist = std::make_unique<User>(dir->path(), script);
+    type_on_family(script, "012");
     Session& t = typist->s;
-    EXPECT_TRUE(shell_configure(t));
-    EXPECT_TRUE(shell_prepare_files(t));
-    table::Area& a = t.areas->area(kAreaLista);
-    a.locate([](const table::Area& r) {
-      return r.number("RENTANUM") == Decimal(kFamily) && r.number("DECLANUM").is_zero();
-    });
-    t.MREGISLIS = a.recno();
-    t.MNUMERO.set_number(kFamily);
-    t.MNOMBRE.set_text(a.text("DECLANOM"));
-    t.MMENUDECLA = "012";
-    t.MPANTAMENU = t.con.save_screen();
     return runs_to_end(*typist->console, [&t] { ENTVISPA(t); });
   }
-  const console::Console& screen() { return *typist->console; }
-  std::unique_ptr<User> typist;
 };
 
 TEST_F(WealthView, PageMarksFollowTheClassesHeld) {

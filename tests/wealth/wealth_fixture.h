@@ -71,8 +71,31 @@ class WealthData : public ::testing::Test {
 
   const WealthState& w() { return s().patri; }
 
+  // A second user with the keys of `script` on family 12 as the family menu
+  // leaves it open: its name read, the declarant codes `codes` and the menu
+  // screen saved. This user's tables are closed first.
+  void type_on_family(std::string_view script, std::string codes) {
+    s().areas->close_all();
+    typist = std::make_unique<User>(dir->path(), script);
+    Session& t = typist->s;
+    ASSERT_TRUE(shell_configure(t));
+    ASSERT_TRUE(shell_prepare_files(t));
+    table::Area& a = t.areas->area(kAreaLista);
+    a.locate([](const table::Area& r) {
+      return r.number("RENTANUM") == Decimal(kFamily) && r.number("DECLANUM").is_zero();
+    });
+    ASSERT_TRUE(a.found());
+    t.MREGISLIS = a.recno();
+    t.MNUMERO.set_number(kFamily);
+    t.MNOMBRE.set_text(a.text("DECLANOM"));
+    t.MMENUDECLA = std::move(codes);
+    t.MPANTAMENU = t.con.save_screen();
+  }
+  const console::Console& screen() { return *typist->console; }
+
   std::unique_ptr<TempDir> dir;
   std::unique_ptr<User> user;
+  std::unique_ptr<User> typist;
 };
 
 }  // namespace tv::test

@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "incomefile/expected_record.h"
 #include "shell/records_fixture.h"
-#include "support/screen.h"
 #include "shell/shell.h"
-#include "support/tempdir.h"
+#include "support/office_root.h"
+#include "support/screen.h"
 #include "wealthfile/print_run.h"
 #include "wealthfile/wealthfile.h"
 
@@ -22,25 +19,17 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test;
 
-std::string read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 constexpr int kFamily = 12;
 
 // A data directory RENTA16 under a folder that stands for the drive root,
 // family 12 with declarant 1 living in Madrid, her bank account and a
 // computed wealth return: A_LIQUIPAT[n] = 1000 + n, every other figure
 // distinct.
-class WealthFile : public ::testing::Test {
+class WealthFile : public OfficeUnderRoot {
  protected:
   void SetUp() override {
-    fs::create_directories(data());
-    ship_into(data());
-    user = std::make_unique<User>(data());
-    ASSERT_TRUE(shell_configure(s()));
-    ASSERT_TRUE(shell_prepare_files(s()));
+    OfficeUnderRoot::SetUp();
+    if (HasFatalFailure()) return;
     add_person(s(), kFamily, 0, "FAMILIA",
                {{"CODIGVIA", txt("CL")}, {"NOMBRVIA", txt("MAYOR")}, {"NUMERVIA", txt("12 BI")},
                 {"ESCALVIA", txt("A")}, {"PISOVIA", txt("3")}, {"PUERTVIA", txt("B")}, {"CODIGPOS", txt("28013")},
@@ -91,18 +80,13 @@ class WealthFile : public ::testing::Test {
     w.MCUOING = Decimal("1500");
   }
 
-  Session& s() { return user->s; }
   // A wealth item of family 12: its TEXTO padded, its value.
   void item(int declarant, std::string clave, std::string texto, std::string_view valor) {
     add_record(s(), kAreaRenta,
                {{"RENTANUM", num(kFamily)}, {"DECLANUM", num(declarant)}, {"CLAVE", txt(std::move(clave))},
                 {"TEXTO", txt(std::move(texto))}, {"VALOR", Value::number(Decimal(valor))}});
   }
-  fs::path data() const { return dir.path() / "RENTA16"; }
   fs::path bridge(std::string_view name) const { return dir.path() / "AEAT" / "714" / name; }
-
-  TempDir dir;
-  std::unique_ptr<User> user;
 };
 
 TEST_F(WealthFile, AReturnWithOnlyTheAlwaysFlaggedPages) {
@@ -198,17 +182,8 @@ TEST_F(WealthFile, TheCouplesCommonItemsComeFirstAtHalfTheirValue) {
 
 // Families of the print run: family records with their PATIMPRES and
 // CARACTER, persons with theirs.
-class WealthRun : public ::testing::Test {
+class WealthRun : public OfficeUnderRoot {
  protected:
-  void SetUp() override {
-    fs::create_directories(data());
-    ship_into(data());
-    user = std::make_unique<User>(data());
-    ASSERT_TRUE(shell_configure(s()));
-    ASSERT_TRUE(shell_prepare_files(s()));
-  }
-  Session& s() { return user->s; }
-  fs::path data() const { return dir.path() / "RENTA16"; }
   fs::path bridge(std::string_view name) const { return dir.path() / "AEAT" / "714" / name; }
 
   void family(int n, std::string patimpres, std::string caracter, std::vector<std::string> persons) {
@@ -217,15 +192,6 @@ class WealthRun : public ::testing::Test {
       add_person(s(), n, static_cast<int>(p) + 1, "PERSONA " + std::to_string(p + 1),
                  {{"PATIMPRES", txt(persons[p])}, {"DECLADNI", txt("1234567L")}});
   }
-  std::string field(int n, int declanum, std::string_view name) {
-    table::Area& a = s().areas->area(kAreaLista);
-    for (a.go_top(); !a.eof(); a.skip())
-      if (a.number("RENTANUM") == Decimal(n) && a.number("DECLANUM") == Decimal(declanum)) return a.text(name);
-    return "?";
-  }
-
-  TempDir dir;
-  std::unique_ptr<User> user;
 };
 
 TEST_F(WealthRun, TheFinishedFamiliesInsideTheLimitsArePreparedAndMarked) {
