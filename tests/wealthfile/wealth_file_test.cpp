@@ -250,16 +250,7 @@ TEST_F(WealthRun, ARecountClearsTheMarksOfTheFirstCount) {
 // Menu 3 and the direct preparation through the headless console.
 class WealthScreens : public WealthRun {
  protected:
-  bool run(void (*entry)(Session&), std::string_view script) {
-    user->console->type(script);
-    s().MPANTAMENU = s().con.save_screen();
-    try {
-      entry(s());
-      return true;
-    } catch (const console::ScriptError&) {
-      return false;
-    }
-  }
+  bool run(void (*entry)(Session&), std::string_view script) { return run_entry(entry, script); }
   // Family 12 open in the family menu.
   void open_family() {
     table::Area& a = s().areas->area(kAreaLista);
