@@ -7,7 +7,7 @@
 
 #include "calc/decimal_literal.h"
 #include "calc/liquidation.h"
-#include "calc/quotient.h"
+#include "platform/decimal/decimal.h"
 #include "shell/session.h"
 
 namespace tv::liquidation {

@@ -5,7 +5,7 @@
 
 #include "calc/calc.h"
 #include "calc/decimal_literal.h"
-#include "calc/quotient.h"
+#include "platform/decimal/decimal.h"
 #include "shell/session.h"
 
 namespace tv {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "calc/calc.h"
-#include "calc/quotient.h"
+#include "platform/decimal/decimal.h"
 #include "shell/session.h"
 
 namespace tv {

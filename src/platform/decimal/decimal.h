@@ -96,6 +96,16 @@ Decimal abs(const Decimal& d);
 inline Decimal max(const Decimal& a, const Decimal& b) { return a < b ? b : a; }
 inline Decimal min(const Decimal& a, const Decimal& b) { return b < a ? b : a; }
 
+// Exact quotients, for average rates and proportional shares. Division
+// rounds at its tenth decimal, and truncating or rounding that result again
+// to fewer places can miss by one unit: an exact quotient of 921.99999999996
+// reads 922.0000000000 and truncates to 922 instead of 921. These take the
+// quotient of the two numbers as they are, then cut it once, to `decimals`
+// places (0 to 10): toward zero, or halves away from zero. A zero divisor
+// throws.
+Decimal truncated_quotient(const Decimal& num, const Decimal& den, int decimals);
+Decimal rounded_quotient(const Decimal& num, const Decimal& den, int decimals);
+
 // STR(d, len, dec): rounded to dec decimals and right-aligned in len
 // characters; a number that does not fit gives len asterisks.
 std::string str(const Decimal& d, int len, int dec = 0);

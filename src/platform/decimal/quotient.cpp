@@ -1,4 +1,4 @@
-#include "calc/quotient.h"
+#include "platform/decimal/decimal.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "calc/quotient.h"
+#include "platform/decimal/decimal.h"
 
 namespace tv {
 namespace {
