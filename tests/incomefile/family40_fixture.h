@@ -25,13 +25,11 @@ namespace tv::test {
 
 // A single declarant of family 40 (declaration 1) with its cells A_LIQUI[n]
 // = n + n/100; the result and the earlier-return cell are set by each test.
-class Family40Return : public OfficeUnderRoot {
+class Family40Return : public ReturnFileOffice {
  protected:
   void SetUp() override {
-    OfficeUnderRoot::SetUp();
+    ReturnFileOffice::SetUp();
     if (HasFatalFailure()) return;
-    s().MOPCION.set_text("6");
-    for (int n = 1; n <= 220; ++n) s().A_LIQUI[n] = Decimal(n) + Decimal(n) / Decimal(100);
     s().A_LIQUI[143] = Decimal();
     add_person(s(), 40, 0, "MARTIN ORTEGA, LUIS", {{"ELEDECLAR", txt("I")}});
     add_person(s(), 40, 1, "MARTIN ORTEGA, LUIS", {{"TIPDECLAR", txt("O")}});

@@ -24,16 +24,8 @@
 namespace tv::test {
 namespace {
 
-class FormPages : public OfficeUnderRoot {
+class FormPages : public ReturnFileOffice {
  protected:
-  void SetUp() override {
-    OfficeUnderRoot::SetUp();
-    if (HasFatalFailure()) return;
-    s().MOPCION.set_text("6");
-    distinct_cells(s());
-  }
-
-
   // The return of `declaration` of `family`, whose declarant codes are
   // `codes`, about to be written: MREGISLIS on its family record.
   void declaration(int family, std::string declaration, std::string codes) {

@@ -49,16 +49,8 @@ struct PersonAmount {
 // A joint return (declaration "0") with A_LIQUI[n] = n + n/100, so that two
 // cells never look alike; each test sets the totals its reductions are
 // split over.
-class ReductionPages : public OfficeUnderRoot {
+class ReductionPages : public ReturnFileOffice {
  protected:
-  void SetUp() override {
-    OfficeUnderRoot::SetUp();
-    if (HasFatalFailure()) return;
-    s().MOPCION.set_text("6");
-    distinct_cells(s());
-  }
-
-
   // The family record of a joint family whose declarant codes are `codes`,
   // one person record for each code with its name, and the globals of its
   // joint return; the per-person arrays sized for the persons and zeroed,

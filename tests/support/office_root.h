@@ -26,6 +26,11 @@ inline std::string read_bytes(const std::filesystem::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A_LIQUI[n] = n + n/100, so that two cells never look alike.
+inline void distinct_cells(Session& s) {
+  for (int n = 1; n <= 220; ++n) s.A_LIQUI[n] = Decimal(n) + Decimal(n) / Decimal(100);
+}
+
 class OfficeUnderRoot : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,9 +71,17 @@ class OfficeUnderRoot : public ::testing::Test {
   std::unique_ptr<User> user;
 };
 
-// A_LIQUI[n] = n + n/100, so that two cells never look alike.
-inline void distinct_cells(Session& s) {
-  for (int n = 1; n <= 220; ++n) s.A_LIQUI[n] = Decimal(n) + Decimal(n) / Decimal(100);
-}
+
+// The office about to write a return file (output mode "6") of a return
+// whose cells are distinct.
+class ReturnFileOffice : public OfficeUnderRoot {
+ protected:
+  void SetUp() override {
+    OfficeUnderRoot::SetUp();
+    if (HasFatalFailure()) return;
+    s().MOPCION.set_text("6");
+    distinct_cells(s());
+  }
+};
 
 }  // namespace tv::test
