@@ -33,21 +33,8 @@ class Family40Return : public ReturnFileOffice {
     s().A_LIQUI[143] = Decimal();
     add_person(s(), 40, 0, "MARTIN ORTEGA, LUIS", {{"ELEDECLAR", txt("I")}});
     add_person(s(), 40, 1, "MARTIN ORTEGA, LUIS", {{"TIPDECLAR", txt("O")}});
-    table::Area& a = s().areas->area(kAreaLista);
-    ASSERT_OK(a.locate([](const table::Area& r) {
-      return r.number("RENTANUM") == Decimal(40) && r.number("DECLANUM").is_zero();
-    }));
-    s().MNUMERO.set_number(40);
-    s().MREGISLIS = a.recno();
-    s().MDECLAR.set_text("1");
-    s().MMENUDECLA = "1";
-    s().MMENUVAL = "1";
-    s().MMENUVIS = "1";
-    s().MCLASE = "O";
-    s().MCANTIDAD = 1;
-    s().MCANTIDEC = 0;
+    declaration(40, "1", "1");
   }
-
 
   void set_field(int declanum, std::string_view name, const Value& v) {
     table::Area& a = s().areas->area(kAreaLista);

@@ -26,25 +26,6 @@ namespace {
 
 class FormPages : public ReturnFileOffice {
  protected:
-  // The return of `declaration` of `family`, whose declarant codes are
-  // `codes`, about to be written: MREGISLIS on its family record.
-  void declaration(int family, std::string declaration, std::string codes) {
-    table::Area& a = s().areas->area(kAreaLista);
-    ASSERT_OK(a.locate([&](const table::Area& r) {
-      return r.number("RENTANUM") == Decimal(family) && r.number("DECLANUM").is_zero();
-    }));
-    ASSERT_TRUE(a.found());
-    s().MNUMERO.set_number(family);
-    s().MREGISLIS = a.recno();
-    s().MDECLAR.set_text(declaration);
-    s().MMENUDECLA = codes;
-    s().MMENUVAL = codes.starts_with('0') ? codes.substr(1) : codes;
-    s().MMENUVIS = declaration == "0" ? codes : declaration;
-    s().MCLASE = "O";
-    s().MCANTIDAD = 1;
-    s().MCANTIDEC = 0;
-  }
-
   // An element of the family: its amounts VALORk by number.
   void element(int family, int declanum, std::string section, int number, std::string texto,
                std::map<int, Decimal> amounts) {

@@ -61,20 +61,7 @@ class ReductionPages : public ReturnFileOffice {
     add_person(s(), family, 0, names[0], {{"ELEDECLAR", txt("C")}, {"TIPDECLAR", txt("O")}});
     for (std::size_t i = 0; i < persons.size(); ++i)
       add_person(s(), family, persons[i] - '0', names[i], {{"TIPDECLAR", txt("O")}});
-    table::Area& a = s().areas->area(kAreaLista);
-    ASSERT_OK(a.locate([&](const table::Area& r) {
-      return r.number("RENTANUM") == Decimal(family) && r.number("DECLANUM").is_zero();
-    }));
-    ASSERT_TRUE(a.found());
-    s().MNUMERO.set_number(family);
-    s().MREGISLIS = a.recno();
-    s().MDECLAR.set_text("0");
-    s().MMENUDECLA = codes;
-    s().MMENUVAL = persons;
-    s().MMENUVIS = codes;
-    s().MCLASE = "O";
-    s().MCANTIDAD = 1;
-    s().MCANTIDEC = 0;
+    declaration(family, "0", codes);
     for (PersonArray p : {&Session::A_PLAN, &Session::A_PLAN0, &Session::A_PLAN1, &Session::A_PLAN2,
                           &Session::A_PLAN3, &Session::A_PLAN4, &Session::A_PLAN5, &Session::A_PLAN6,
                           &Session::A_PLAN7, &Session::A_PLAN8, &Session::A_PLAN9, &Session::A_PLAND,

@@ -82,6 +82,25 @@ class ReturnFileOffice : public OfficeUnderRoot {
     s().MOPCION.set_text("6");
     distinct_cells(s());
   }
+
+  // The return of `declaration` of `family`, whose declarant codes are
+  // `codes`, about to be written: MREGISLIS on its family record.
+  void declaration(int family, std::string declaration, std::string codes) {
+    table::Area& a = s().areas->area(kAreaLista);
+    ASSERT_OK(a.locate([&](const table::Area& r) {
+      return r.number("RENTANUM") == Decimal(family) && r.number("DECLANUM").is_zero();
+    }));
+    ASSERT_TRUE(a.found());
+    s().MNUMERO.set_number(family);
+    s().MREGISLIS = a.recno();
+    s().MDECLAR.set_text(declaration);
+    s().MMENUDECLA = codes;
+    s().MMENUVAL = codes.starts_with('0') ? codes.substr(1) : codes;
+    s().MMENUVIS = declaration == "0" ? codes : declaration;
+    s().MCLASE = "O";
+    s().MCANTIDAD = 1;
+    s().MCANTIDEC = 0;
+  }
 };
 
 }  // namespace tv::test
