@@ -17,31 +17,11 @@
 namespace tv {
 
 // ---------------------------------------------------------------------------
-// Program start, main menu and exit
+// The run's end
 // ---------------------------------------------------------------------------
-
-// The whole run: start-up, the main menu and its sub-menus, the family loop,
-// and the exit after "¿ SEGURO ?". Returns when the user left, or at once
-// when the data files could not be prepared. The break key ends the program
-// (see shell_break).
-void ZAN(Session& s);
-// The title screen, called by the name in MTITULVER.
-void ZANTITUL(Session& s);
-// The distributor line of the title screen, typed and saved at once.
-bool F_DISTRIBU(Session& s);
-// The identification line of the title screen.
-void F_MIA(Session& s, int row, int col);
-// The credits line in a window over rows 20-24, until a key is pressed.
-bool F_DERECHOS(Session& s);
 
 // Row 1 of a family's screens: "Familia    : ", MNUMERO and MNOMBRE.
 void shell_family_line(Session& s);
-
-// What the break key, a hang-up and SIGTERM do: the family the user has
-// open is released (CARACTER back to blanks under the record lock), every
-// table is closed and the program ends, with status 0 after the break key
-// and 128 + the signal after a signal. The settings are not saved.
-[[noreturn]] void shell_break(Session& s);
 
 // A failure that ends the program: the message on row 23 after a beep;
 // the run ends with it (s.run_end) and a non-zero status, once ZAN has
@@ -81,7 +61,7 @@ void shell_catch_stop_signals();
 // ---------------------------------------------------------------------------
 
 // Runs the entry function registered under `name` ("ENTRACAR", the
-// MTITULVER title). A name with no function gives " ¡ OPCION NO
+// MTITULVER title) in s.entries. A name with no function gives " ¡ OPCION NO
 // DISPONIBLE !" on row 23 until a key is pressed, and false.
 bool shell_call(Session& s, std::string_view name);
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/text/text.h"
+#include "shell/app.h"
 #include "shell/shell.h"
 
 namespace tv {

@@ -8,6 +8,7 @@
 
 #include "income_fixture.h"
 #include "platform/text/text.h"
+#include "shell/app.h"
 
 namespace tv::test {
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "records_fixture.h"
+#include "shell/app.h"
 #include "shell/shell.h"
 #include "support/screen.h"
 #include "support/tempdir.h"

@@ -13,6 +13,7 @@
 #include "platform/memfile/memfile.h"
 #include "platform/text/text.h"
 #include "records_fixture.h"
+#include "shell/app.h"
 #include "shell/shell.h"
 #include "support/screen.h"
 #include "support/tempdir.h"

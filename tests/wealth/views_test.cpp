@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/files/files.h"
+#include "shell/app.h"
 #include "support/screen.h"
 #include "wealth_fixture.h"
 
