@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "app/app.h"
 #include "closing_fixture.h"
 #include "platform/text/text.h"
-#include "shell/app.h"
 
 namespace tv::test {
 namespace {

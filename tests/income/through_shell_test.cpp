@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "app/app.h"
 #include "income_fixture.h"
 #include "platform/text/text.h"
-#include "shell/app.h"
 
 namespace tv::test {
 namespace {

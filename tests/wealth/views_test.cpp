@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "app/app.h"
 #include "platform/files/files.h"
-#include "shell/app.h"
 #include "support/screen.h"
 #include "wealth_fixture.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/app.h"
 #include "platform/text/text.h"
-#include "shell/app.h"
 #include "shell/shell.h"
 
 namespace tv {

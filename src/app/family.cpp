@@ -1,15 +1,15 @@
 // Option 1 of the main menu: the family prompt, the family menu with its
 // guards, and the release of the family's reservation on leaving it.
-#include "shell/family.h"
+#include "app/family.h"
 
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "app/app.h"
 #include "platform/text/text.h"
 #include "shell/records.h"
 #include "shell/records_ui.h"
-#include "shell/app.h"
 #include "shell/shell.h"
 
 namespace tv {

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/app.h"
+#include "app/family.h"
 #include "platform/text/text.h"
-#include "shell/family.h"
 #include "shell/records.h"
 #include "shell/records_ui.h"
-#include "shell/app.h"
 #include "shell/shell.h"
 
 namespace tv {

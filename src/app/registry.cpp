@@ -3,12 +3,12 @@
 #include <string_view>
 
 #include "admin/admin.h"
+#include "app/app.h"
 #include "closing/closing.h"
 #include "cover/cover.h"
 #include "income/income.h"
 #include "incomefile/incomefile.h"
 #include "office/office.h"
-#include "shell/app.h"
 #include "shell/shell.h"
 #include "views/views.h"
 #include "wealth/wealth.h"
