@@ -2,7 +2,7 @@
 // form, and the page functions the file writer calls by name.
 #pragma once
 
-#include "incomefile/layout.h"
+#include "formfile/formfile.h"
 
 namespace tv {
 

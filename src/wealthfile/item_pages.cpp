@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "incomefile/form_pages.h"
+#include "formfile/formfile.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/records.h"

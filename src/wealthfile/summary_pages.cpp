@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "incomefile/form_pages.h"
+#include "formfile/formfile.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/records.h"

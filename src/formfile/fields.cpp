@@ -1,4 +1,4 @@
-#include "incomefile/fields.h"
+#include "formfile/fields.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-#include "incomefile/layout.h"
+#include "formfile/formfile.h"
 
 #include <stdexcept>
 
