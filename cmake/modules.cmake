@@ -85,7 +85,7 @@ function(talveros_module_tests)
     endif()
     string(REPLACE "/" "_" flat "${path}")
     add_executable(test_${flat} ${sources})
-    target_link_libraries(test_${flat} PRIVATE tv_test_support talveros_core
+    target_link_libraries(test_${flat} PRIVATE tv_test_support talveros_core tv_calc_dump
                           GTest::gtest_main GTest::gmock Threads::Threads)
     target_compile_definitions(test_${flat} PRIVATE
         TALVEROS_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/${path}"
