@@ -14,9 +14,6 @@
 
 namespace tv {
 
-// Defined with the income screens: a template block on rows 3 and 5-21.
-bool F_PANTA(Session& s, std::string_view key);
-
 namespace {
 
 using office::Counter;
