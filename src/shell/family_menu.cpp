@@ -3,7 +3,6 @@
 // family record.
 #include <string>
 
-#include "income/income.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
 
