@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "platform/decimal/decimal.h"
+#include "shell/shell.h"
 #include "wealth/classes.h"
-#include "wealth/wealth_state.h"
 
 namespace tv {
 
