@@ -8,8 +8,6 @@
 
 #include "app/app.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
-#include "shell/records_ui.h"
 #include "shell/shell.h"
 
 namespace tv {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/text/text.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv {
 

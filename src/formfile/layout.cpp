@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "platform/text/text.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv::layout {
 

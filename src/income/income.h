@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "income/activity.h"
 #include "income/sections.h"
 
 namespace tv {

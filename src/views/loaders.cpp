@@ -7,8 +7,7 @@
 #include "calc/calc.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
-#include "shell/records_ui.h"
+#include "shell/shell.h"
 #include "views/views.h"
 
 namespace tv {
