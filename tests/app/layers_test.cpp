@@ -88,8 +88,8 @@ struct Include {
 
 std::vector<Include> includes_under(const fs::path& root) {
   std::vector<Include> all;
-  const std::regex include(R"(^\s*#\s*include\s+"([^"]+)") ");
-      for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+  const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
     if (!e.is_regular_file()) continue;
     const std::string ext = e.path().extension().string();
     if (ext != ".h" && ext != ".cpp") continue;
