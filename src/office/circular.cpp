@@ -10,7 +10,6 @@
 #include "platform/editor/editor.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
 #include "shell/shell.h"
 
 namespace tv {

@@ -10,7 +10,7 @@
 #include "platform/date/date.h"
 #include "platform/device/device.h"
 #include "platform/value/value.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv::table {
 class Area;
