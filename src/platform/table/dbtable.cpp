@@ -731,12 +731,18 @@ Status DbTable::index_entries(std::vector<PackedEntries>& entries, const std::ve
   std::string records, error, key;
   for (std::uint32_t first = 1; first <= count; first += run) {
     const std::uint32_t n = std::min(run, count - first + 1);
-    if (!dbf_->read_run(first, n, records, &error)) return Status::error(error);
+    // Straight from the mapping when it holds the whole run, as it does
+    // once the first run has mapped the file.
+    const char* block = dbf_->mapped(first);
+    if (!block || !dbf_->mapped(first + n - 1)) {
+      if (!dbf_->read_run(first, n, records, &error)) return Status::error(error);
+      block = records.data();
+    }
     for (std::size_t k = 0; k < indexes.size(); ++k) {
       const KeyExpr& expr = indexes[k]->key();
       PackedEntries& list = entries[k];
       for (std::uint32_t i = 0; i < n; ++i) {
-        expr.evaluate_into(records.data() + i * length, key);
+        expr.evaluate_into(block + i * length, key);
         list.add(key, first + i);
       }
     }
