@@ -255,13 +255,12 @@ Outcome rebuild_indexes(Session& s) {
   };
   table::Area& texto = s.areas->area(kAreaTexto);
   if (table::Status st = texto.create_index(kTextoIndex, kTextoKey); !st) return failed(st);
+  // The three element indexes from one pass over the elements, each written
+  // whole under a name of its own before it takes its real one.
   table::Area& renta = s.areas->area(kAreaRenta);
-  std::vector<std::string> names;
-  for (const IndexFile& ix : kRentaIndexes) {
-    if (table::Status st = renta.create_index(ix.file, ix.key); !st) return failed(st);
-    names.emplace_back(ix.file);
-  }
-  if (table::Status st = renta.set_index(names); !st) return failed(st);
+  std::vector<table::IndexSpec> specs;
+  for (const IndexFile& ix : kRentaIndexes) specs.push_back({std::string(ix.file), std::string(ix.key)});
+  if (table::Status st = renta.create_indexes(specs); !st) return failed(st);
   table::Area& lista = s.areas->area(kAreaLista);
   if (table::Status st = lista.create_index(kListaIndex, kListaKey); !st) return failed(st);
   // Every reservation and batch mark cleared: nobody else is in the program.

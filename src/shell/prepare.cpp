@@ -2,12 +2,14 @@
 // the main menu. Every move and erasure is checked, a move never replaces a
 // file, and a step that fails stops the preparation: the files stay where
 // the last successful step left them, and no table is lost.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/files/files.h"
+#include "platform/table/keyexpr.h"
 #include "platform/text/text.h"
 #include "shell/records.h"
 #include "shell/records_ui.h"
@@ -191,19 +193,51 @@ PrepareOutcome open_table(Session& s, int area, std::string_view file, std::stri
   return st ? PrepareOutcome{} : table_failure(st);
 }
 
-// An index that exists is opened as it is. One that cannot be opened is
-// named: a damaged one with the advice to remove it, so that the next start
-// builds it again.
-PrepareOutcome open_indexes(Session& s, int area, const std::vector<IndexFile>& indexes) {
+// Whether a status tells of an index whose file cannot be read as one
+// (empty, cut short, garbage), rather than of the disk or of a lock.
+bool index_damaged(const table::Status& st) {
+  return st.message().find("INDICE DA") != std::string::npos || st.message().find("damaged index") != std::string::npos;
+}
+
+// Every index is opened, checked and, when it cannot be trusted, rebuilt
+// from its table with the notice of row 23: a missing one, one whose file
+// is no index, one of another key (another table's), and one whose entries
+// do not match the table (which the engine finds on open). A table that
+// lacks the fields of its own keys is another table under this one's name:
+// it is named, and nothing is built over it.
+PrepareOutcome open_indexes(Session& s, int area, const std::vector<IndexFile>& indexes,
+                            std::initializer_list<std::string_view> fields = {}) {
   table::Area& a = s.areas->area(area);
   const DataFiles f(s);
   std::vector<std::string> names;
+  auto foreign = [&](const std::string& why) {
+    const std::string detail = a.alias() + ".DBF: damaged table: it is not the table its indexes are made for (" + why + ")";
+    return failure(records_ui::failure_text(detail), detail);
+  };
+  for (const IndexFile& ix : indexes) {
+    std::string why;
+    if (!table::KeyExpr::parse(ix.key, a.schema(), &why)) return foreign(why);
+  }
+  for (std::string_view field : fields) {
+    if (a.field_pos(field) == 0) return foreign("it has no field " + std::string(field));
+  }
   for (const IndexFile& ix : indexes) {
     names.emplace_back(ix.file);
-    if (!f.exists(ix.file)) {
+    bool rebuild = !f.exists(ix.file);
+    if (!rebuild) {
+      table::Status st = a.set_index({names.back()});
+      if (!st && !index_damaged(st)) return table_failure(st);
+      rebuild = !st || upper(alltrim(a.index_key(1))) != upper(std::string(ix.key));
+      if (rebuild) {
+        s.run_end.details.push_back(names.back() + (st ? ": the index had another key (" + a.index_key(1) + ")"
+                                                       : ": the file could not be read as an index") +
+                                    "; it was rebuilt from its table");
+        s.areas->note_rebuilt({names.back()});
+      }
+    }
+    if (rebuild) {
+      a.set_index({});
       if (table::Status st = a.create_index(ix.file, ix.key); !st) return table_failure(st);
-    } else if (table::Status st = a.set_index({names.back()}); !st) {
-      return table_failure(st);
     }
   }
   table::Status st = a.set_index(names);
@@ -287,7 +321,8 @@ PrepareOutcome open_resident_tables(Session& s) {
   if (r.ok) r = open_indexes(s, kAreaRenta, renta);
   if (r.ok) r = open_table(s, kAreaTabla, kTablaTable, "RENTABLA");
   if (r.ok) r = open_table(s, kAreaLista, kListaTable, "LISTA16");
-  if (r.ok) r = open_indexes(s, kAreaLista, {{kListaIndex, kListaKey}});
+  // The family table's own fields, which the element table lacks.
+  if (r.ok) r = open_indexes(s, kAreaLista, {{kListaIndex, kListaKey}}, {"DECLANOM", "CARACTER"});
   s.areas->select(kAreaLista);
   return r;
 }

@@ -25,6 +25,9 @@ constexpr std::chrono::seconds kWaitForAlone{60};
 constexpr std::chrono::milliseconds kRetry{100};
 
 const std::string_view kNotWritable = "¡ NO SE PUEDE ESCRIBIR EN LA CARPETA DE DATOS: REVISE SUS PERMISOS !"_cp;
+const std::string_view kDiskFull = "¡ DISCO LLENO EN LA CARPETA DE DATOS: LIBERE ESPACIO !"_cp;
+
+void fail_unwritable(Session& s, const std::string& error) { shell_fail(s, shell_unwritable_message(error), error); }
 
 bool share_while_another_prepares(Session& s) {
   const auto deadline = std::chrono::steady_clock::now() + kWaitForAlone;
@@ -33,7 +36,7 @@ bool share_while_another_prepares(Session& s) {
     std::string error;
     switch (s.session_lock->lock_shared(&error)) {
       case FolderLock::Result::Granted: return true;
-      case FolderLock::Result::Error: shell_fail(s, kNotWritable, error); return false;
+      case FolderLock::Result::Error: fail_unwritable(s, error); return false;
       case FolderLock::Result::Busy: break;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
@@ -76,20 +79,28 @@ int clear_dead_marks(Session& s) {
 
 }  // namespace
 
+// A folder that cannot be written for want of room says so: its
+// permissions are not at fault.
+std::string_view shell_unwritable_message(std::string_view detail) {
+  const bool full = detail.find("No space left") != std::string_view::npos ||
+                    detail.find("Disk quota") != std::string_view::npos;
+  return full ? kDiskFull : kNotWritable;
+}
+
 bool shell_claim_folder(Session& s) {
   std::string error;
   if (!files::folder_writable(s.data_dir, &error)) {
-    shell_fail(s, kNotWritable, error);
+    fail_unwritable(s, error);
     return false;
   }
   s.session_lock = FolderLock::open(s.data_dir, kSessionLockFile, &error);
   if (!s.session_lock) {
-    shell_fail(s, kNotWritable, error);
+    fail_unwritable(s, error);
     return false;
   }
   switch (s.session_lock->lock_exclusive(&error)) {
     case FolderLock::Result::Granted: return true;
-    case FolderLock::Result::Error: shell_fail(s, kNotWritable, error); return false;
+    case FolderLock::Result::Error: fail_unwritable(s, error); return false;
     case FolderLock::Result::Busy: return share_while_another_prepares(s);
   }
   return false;

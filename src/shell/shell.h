@@ -38,6 +38,10 @@ int shell_report_end(const RunEnd& end, std::FILE* out, std::FILE* err);
 // holds it alone. A start that finds nobody else in the directory holds it
 // exclusively until shell_share_folder.
 bool shell_claim_folder(Session& s);
+// The message of a start that cannot write its data directory, for the
+// detail of the failure: a full disk says so, anything else is a matter of
+// permissions.
+std::string_view shell_unwritable_message(std::string_view detail);
 // A start that was alone clears the reservation and batch marks that
 // programs ended without releasing them left in CARACTER, then shares the
 // directory. Returns how many records it cleared.

@@ -166,12 +166,14 @@ TEST_F(Start, AFailedStartShowsWhyWaitsForAKeyEndsWithAnErrorAndChangesNothing) 
          ASSERT_TRUE(files::write_atomically(p, bytes.substr(0, bytes.size() - 100)));
        },
        "¡ LISTA16.DBF DAÑADO: REPÓNGALO DE SU COPIA DE SEGURIDAD !"},
-      {"LISTA16.NDX", [](const fs::path& p) { ASSERT_TRUE(files::write_atomically(p, std::string(1024, 'x'))); },
-       "¡ ÍNDICE LISTA16.NDX DAÑADO: SALGA, BÓRRELO Y SE CREARÁ AL ENTRAR !"},
-      {"RENTA16.NDX", [](const fs::path& p) { ASSERT_TRUE(files::write_atomically(p, std::string(3000, '\1'))); },
-       "¡ ÍNDICE RENTA16.NDX DAÑADO: SALGA, BÓRRELO Y SE CREARÁ AL ENTRAR !"},
-      {"RENTEXTO.NDX", [](const fs::path& p) { ASSERT_TRUE(files::write_atomically(p, "garbage")); },
-       "¡ ÍNDICE RENTEXTO.NDX DAÑADO: SALGA, BÓRRELO Y SE CREARÁ AL ENTRAR !"},
+      // Another table's file under a table's name is told by the table's
+      // name, not by its indexes'.
+      {"RENTA16.DBF",
+       [](const fs::path& p) { ASSERT_TRUE(files::copy(p.parent_path() / "LISTA16.DBF", p, true)); },
+       "¡ RENTA16.DBF DAÑADO: REPÓNGALO DE SU COPIA DE SEGURIDAD !"},
+      {"LISTA16.DBF",
+       [](const fs::path& p) { ASSERT_TRUE(files::copy(p.parent_path() / "RENTA16.DBF", p, true)); },
+       "¡ LISTA16.DBF DAÑADO: REPÓNGALO DE SU COPIA DE SEGURIDAD !"},
       {"RENMEMOR.MEM", [](const fs::path& p) { ASSERT_TRUE(files::erase(p)); },
        "¡ FALTA RENMEMOR.MEM: REPÓNGALO DE SU COPIA O COPIE RENMEMOR.RES !"},
   };
@@ -188,6 +190,57 @@ TEST_F(Start, AFailedStartShowsWhyWaitsForAKeyEndsWithAnErrorAndChangesNothing) 
     EXPECT_EQ(snapshot(dir.path()), damaged) << c.file;
     user.reset();
     for (const auto& [name, bytes] : good) ASSERT_TRUE(files::write_atomically(dir.path() / name, bytes));
+  }
+}
+
+// An index file that is no index of its table, whatever it holds, is built
+// again from the table with the notice on row 23, and the start goes on: no
+// user is sent to delete a file, nor to a menu the start never reaches.
+TEST_F(Start, ADamagedOrForeignIndexIsRebuiltAndRow23SaysSo) {
+  const struct {
+    const char* file;
+    std::function<void(const fs::path&)> damage;
+  } cases[] = {
+      {"LISTA16.NDX", [](const fs::path& p) { ASSERT_TRUE(files::write_atomically(p, "")); }},
+      {"LISTA16.NDX", [](const fs::path& p) { ASSERT_TRUE(files::write_atomically(p, std::string(1024, 'x'))); }},
+      {"RENTA16.NDX", [](const fs::path& p) { ASSERT_TRUE(files::write_atomically(p, std::string(3000, '\1'))); }},
+      {"RENTEXTO.NDX", [](const fs::path& p) { ASSERT_TRUE(files::write_atomically(p, "garbage")); }},
+      {"IMPRE16.NDX", [](const fs::path& p) { ASSERT_TRUE(files::write_atomically(p, std::string(2048, '\0'))); }},
+      // Another table's index, whose key this table lacks.
+      {"LISTA16.NDX", [](const fs::path& p) { ASSERT_TRUE(files::copy(p.parent_path() / "RENTEXTO.NDX", p, true)); }},
+      // Another index of the same table, of another key.
+      {"RENTA16.NDX", [](const fs::path& p) { ASSERT_TRUE(files::copy(p.parent_path() / "PATRI16.NDX", p, true)); }},
+      // The same key over other records: the shipped empty table's.
+      {"LISTA16.NDX",
+       [](const fs::path& p) {
+         TempDir empty;
+         ship_into(empty.path());
+         User u(empty.path());
+         ASSERT_TRUE(shell_configure(u.s));
+         ASSERT_TRUE(shell_prepare_files(u.s));
+         u.s.areas->close_all();
+         ASSERT_TRUE(files::copy(empty.path() / "LISTA16.NDX", p, true));
+       }},
+  };
+  for (const auto& c : cases) {
+    const fs::path ndx = dir.path() / c.file;
+    std::string good;
+    ASSERT_TRUE(files::read_all(ndx, good));
+    c.damage(ndx);
+    ASSERT_FALSE(run("")) << c.file;
+    EXPECT_TRUE(row_is(con(), 23, prompt_row(std::string("INDICE REGENERADO (ESTABA DAÑADO): ") + c.file)))
+        << c.file << "\n" << screen_dump(con());
+    EXPECT_EQ(user->s.run_end.status, 0) << c.file;
+    user.reset();
+    std::string rebuilt;
+    ASSERT_TRUE(files::read_all(ndx, rebuilt));
+    EXPECT_EQ(rebuilt[2] & 1, 0) << c.file;  // whole again, of its own key
+    EXPECT_EQ(rebuilt.substr(4, 275), good.substr(4, 275)) << c.file;
+
+    // The start goes on to the families, which the rebuilt indexes find.
+    ASSERT_FALSE(run("x112{Enter}")) << c.file;
+    EXPECT_TRUE(row_is(con(), 1, "    Familia    :  12 GARCIA PEREZ, ANA")) << c.file << "\n" << screen_dump(con());
+    user.reset();
   }
 }
 
@@ -240,6 +293,17 @@ TEST_F(Start, AFolderThatCannotBeWrittenStopsTheStart) {
   ::chmod(dir.path().c_str(), 0700);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+// A folder that cannot take a byte more says the disk is full, not that
+// its permissions are wrong; the detail goes to the standard error.
+TEST_F(Start, AFullDiskAtTheStartSaysSo) {
+  EXPECT_EQ(cp850_to_utf8(shell_unwritable_message("cannot write a file in /datos: No space left on device")),
+            "¡ DISCO LLENO EN LA CARPETA DE DATOS: LIBERE ESPACIO !");
+  EXPECT_EQ(cp850_to_utf8(shell_unwritable_message("cannot create a file in /datos: Disk quota exceeded")),
+            "¡ DISCO LLENO EN LA CARPETA DE DATOS: LIBERE ESPACIO !");
+  EXPECT_EQ(cp850_to_utf8(shell_unwritable_message("cannot create a file in /datos: Permission denied")),
+            "¡ NO SE PUEDE ESCRIBIR EN LA CARPETA DE DATOS: REVISE SUS PERMISOS !");
 }
 
 // A lock that fails for another reason than another user's lock is shown

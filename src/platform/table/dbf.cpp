@@ -258,7 +258,12 @@ std::unique_ptr<Dbf> Dbf::open(std::unique_ptr<File> file, bool repair, Clock cl
                                 static_cast<std::uint64_t>(header.schema.record_length);
   const std::uint32_t counted = header.count;
   std::unique_ptr<Dbf> dbf(new Dbf(std::move(file), std::move(header), clock));
-  if (counted <= present) return dbf;
+  if (counted <= present) {
+    if (!dbf->check_end_mark(size, error)) return nullptr;
+    // A table that may not be written now keeps it for its next write.
+    if (repair && dbf->end_mark_missing()) dbf->restore_end_mark(nullptr);
+    return dbf;
+  }
   const std::string short_by = "the header counts " + std::to_string(counted) + " records but the file holds " +
                                std::to_string(present);
   if (!repair) return damaged(short_by);
@@ -349,14 +354,50 @@ bool Dbf::read_run(std::uint32_t first, std::uint32_t n, std::string& records, s
 bool Dbf::write(std::uint32_t recno, std::string_view record, std::string* error) {
   IoError io;
   if (!file_->write(offset_of(recno), record.data(), record.size(), &io)) return fail(error, io.message);
+  if (end_mark_missing_ && !restore_end_mark(error)) return false;
   return stamp_date(error);
+}
+
+// The byte after the last counted record, where the end mark belongs.
+bool Dbf::check_end_mark(std::uint64_t size, std::string* error) {
+  const std::uint64_t at = offset_of(count_ + 1);
+  char c = 0;
+  IoError io;
+  if (size > at) {
+    long long got = file_->read(at, &c, 1, &io);
+    if (got < 0) return fail(error, io.message);
+  }
+  end_mark_missing_ = c != kEndOfData;
+  return true;
+}
+
+// What a write that failed part way (a full disk) left after the last
+// record goes, and the end mark is written again: the file is as before.
+// Nobody reads past the counted records, and the caller holds the update
+// lock exclusively (or the table alone), so no append is under way: the
+// count is read again first, as another user may have appended since.
+bool Dbf::restore_end_mark(std::string* error) {
+  std::uint64_t size = 0;
+  IoError io;
+  if (!reload_count(error)) return false;
+  if (!file_->size(size, &io)) return fail(error, io.message);
+  if (!check_end_mark(size, error)) return false;
+  if (!end_mark_missing_) return true;
+  if (!shorten(offset_of(count_ + 1), error)) return false;
+  end_mark_missing_ = false;
+  return true;
 }
 
 bool Dbf::append(std::string_view record, std::string* error) {
   std::string bytes(record);
   bytes += kEndOfData;
   IoError io;
-  if (!file_->write(offset_of(count_ + 1), bytes.data(), bytes.size(), &io)) return fail(error, io.message);
+  if (!file_->write(offset_of(count_ + 1), bytes.data(), bytes.size(), &io)) {
+    end_mark_missing_ = true;
+    restore_end_mark(nullptr);
+    return fail(error, io.message);
+  }
+  end_mark_missing_ = false;
   if (after_record_written) after_record_written();
   return write_count(count_ + 1, error);
 }
@@ -370,17 +411,24 @@ bool Dbf::append_run(const std::vector<std::string>& records, std::string* error
     bytes += records[i];
     if (i + 1 == records.size()) bytes += kEndOfData;
     if (bytes.size() < kChunk && i + 1 < records.size()) continue;
-    if (!file_->write(at, bytes.data(), bytes.size(), &io)) return fail(error, io.message);
+    if (!file_->write(at, bytes.data(), bytes.size(), &io)) {
+      end_mark_missing_ = true;
+      restore_end_mark(nullptr);
+      return fail(error, io.message);
+    }
     at += bytes.size();
     bytes.clear();
   }
   if (records.empty()) return true;
+  end_mark_missing_ = false;
   if (after_record_written) after_record_written();
   return write_count(count_ + static_cast<std::uint32_t>(records.size()), error);
 }
 
 bool Dbf::zap(std::string* error) {
-  return write_count(0, error) && shorten(offset_of(1), error);
+  if (!write_count(0, error) || !shorten(offset_of(1), error)) return false;
+  end_mark_missing_ = false;
+  return true;
 }
 
 // The file ends at `end` with the end mark after it.

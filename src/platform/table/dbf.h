@@ -106,6 +106,12 @@ class Dbf {
   bool append_run(const std::vector<std::string>& records, std::string* error);
   // Drops every record.
   bool zap(std::string* error);
+  // Whether the end mark is missing after the last record (a write that
+  // met a full disk, in a program of another time, left it so): an
+  // exclusive open writes it again at once, a shared one at the table's
+  // next write, or when the caller holds the append lock, at once.
+  bool end_mark_missing() const { return end_mark_missing_; }
+  bool restore_end_mark(std::string* error);
 
   // Test hook: runs between the record write and the count write of an
   // append.
@@ -119,6 +125,7 @@ class Dbf {
   bool damaged(std::string* error, const std::string& why) const;
   bool read_mapped(std::uint64_t offset, std::size_t n, char* out);
   bool shorten(std::uint64_t end, std::string* error);
+  bool check_end_mark(std::uint64_t size, std::string* error);
 
   std::unique_ptr<File> file_;
   std::string label_;
@@ -128,6 +135,7 @@ class Dbf {
   std::uint32_t count_;
   Clock clock_;
   bool stamped_ = false;
+  bool end_mark_missing_ = false;
   const char* view_ = nullptr;  // the file mapped for reading, when it can be
   std::uint64_t view_size_ = 0;
 };

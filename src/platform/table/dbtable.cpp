@@ -161,6 +161,12 @@ Status DbTable::open(std::unique_ptr<File> file, Access access, Clock clock, std
   std::unique_ptr<Dbf> dbf = Dbf::open(std::move(file), access == Access::Exclusive, clock, notice, &error);
   if (!dbf) return Status::error(error);
   out.reset(new DbTable(std::move(dbf), access));
+  if (out->dbf_->end_mark_missing()) {
+    Guard appending(*out, kAppendByte, LockKind::Exclusive);
+    Guard g(*out, kUpdateByte, LockKind::Exclusive);
+    // A table that may not be written now keeps it for its next write.
+    if (appending.status() && g.status()) out->dbf_->restore_end_mark(nullptr);
+  }
   return {};
 }
 
@@ -191,6 +197,9 @@ Status DbTable::open_index(std::unique_ptr<File> file, std::unique_ptr<NtxIndex>
     std::optional<Guard> g;
     if (Status s = start_read(g); !s) return s;
     out = NtxIndex::open(std::move(file), schema(), &error, true);
+    if (out && !out->needs_rebuild()) {
+      if (Status s = check_against_table(*out); !s) return s;
+    }
   }
   if (!out) return Status::error(error);
   if (!out->needs_rebuild()) return {};
@@ -201,13 +210,38 @@ Status DbTable::open_index(std::unique_ptr<File> file, std::unique_ptr<NtxIndex>
   return out->needs_rebuild() ? rebuild(*out) : Status();
 }
 
+// Whether an index holds as many entries as the records it must: one each
+// (deleted ones too), or in a unique index one for each key, so at least
+// one when there is a record and never more than the records. Its header
+// says how many it holds (one written by another program may not, and is
+// then only taken to be wrong when it is empty over records). The root is
+// in hand from the open, and the count is read from the table's header:
+// no more than one read of the disk for the whole check. One that does not
+// match is marked for the rebuild that follows.
+Status DbTable::check_against_table(NtxIndex& idx) {
+  if (Status s = reload_count(); !s) return s;
+  const std::uint32_t records = known_count();
+  bool wrong = false;
+  if (std::optional<std::uint32_t> held = idx.entry_count()) {
+    wrong = idx.unique() ? *held > records || (*held == 0) != (records == 0) : *held != records;
+  }
+  if (!wrong && records > 0) {
+    std::string error;
+    const bool none = idx.empty(&error);
+    if (!error.empty()) return idx.needs_rebuild() ? Status() : Status::error(error);
+    wrong = none;
+  }
+  if (wrong) idx.set_needs_rebuild();
+  return {};
+}
+
 // The caller holds the update lock exclusively, or the table is open
 // exclusively.
 Status DbTable::rebuild(NtxIndex& idx) {
-  std::vector<std::vector<std::pair<std::string, std::uint32_t>>> entries;
+  std::vector<PackedEntries> entries;
   if (Status s = index_entries(entries, {&idx}); !s) return s;
   std::string error;
-  if (!idx.build(std::move(entries[0]), &error)) return Status::error(error);
+  if (!idx.build(entries[0], &error)) return Status::error(error);
   rebuilt_.push_back(base_name(idx.file().name()));
   return {};
 }
@@ -670,7 +704,8 @@ Status DbTable::zap() {
   std::string error;
   if (!dbf_->zap(&error)) return Status::error(error);
   for (auto& idx : indexes_) {
-    if (!idx->build({}, &error)) return Status::error(error);
+    PackedEntries none(static_cast<std::size_t>(idx->key().key_size()));
+    if (!idx->build(none, &error)) return Status::error(error);
   }
   return {};
 }
@@ -685,37 +720,63 @@ Status DbTable::commit() {
   return {};
 }
 
-Status DbTable::index_entries(std::vector<std::vector<std::pair<std::string, std::uint32_t>>>& entries,
-                              const std::vector<NtxIndex*>& indexes) {
+// The entries of every index given, in one pass over the records.
+Status DbTable::index_entries(std::vector<PackedEntries>& entries, const std::vector<NtxIndex*>& indexes) {
   if (Status s = reload_count(); !s) return s;
   const std::uint32_t count = known_count();
   const std::size_t length = static_cast<std::size_t>(schema().record_length);
   const std::uint32_t run = static_cast<std::uint32_t>(std::max<std::size_t>(1, kRunBytes / length));
-  entries.assign(indexes.size(), {});
-  for (auto& list : entries) list.reserve(count);
-  std::string records, error;
+  entries.clear();
+  for (NtxIndex* idx : indexes) entries.emplace_back(static_cast<std::size_t>(idx->key().key_size()), count);
+  std::string records, error, key;
   for (std::uint32_t first = 1; first <= count; first += run) {
     const std::uint32_t n = std::min(run, count - first + 1);
-    if (!dbf_->read_run(first, n, records, &error)) return Status::error(error);
-    for (std::uint32_t i = 0; i < n; ++i) {
-      const char* rec = records.data() + i * length;
-      for (std::size_t k = 0; k < indexes.size(); ++k) entries[k].emplace_back(indexes[k]->key().evaluate(rec), first + i);
+    // Straight from the mapping when it holds the whole run, as it does
+    // once the first run has mapped the file.
+    const char* block = dbf_->mapped(first);
+    if (!block || !dbf_->mapped(first + n - 1)) {
+      if (!dbf_->read_run(first, n, records, &error)) return Status::error(error);
+      block = records.data();
+    }
+    for (std::size_t k = 0; k < indexes.size(); ++k) {
+      const KeyExpr& expr = indexes[k]->key();
+      PackedEntries& list = entries[k];
+      for (std::uint32_t i = 0; i < n; ++i) {
+        expr.evaluate_into(block + i * length, key);
+        list.add(key, first + i);
+      }
     }
   }
   return {};
 }
 
 Status DbTable::create_index(std::unique_ptr<File> file, std::string_view key, bool unique) {
+  std::vector<NewIndex> one;
+  one.push_back({std::move(file), std::string(key), unique});
+  return create_indexes(std::move(one));
+}
+
+// Each new index is written whole beside its file and then takes its name,
+// so a process killed half-way leaves every file as it was or as it is to
+// be.
+Status DbTable::create_indexes(std::vector<NewIndex> news) {
   Guard g(*this, kUpdateByte, LockKind::Exclusive);
   if (!g.status()) return g.status();
   std::string error;
-  std::unique_ptr<NtxIndex> idx = NtxIndex::create(std::move(file), key, schema(), unique, &error);
-  if (!idx) return Status::error(error);
-  std::vector<std::vector<std::pair<std::string, std::uint32_t>>> entries;
-  if (Status s = index_entries(entries, {idx.get()}); !s) return s;
-  if (!idx->build(std::move(entries[0]), &error)) return Status::error(error);
-  indexes_.clear();
-  indexes_.push_back(std::move(idx));
+  std::vector<std::unique_ptr<NtxIndex>> made;
+  std::vector<NtxIndex*> all;
+  for (NewIndex& n : news) {
+    made.push_back(NtxIndex::create(std::move(n.file), n.key, schema(), n.unique, &error, false));
+    if (!made.back()) return Status::error(error);
+    all.push_back(made.back().get());
+  }
+  std::vector<PackedEntries> entries;
+  if (Status s = index_entries(entries, all); !s) return s;
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    if (!all[k]->build(entries[k], &error)) return Status::error(error);
+  }
+  indexes_ = std::move(made);
+  fresh_.clear();
   return {};
 }
 
@@ -724,12 +785,13 @@ Status DbTable::reindex() {
   if (!g.status()) return g.status();
   std::vector<NtxIndex*> all;
   for (auto& idx : indexes_) all.push_back(idx.get());
-  std::vector<std::vector<std::pair<std::string, std::uint32_t>>> entries;
+  std::vector<PackedEntries> entries;
   if (Status s = index_entries(entries, all); !s) return s;
   std::string error;
   for (std::size_t k = 0; k < all.size(); ++k) {
-    if (!all[k]->build(std::move(entries[k]), &error)) return Status::error(error);
+    if (!all[k]->build(entries[k], &error)) return Status::error(error);
   }
+  fresh_.clear();
   return {};
 }
 

@@ -105,6 +105,13 @@ class DbTable {
   }
   // Builds a new index of every record on `file` and makes it the only order.
   Status create_index(std::unique_ptr<File> file, std::string_view key, bool unique);
+  // Several at once, from one pass over the records, as orders 1..n.
+  struct NewIndex {
+    std::unique_ptr<File> file;
+    std::string key;
+    bool unique = false;
+  };
+  Status create_indexes(std::vector<NewIndex> news);
   // Rebuilds every open index from the records, in one pass over the table.
   Status reindex();
 
@@ -199,8 +206,8 @@ class DbTable {
   Status mend_locked();
   Status refresh_for_write();
   Status rebuild(NtxIndex& idx);
-  Status index_entries(std::vector<std::vector<std::pair<std::string, std::uint32_t>>>& entries,
-                       const std::vector<NtxIndex*>& indexes);
+  Status index_entries(std::vector<PackedEntries>& entries, const std::vector<NtxIndex*>& indexes);
+  Status check_against_table(NtxIndex& idx);
   Status check_entry(int order, std::uint32_t recno);
 
   std::unique_ptr<Dbf> dbf_;

@@ -29,10 +29,17 @@ std::uint64_t end_of(std::uint64_t offset, std::uint64_t len) {
   return len == 0 || offset + len < offset ? ~0ull : offset + len;
 }
 
+void kill_locked(State& state) {
+  for (auto& [name, n] : state.nodes) n->locks.clear();
+  ++state.generation;
+  state.lock_released.notify_all();
+}
+
 class MemFile final : public File {
  public:
-  MemFile(std::shared_ptr<State> state, std::string name, int id)
-      : state_(std::move(state)), name_(std::move(name)), id_(id), generation_(state_->generation) {}
+  MemFile(std::shared_ptr<State> state, std::string name, std::shared_ptr<MemStore::Node> node, int id)
+      : state_(std::move(state)), name_(std::move(name)), node_(std::move(node)), id_(id),
+        generation_(state_->generation) {}
   ~MemFile() override {
     std::lock_guard<std::mutex> g(state_->mutex);
     if (alive()) node().locks.erase(id_);
@@ -58,11 +65,20 @@ class MemFile final : public File {
     std::lock_guard<std::mutex> g(state_->mutex);
     if (!writable(error, "cannot write")) return false;
     std::string& data = node().data;
+    if (counted_fails()) return fail(error, "cannot write", "No space left on device");
     if (offset + n > data.size() && !room_for(offset + n - data.size())) {
+      // As a disk does: what fits is written, then the write fails.
+      const std::uint64_t room = room_left();
+      if (offset <= data.size() + room) {
+        const std::uint64_t fits = std::min<std::uint64_t>(n, data.size() + room - offset);
+        if (offset + fits > data.size()) data.resize(offset + fits, '\0');
+        std::memcpy(data.data() + offset, buf, fits);
+      }
       return fail(error, "cannot write", "No space left on device");
     }
     if (offset + n > data.size()) data.resize(offset + n, '\0');
     std::memcpy(data.data() + offset, buf, n);
+    counted_done();
     return true;
   }
 
@@ -77,10 +93,11 @@ class MemFile final : public File {
     std::lock_guard<std::mutex> g(state_->mutex);
     if (!writable(error, "cannot change the size of")) return false;
     std::string& data = node().data;
-    if (size > data.size() && !room_for(size - data.size())) {
+    if (counted_fails() || (size > data.size() && !room_for(size - data.size()))) {
       return fail(error, "cannot change the size of", "No space left on device");
     }
     data.resize(size, '\0');
+    counted_done();
     return true;
   }
 
@@ -119,6 +136,39 @@ class MemFile final : public File {
 
   const std::string& name() const override { return name_; }
 
+  bool in_folder() const override { return true; }
+
+  std::unique_ptr<File> create_beside(const std::string& suffix, IoError* error) override {
+    {
+      std::lock_guard<std::mutex> g(state_->mutex);
+      if (!alive()) return fail(error, "cannot create", "the store crashed"), nullptr;
+    }
+    return MemStore::open_in(state_, name_ + suffix, OpenMode::CreateTruncate, error);
+  }
+
+  bool rename_to(const std::string& target, IoError* error) override {
+    std::lock_guard<std::mutex> g(state_->mutex);
+    if (!writable(error, "cannot rename")) return false;
+    if (counted_fails()) return fail(error, "cannot rename", "No space left on device");
+    auto it = state_->nodes.find(name_);
+    if (it == state_->nodes.end() || it->second != node_) return fail(error, "cannot rename", "No such file or directory");
+    state_->nodes.erase(it);
+    state_->nodes[target] = node_;
+    name_ = target;
+    counted_done();
+    return true;
+  }
+
+  std::unique_ptr<File> reopen(IoError* error) override {
+    {
+      std::lock_guard<std::mutex> g(state_->mutex);
+      if (!alive()) return fail(error, "cannot open", "the store crashed"), nullptr;
+    }
+    std::unique_ptr<File> f = MemStore::open_in(state_, name_, OpenMode::ReadWrite, error);
+    if (!f) f = MemStore::open_in(state_, name_, OpenMode::ReadOnly, error);
+    return f;
+  }
+
   // The store and the file's node in it, whose address lasts as the file does.
   std::optional<FileId> identity() override {
     std::lock_guard<std::mutex> g(state_->mutex);
@@ -127,7 +177,13 @@ class MemFile final : public File {
 
  private:
   bool alive() const { return generation_ == state_->generation; }
-  MemStore::Node& node() { return state_->nodes[name_]; }
+  MemStore::Node& node() { return *node_; }
+  // A counted write about to be made that must fail, and one made.
+  bool counted_fails() const { return state_->fail_from && state_->writes + 1 >= *state_->fail_from; }
+  void counted_done() {
+    ++state_->writes;
+    if (state_->kill_after && state_->writes == *state_->kill_after) kill_locked(*state_);
+  }
 
   bool fail(IoError* error, const char* what, const char* why) const {
     if (error) error->message = std::string(what) + " " + name_ + ": " + why;
@@ -138,10 +194,15 @@ class MemFile final : public File {
     if (node().read_only) return fail(error, what, "Read-only file system");
     return true;
   }
+  std::uint64_t room_left() const {
+    std::uint64_t used = 0;
+    for (const auto& [name, n] : state_->nodes) used += n->data.size();
+    return state_->capacity && *state_->capacity > used ? *state_->capacity - used : 0;
+  }
   bool room_for(std::uint64_t more) const {
     if (!state_->capacity) return true;
     std::uint64_t used = 0;
-    for (const auto& [name, n] : state_->nodes) used += n.data.size();
+    for (const auto& [name, n] : state_->nodes) used += n->data.size();
     return used + more <= *state_->capacity;
   }
   bool conflicts(std::uint64_t begin, std::uint64_t end, LockKind kind) {
@@ -157,6 +218,7 @@ class MemFile final : public File {
 
   std::shared_ptr<State> state_;
   std::string name_;
+  std::shared_ptr<MemStore::Node> node_;
   int id_;
   int generation_;
 };
@@ -164,6 +226,11 @@ class MemFile final : public File {
 }  // namespace
 
 std::unique_ptr<File> MemStore::open(const std::string& name, OpenMode mode, IoError* error) {
+  return open_in(state_, name, mode, error);
+}
+
+std::unique_ptr<File> MemStore::open_in(const std::shared_ptr<State>& state_, const std::string& name, OpenMode mode,
+                                        IoError* error) {
   std::lock_guard<std::mutex> g(state_->mutex);
   auto it = state_->nodes.find(name);
   const bool exists = it != state_->nodes.end();
@@ -175,10 +242,11 @@ std::unique_ptr<File> MemStore::open(const std::string& name, OpenMode mode, IoE
     return refuse("No such file or directory");
   }
   if (exists && mode == OpenMode::CreateNew) return refuse("File exists");
-  if (exists && it->second.read_only && mode != OpenMode::ReadOnly) return refuse("Read-only file system");
-  Node& n = state_->nodes[name];
-  if (mode == OpenMode::CreateTruncate) n.data.clear();
-  return std::make_unique<MemFile>(state_, name, state_->next_open++);
+  if (exists && it->second->read_only && mode != OpenMode::ReadOnly) return refuse("Read-only file system");
+  std::shared_ptr<Node>& n = state_->nodes[name];
+  if (!n) n = std::make_shared<Node>();
+  if (mode == OpenMode::CreateTruncate) n->data.clear();
+  return std::make_unique<MemFile>(state_, name, n, state_->next_open++);
 }
 
 void MemStore::set_capacity(std::optional<std::uint64_t> bytes) {
@@ -189,17 +257,40 @@ void MemStore::set_capacity(std::optional<std::uint64_t> bytes) {
 void MemStore::set_read_only(const std::string& name, bool read_only) {
   std::lock_guard<std::mutex> g(state_->mutex);
   auto it = state_->nodes.find(name);
-  if (it != state_->nodes.end()) it->second.read_only = read_only;
+  if (it != state_->nodes.end()) it->second->read_only = read_only;
 }
 
 void MemStore::crash() {
   std::lock_guard<std::mutex> g(state_->mutex);
-  for (auto& [name, n] : state_->nodes) {
-    n.data = n.synced;
-    n.locks.clear();
-  }
-  ++state_->generation;
-  state_->lock_released.notify_all();
+  for (auto& [name, n] : state_->nodes) n->data = n->synced;
+  kill_locked(*state_);
+}
+
+void MemStore::kill() {
+  std::lock_guard<std::mutex> g(state_->mutex);
+  kill_locked(*state_);
+}
+
+std::uint64_t MemStore::writes() const {
+  std::lock_guard<std::mutex> g(state_->mutex);
+  return state_->writes;
+}
+
+void MemStore::fail_from(std::optional<std::uint64_t> nth_write) {
+  std::lock_guard<std::mutex> g(state_->mutex);
+  state_->fail_from = nth_write;
+}
+
+void MemStore::kill_after(std::optional<std::uint64_t> nth_write) {
+  std::lock_guard<std::mutex> g(state_->mutex);
+  state_->kill_after = nth_write;
+}
+
+std::vector<std::string> MemStore::names() const {
+  std::lock_guard<std::mutex> g(state_->mutex);
+  std::vector<std::string> out;
+  for (const auto& [name, n] : state_->nodes) out.push_back(name);
+  return out;
 }
 
 bool MemStore::exists(const std::string& name) const {
@@ -210,14 +301,15 @@ bool MemStore::exists(const std::string& name) const {
 std::string MemStore::contents(const std::string& name) const {
   std::lock_guard<std::mutex> g(state_->mutex);
   auto it = state_->nodes.find(name);
-  return it == state_->nodes.end() ? std::string() : it->second.data;
+  return it == state_->nodes.end() ? std::string() : it->second->data;
 }
 
 void MemStore::put(const std::string& name, std::string bytes) {
   std::lock_guard<std::mutex> g(state_->mutex);
-  Node& n = state_->nodes[name];
-  n.data = bytes;
-  n.synced = std::move(bytes);
+  std::shared_ptr<Node>& n = state_->nodes[name];
+  if (!n) n = std::make_shared<Node>();
+  n->data = bytes;
+  n->synced = std::move(bytes);
 }
 
 }  // namespace tv::table

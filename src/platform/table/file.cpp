@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "platform/files/files.h"
@@ -133,6 +134,34 @@ class PosixFile final : public File {
 
   const std::string& name() const override { return name_; }
 
+  bool in_folder() const override { return true; }
+
+  std::unique_ptr<File> create_beside(const std::string& suffix, IoError* error) override {
+    return open_file(name_ + suffix, OpenMode::CreateTruncate, error);
+  }
+
+  bool rename_to(const std::string& target, IoError* error) override {
+    if (::rename(name_.c_str(), target.c_str()) != 0) {
+      set_error(error, "cannot rename " + name_ + " to", target, errno);
+      return false;
+    }
+    name_ = target;
+    // The new name reaches the disk before anything counts on it.
+    const std::string dir = std::filesystem::path(target).parent_path().string();
+    const int d = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d >= 0) {
+      ::fsync(d);
+      ::close(d);
+    }
+    return true;
+  }
+
+  std::unique_ptr<File> reopen(IoError* error) override {
+    std::unique_ptr<File> f = open_file(name_, OpenMode::ReadWrite, error);
+    if (!f && files::file_exists(name_)) f = open_file(name_, OpenMode::ReadOnly, error);
+    return f;
+  }
+
   std::optional<FileId> identity() override {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return std::nullopt;
@@ -196,6 +225,21 @@ int open_flags(OpenMode mode) {
 }
 
 }  // namespace
+
+std::unique_ptr<File> File::create_beside(const std::string& suffix, IoError* error) {
+  if (error) error->message = "cannot create " + name() + suffix + ": not a file in a folder";
+  return nullptr;
+}
+
+bool File::rename_to(const std::string& target, IoError* error) {
+  if (error) error->message = "cannot rename " + name() + " to " + target + ": not a file in a folder";
+  return false;
+}
+
+std::unique_ptr<File> File::reopen(IoError* error) {
+  if (error) error->message = "cannot open " + name() + " again: not a file in a folder";
+  return nullptr;
+}
 
 std::unique_ptr<File> open_file(const std::filesystem::path& path, OpenMode mode, IoError* error) {
   int fd;

@@ -65,6 +65,21 @@ class File {
     *size = 0;
     return nullptr;
   }
+
+  // Files written whole under another name and then put in place, so that
+  // nobody finds a partial one under its real name. in_folder() tells
+  // whether this file can do the three below.
+  virtual bool in_folder() const { return false; }
+  // A new empty file beside this one, named as it is with `suffix` added
+  // (one left there by an earlier try is emptied).
+  virtual std::unique_ptr<File> create_beside(const std::string& suffix, IoError* error);
+  // This file takes the name `target`, in place of whatever had it, in one
+  // step that outlasts a power cut: a reader of the name finds the old file
+  // or this one, never a mixture. name() is then `target`.
+  virtual bool rename_to(const std::string& target, IoError* error);
+  // Whatever file now has this file's name, opened again (for reading and
+  // writing when it may be written, else for reading).
+  virtual std::unique_ptr<File> reopen(IoError* error);
 };
 
 enum class OpenMode { ReadWrite, ReadOnly, CreateNew /* fails when it exists */, CreateTruncate };

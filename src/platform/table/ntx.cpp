@@ -12,7 +12,12 @@
 //    20  u16  half page: the fewest items a page other than the root keeps
 //    22  256  key expression text, zero-padded
 //   278  u8   1 for a unique index, 0 otherwise
-//   279       zero to the end of the page
+//   279  u8   1 when the next four bytes hold the number of entries
+//   280  u32  the number of entries, so that an open can tell an index
+//             that does not hold its table's records without reading it
+//   284  u8   1 once a rebuilt index has taken this file's name: whoever
+//             still has this file open opens the name again
+//   285       zero to the end of the page
 //
 // Tree page, at a multiple of 1024:
 //     0  u16  item count n
@@ -39,6 +44,13 @@
 //   crash anywhere in between is seen by the next reader.
 // - A rebuild raises the counter past the one found on disk, odd or even,
 //   so every other open's cached pages are dropped at its next refresh.
+// - A rebuild writes the whole new index under a name of its own beside the
+//   old file, syncs it, marks the old file replaced (its counter odd, for
+//   readers that know no mark) and renames the new one over it: a kill at
+//   any point leaves the old file, which is rebuilt again, or the new one
+//   whole, never an empty or partial tree under the index's name.
+// - Files written by other programs carry no count (byte 279 is 0): their
+//   count is left unknown until they are rebuilt.
 // - A unique index keeps, of the entries with one key, the lowest record
 //   number offered.
 #include "platform/table/ntx.h"
@@ -63,6 +75,13 @@ constexpr std::uint16_t kOldSignature = 3;
 constexpr std::size_t kExprOffset = 22;
 constexpr std::size_t kExprSize = 256;
 constexpr std::size_t kUniqueOffset = 278;
+constexpr std::size_t kCountedOffset = 279;
+constexpr std::size_t kCountOffset = 280;
+constexpr std::size_t kReplacedOffset = 284;
+// What a change rewrites of the header: everything up to the marks.
+constexpr std::size_t kStateBytes = kReplacedOffset + 1;
+// The name a rebuild writes under, beside the index's own.
+constexpr const char* kBuildSuffix = ".TMP";
 // Deeper than any real tree of 2^32 entries can grow (every page but the
 // root has at least two children): a deeper path is a loop in the file.
 constexpr std::size_t kMaxDepth = 40;
@@ -228,6 +247,9 @@ struct Header {
   int half = 0;
   bool unique = false;
   std::string expr;
+  bool counted = false;
+  std::uint32_t count = 0;
+  bool replaced = false;
 };
 
 std::string encode_header(const Header& h) {
@@ -244,6 +266,9 @@ std::string encode_header(const Header& h) {
   put16(b + 20, static_cast<std::uint32_t>(h.half));
   std::memcpy(b + kExprOffset, h.expr.data(), std::min(h.expr.size(), kExprSize));
   b[kUniqueOffset] = h.unique ? 1 : 0;
+  b[kCountedOffset] = h.counted ? 1 : 0;
+  put32(b + kCountOffset, h.counted ? h.count : 0);
+  b[kReplacedOffset] = h.replaced ? 1 : 0;
   return out;
 }
 
@@ -266,11 +291,15 @@ bool decode_header(const unsigned char* b, std::uint64_t file_size, Header& h, s
   const char* expr = reinterpret_cast<const char*>(b + kExprOffset);
   h.expr.assign(expr, strnlen(expr, kExprSize));
   h.unique = b[kUniqueOffset] != 0;
+  h.counted = b[kCountedOffset] == 1;
+  h.count = h.counted ? get32(b + kCountOffset) : 0;
+  h.replaced = b[kReplacedOffset] == 1;
   auto bad = [&](const char* reason) {
     *why = reason;
     return false;
   };
   if (h.signature != kSignature && h.signature != kOldSignature) return bad("not an index file");
+  if (h.replaced) return bad("replaced by a rebuilt index");
   if (h.version % 2 != 0) return bad("a change was left half-written");
   if (file_size % kPageSize != 0) return bad("the file is not a whole number of pages");
   if (h.key_size < 1 || h.key_size > KeyExpr::kMaxKeySize || item_size != h.key_size + 8)
@@ -367,7 +396,7 @@ class NtxIndex::Impl {
       : file_(std::move(file)), key_(std::move(key)), header_(h), file_size_(size) {}
 
   static std::unique_ptr<Impl> create(std::unique_ptr<File> file, std::string_view key_text, const Schema& schema,
-                                      bool unique, std::string* error);
+                                      bool unique, bool write, std::string* error);
   static std::unique_ptr<Impl> open(std::unique_ptr<File> file, const Schema& schema, bool salvage,
                                     std::string* error);
   static std::unique_ptr<Impl> salvaged(std::unique_ptr<File> file, KeyExpr key, Header h, std::uint64_t size);
@@ -376,7 +405,11 @@ class NtxIndex::Impl {
   bool unique() const { return header_.unique; }
   File& file() { return *file_; }
 
-  bool build(std::vector<std::pair<std::string, std::uint32_t>> entries, std::string* error);
+  bool build(PackedEntries& entries, std::string* error);
+  std::optional<std::uint32_t> entry_count() const {
+    return header_.counted ? std::optional<std::uint32_t>(header_.count) : std::nullopt;
+  }
+  bool empty(std::string* error);
   bool begin_change(std::string* error);
   bool end_change(std::string* error);
   bool needs_rebuild() const { return needs_rebuild_; }
@@ -461,7 +494,9 @@ class NtxIndex::Impl {
   bool check_free_list(std::string* error);
   std::optional<std::uint32_t> next_free(std::uint32_t off, std::string* error);
   bool commit(Change& ch, std::string* error);
-  std::uint32_t pack(const std::vector<std::pair<std::string, std::uint32_t>>& entries, std::string& pages) const;
+  std::uint32_t pack(const PackedEntries& entries, std::string& pages) const;
+  bool put_in_place(const std::string& pages, std::uint32_t root, std::size_t entries, std::string* error);
+  bool reopen_replaced(std::string* error);
   bool write_state(std::uint16_t version, std::string* error);
   bool fail_write(std::string* error, const IoError& io);
 
@@ -501,7 +536,8 @@ class NtxIndex::Impl {
 // ---------------------------------------------------------------------------
 
 std::unique_ptr<NtxIndex::Impl> NtxIndex::Impl::create(std::unique_ptr<File> file, std::string_view key_text,
-                                                       const Schema& schema, bool unique, std::string* error) {
+                                                       const Schema& schema, bool unique, bool write,
+                                                       std::string* error) {
   if (key_text.size() > kExprSize) {
     if (error) *error = file->name() + ": key expression longer than 256 characters";
     return nullptr;
@@ -520,7 +556,9 @@ std::unique_ptr<NtxIndex::Impl> NtxIndex::Impl::create(std::unique_ptr<File> fil
   h.half = h.max_items / 2;
   h.unique = unique;
   h.expr = std::string(key_text);
+  h.counted = true;
   auto impl = std::make_unique<Impl>(std::move(file), std::move(*key), h, 2 * kPageSize);
+  if (!write) return impl;
   Page root(kPageSize, static_cast<std::size_t>(h.key_size));
   IoError io;
   std::string header = encode_header(h);
@@ -597,7 +635,10 @@ bool NtxIndex::Impl::refresh(std::string* error) {
   if (!file_->size(size, &io)) return io_failed(error, io);
   Header h;
   std::string why;
-  if (!decode_header(b, size, h, &why)) return damaged(error, why);
+  if (!decode_header(b, size, h, &why)) {
+    if (h.replaced && (h.signature == kSignature || h.signature == kOldSignature)) return reopen_replaced(error);
+    return damaged(error, why);
+  }
   if (h.expr != header_.expr || h.key_size != header_.key_size || h.max_items != header_.max_items ||
       h.half != header_.half || h.unique != header_.unique)
     return damaged(error, "its key changed while it was open");
@@ -612,6 +653,49 @@ bool NtxIndex::Impl::refresh(std::string* error) {
   std::memcpy(seen_.data(), b, kPageSize);
   seen_valid_ = true;
   return true;
+}
+
+// Another open rebuilt the index under its name: this file is now only
+// what that rebuild left behind. The name is opened again and read afresh.
+// A name still marked means the rebuild stopped between its mark and its
+// rename: the index is to be rebuilt.
+bool NtxIndex::Impl::reopen_replaced(std::string* error) {
+  IoError io;
+  std::unique_ptr<File> now = file_->reopen(&io);
+  if (!now) return io_failed(error, io);
+  file_ = std::move(now);
+  seen_valid_ = false;
+  cache_clear();
+  unsigned char b[kPageSize];
+  std::uint64_t size = 0;
+  long long got = file_->read(0, b, kPageSize, &io);
+  if (got < 0 || !file_->size(size, &io)) return io_failed(error, io);
+  if (got < static_cast<long long>(kPageSize)) return damaged(error, "the file is shorter than its header");
+  Header h;
+  std::string why;
+  if (!decode_header(b, size, h, &why)) return damaged(error, why);
+  if (h.expr != header_.expr || h.key_size != header_.key_size || h.max_items != header_.max_items ||
+      h.half != header_.half || h.unique != header_.unique)
+    return damaged(error, "its key changed while it was open");
+  header_ = h;
+  file_size_ = size;
+  broken_.clear();
+  needs_rebuild_ = false;
+  free_list_checked_ = false;
+  leaf_depth_ = 0;
+  ++generation_;
+  hint_.frames.clear();
+  std::memcpy(seen_.data(), b, kPageSize);
+  seen_valid_ = true;
+  return true;
+}
+
+// Whether the tree holds no entry: its root is an empty leaf.
+bool NtxIndex::Impl::empty(std::string* error) {
+  if (header_.root == 0) return damaged(error, "no root");
+  PagePtr root = load(header_.root, error);
+  if (!root) return false;
+  return root->count() == 0 && root->leaf();
 }
 
 // ---------------------------------------------------------------------------
@@ -946,6 +1030,7 @@ bool NtxIndex::Impl::insert(std::string_view key, std::uint32_t recno, std::stri
   if (!descend(c, exact, true, error)) return false;
   const Frame& f = c.frames.back();
   if (f.idx < f.page->count() && f.page->compare_item(f.idx, key, recno) == 0) return true;
+  ++header_.count;
   return insert_new(c, key, recno, error);
 }
 
@@ -999,6 +1084,7 @@ bool NtxIndex::Impl::remove(std::string_view key, std::uint32_t recno, std::stri
   if (!descend(c, exact, true, error)) return false;
   const Frame& f = c.frames.back();
   if (f.idx >= f.page->count() || f.page->compare_item(f.idx, key, recno) != 0) return true;
+  --header_.count;
   return take_out(c, error);
 }
 
@@ -1149,14 +1235,14 @@ std::optional<std::uint32_t> NtxIndex::Impl::next_free(std::uint32_t off, std::s
   return get32(b);
 }
 
+// The header with this version, as far as the marks: a change moves the
+// root, the free list and the count, and nothing after them.
 bool NtxIndex::Impl::write_state(std::uint16_t version, std::string* error) {
-  unsigned char b[12];
-  put16(b, header_.signature);
-  put16(b + 2, version);
-  put32(b + 4, header_.root);
-  put32(b + 8, header_.free);
+  Header h = header_;
+  h.version = version;
+  const std::string b = encode_header(h);
   IoError io;
-  return file_->write(0, b, sizeof b, &io) || fail_write(error, io);
+  return file_->write(0, b.data(), kStateBytes, &io) || fail_write(error, io);
 }
 
 bool NtxIndex::Impl::fail_write(std::string* error, const IoError& io) {
@@ -1245,12 +1331,14 @@ bool NtxIndex::Impl::commit(Change& ch, std::string* error) {
   return true;
 }
 
-bool NtxIndex::Impl::build(std::vector<std::pair<std::string, std::uint32_t>> entries, std::string* error) {
-  for (const auto& e : entries)
-    if (!key_size_ok(e.first, error)) return false;
-  std::sort(entries.begin(), entries.end());
-  auto same = [&](const auto& a, const auto& b) { return a.first == b.first && (header_.unique || a.second == b.second); };
-  entries.erase(std::unique(entries.begin(), entries.end(), same), entries.end());
+bool NtxIndex::Impl::build(PackedEntries& entries, std::string* error) {
+  if (entries.key_size() != static_cast<std::size_t>(ks())) {
+    if (error)
+      *error = file_->name() + ": keys of " + std::to_string(entries.key_size()) + " bytes for keys of " +
+               std::to_string(ks());
+    return false;
+  }
+  entries.sort_unique(header_.unique);
   std::string pages;
   const std::uint32_t root = pack(entries, pages);
   if (kPageSize + pages.size() > UINT32_MAX) {
@@ -1267,17 +1355,52 @@ bool NtxIndex::Impl::build(std::vector<std::pair<std::string, std::uint32_t>> en
   broken_.clear();
   in_change_ = false;
   unwritten_.clear();
-  if (!write_state(header_.version, error)) return false;
-  if (!file_->truncate(kPageSize, &io) || !file_->write(kPageSize, pages.data(), pages.size(), &io))
-    return fail_write(error, io);
-  header_.root = root;
-  header_.free = 0;
-  header_.version = static_cast<std::uint16_t>(header_.version + 1);
-  const std::string header = encode_header(header_);
-  if (!file_->write(0, header.data(), header.size(), &io)) return fail_write(error, io);
+  header_.replaced = false;
+  if (!put_in_place(pages, root, entries.size(), error)) return false;
   file_size_ = kPageSize + pages.size();
   cache_clear();
+  seen_valid_ = false;
+  free_list_checked_ = false;
+  leaf_depth_ = 0;
+  ++generation_;
+  hint_.frames.clear();
   needs_rebuild_ = false;
+  return true;
+}
+
+// The new index whole under its own name beside the old file, synced, then
+// the old file marked replaced and the new one renamed over it. A file that
+// lies in no folder is written in place, its counter odd until it is whole.
+bool NtxIndex::Impl::put_in_place(const std::string& pages, std::uint32_t root, std::size_t entries,
+                                  std::string* error) {
+  Header done = header_;
+  done.version = static_cast<std::uint16_t>(header_.version + 1);
+  done.root = root;
+  done.free = 0;
+  done.counted = true;
+  done.count = static_cast<std::uint32_t>(entries);
+  const std::string header = encode_header(done);
+  IoError io;
+  if (!file_->in_folder()) {
+    if (!write_state(header_.version, error)) return false;
+    if (!file_->truncate(kPageSize, &io) || !file_->write(kPageSize, pages.data(), pages.size(), &io) ||
+        !file_->write(0, header.data(), header.size(), &io))
+      return fail_write(error, io);
+    header_ = done;
+    return true;
+  }
+  std::unique_ptr<File> fresh = file_->create_beside(kBuildSuffix, &io);
+  if (!fresh || !fresh->write(kPageSize, pages.data(), pages.size(), &io) ||
+      !fresh->write(0, header.data(), header.size(), &io) || !fresh->sync(&io))
+    return fail_write(error, io);
+  Header old = header_;
+  old.replaced = true;
+  const std::string mark = encode_header(old);
+  const std::string target = file_->name();
+  // A file too short or too strange to carry the mark is read by nobody.
+  if (!file_->write(0, mark.data(), kStateBytes, &io) || !fresh->rename_to(target, &io)) return fail_write(error, io);
+  file_ = std::move(fresh);
+  header_ = done;
   return true;
 }
 
@@ -1287,29 +1410,32 @@ bool NtxIndex::Impl::build(std::vector<std::pair<std::string, std::uint32_t>> en
 // A level of n entries takes k = ceil((n + 1) / (max + 1)) pages holding
 // n - (k - 1) of them spread evenly, which is never under half a page each.
 // Returns the root's offset.
-std::uint32_t NtxIndex::Impl::pack(const std::vector<std::pair<std::string, std::uint32_t>>& entries,
-                                   std::string& pages) const {
+std::uint32_t NtxIndex::Impl::pack(const PackedEntries& entries, std::string& pages) const {
   std::vector<std::uint32_t> items(entries.size());  // a level's entries, by their place in `entries`
   for (std::size_t i = 0; i < items.size(); ++i) items[i] = static_cast<std::uint32_t>(i);
   std::vector<std::uint32_t> kids(items.size() + 1, 0);  // the pages around them
+  const std::size_t per_page = static_cast<std::size_t>(max_items());
+  // Leaves and branches alike: 1 + n / (per_page / 2) pages at most.
+  pages.reserve(kPageSize * (2 + items.size() / std::max<std::size_t>(1, per_page / 2)));
   auto emit = [&](std::size_t from, std::size_t n) {
     Page p(static_cast<std::uint32_t>(kPageSize + pages.size()), static_cast<std::size_t>(ks()));
     p.keep_first(static_cast<int>(n));
     for (std::size_t i = 0; i < n; ++i) {
       p.set_child(static_cast<int>(i), kids[from + i]);
-      p.set_item(static_cast<int>(i), entries[items[from + i]].first, entries[items[from + i]].second);
+      p.set_item(static_cast<int>(i), entries.key(items[from + i]), entries.recno(items[from + i]));
     }
     p.set_child(static_cast<int>(n), kids[from + n]);
     pages.resize(pages.size() + kPageSize);
     encode(p, reinterpret_cast<unsigned char*>(pages.data() + pages.size() - kPageSize));
     return p.offset;
   };
-  const std::size_t per_page = static_cast<std::size_t>(max_items());
   while (items.size() > per_page) {
     const std::size_t n = items.size();
     const std::size_t k = (n + 1 + per_page) / (per_page + 1);
     const std::size_t in_pages = n - (k - 1);
     std::vector<std::uint32_t> up_items, up_kids;
+    up_items.reserve(k);
+    up_kids.reserve(k);
     std::size_t pos = 0;
     for (std::size_t i = 0; i < k; ++i) {
       const std::size_t size = in_pages / k + (i < in_pages % k ? 1 : 0);
@@ -1324,6 +1450,89 @@ std::uint32_t NtxIndex::Impl::pack(const std::vector<std::pair<std::string, std:
 }
 
 // ---------------------------------------------------------------------------
+// Packed entries
+// ---------------------------------------------------------------------------
+
+PackedEntries::PackedEntries(std::size_t key_size, std::size_t reserve)
+    : key_size_(key_size), width_((key_size + 4 + 7) / 8 * 8) {
+  bytes_.reserve(width_ * reserve);
+}
+
+void PackedEntries::add(std::string_view key, std::uint32_t recno) {
+  const std::size_t at = bytes_.size();
+  bytes_.resize(at + width_, '\0');
+  std::memcpy(bytes_.data() + at, key.data(), std::min(key.size(), key_size_));
+  auto* r = reinterpret_cast<unsigned char*>(bytes_.data() + at + key_size_);
+  r[0] = static_cast<unsigned char>(recno >> 24);
+  r[1] = static_cast<unsigned char>(recno >> 16);
+  r[2] = static_cast<unsigned char>(recno >> 8);
+  r[3] = static_cast<unsigned char>(recno);
+}
+
+std::uint32_t PackedEntries::recno(std::size_t i) const {
+  const auto* r = reinterpret_cast<const unsigned char*>(bytes_.data() + i * width_ + key_size_);
+  return static_cast<std::uint32_t>(r[0]) << 24 | static_cast<std::uint32_t>(r[1]) << 16 |
+         static_cast<std::uint32_t>(r[2]) << 8 | r[3];
+}
+
+namespace {
+
+// Entries of a width known when compiling, sorted as values: the key bytes
+// then the record number big-endian compare as one run of bytes.
+template <std::size_t W>
+struct Fixed {
+  char b[W];
+};
+
+template <std::size_t W>
+void sort_fixed(std::string& bytes) {
+  auto* first = reinterpret_cast<Fixed<W>*>(bytes.data());
+  auto* last = first + bytes.size() / W;
+  std::sort(first, last, [](const Fixed<W>& a, const Fixed<W>& b) { return compare_bytes(a.b, b.b, W) < 0; });
+}
+
+// Wider entries: their places sorted, then the bytes laid out in that order.
+void sort_wide(std::string& bytes, std::size_t width) {
+  const std::size_t n = bytes.size() / width;
+  std::vector<std::uint32_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+  const char* b = bytes.data();
+  std::sort(order.begin(), order.end(),
+            [&](std::uint32_t x, std::uint32_t y) { return compare_bytes(b + x * width, b + y * width, width) < 0; });
+  std::string sorted(bytes.size(), '\0');
+  for (std::size_t i = 0; i < n; ++i) std::memcpy(sorted.data() + i * width, b + order[i] * width, width);
+  bytes.swap(sorted);
+}
+
+}  // namespace
+
+void PackedEntries::sort_unique(bool unique) {
+  switch (width_) {
+    case 8: sort_fixed<8>(bytes_); break;
+    case 16: sort_fixed<16>(bytes_); break;
+    case 24: sort_fixed<24>(bytes_); break;
+    case 32: sort_fixed<32>(bytes_); break;
+    case 40: sort_fixed<40>(bytes_); break;
+    case 48: sort_fixed<48>(bytes_); break;
+    case 56: sort_fixed<56>(bytes_); break;
+    case 64: sort_fixed<64>(bytes_); break;
+    default: sort_wide(bytes_, width_); break;
+  }
+  // One of each entry; in a unique index one of each key, the first, whose
+  // record number is the lowest.
+  const std::size_t same = unique ? key_size_ : key_size_ + 4;
+  const std::size_t n = size();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char* e = bytes_.data() + i * width_;
+    if (kept > 0 && std::memcmp(bytes_.data() + (kept - 1) * width_, e, same) == 0) continue;
+    if (kept != i) std::memcpy(bytes_.data() + kept * width_, e, width_);
+    ++kept;
+  }
+  bytes_.resize(kept * width_);
+}
+
+// ---------------------------------------------------------------------------
 // The public face
 // ---------------------------------------------------------------------------
 
@@ -1331,8 +1540,8 @@ NtxIndex::NtxIndex(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 NtxIndex::~NtxIndex() = default;
 
 std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, std::string_view key_text,
-                                           const Schema& schema, bool unique, std::string* error) {
-  auto impl = Impl::create(std::move(file), key_text, schema, unique, error);
+                                           const Schema& schema, bool unique, std::string* error, bool write) {
+  auto impl = Impl::create(std::move(file), key_text, schema, unique, write, error);
   return impl ? std::unique_ptr<NtxIndex>(new NtxIndex(std::move(impl))) : nullptr;
 }
 
@@ -1347,8 +1556,21 @@ bool NtxIndex::unique() const { return impl_->unique(); }
 File& NtxIndex::file() { return impl_->file(); }
 
 bool NtxIndex::build(std::vector<std::pair<std::string, std::uint32_t>> entries, std::string* error) {
-  return impl_->build(std::move(entries), error);
+  PackedEntries packed(static_cast<std::size_t>(impl_->key().key_size()), entries.size());
+  for (const auto& [key, recno] : entries) {
+    if (key.size() != static_cast<std::size_t>(impl_->key().key_size())) {
+      if (error)
+        *error = impl_->file().name() + ": a key of " + std::to_string(key.size()) + " bytes for keys of " +
+                 std::to_string(impl_->key().key_size());
+      return false;
+    }
+    packed.add(key, recno);
+  }
+  return impl_->build(packed, error);
 }
+bool NtxIndex::build(PackedEntries& entries, std::string* error) { return impl_->build(entries, error); }
+std::optional<std::uint32_t> NtxIndex::entry_count() const { return impl_->entry_count(); }
+bool NtxIndex::empty(std::string* error) { return impl_->empty(error); }
 bool NtxIndex::begin_change(std::string* error) { return impl_->begin_change(error); }
 bool NtxIndex::end_change(std::string* error) { return impl_->end_change(error); }
 bool NtxIndex::needs_rebuild() const { return impl_->needs_rebuild(); }

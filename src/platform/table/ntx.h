@@ -29,13 +29,39 @@
 
 namespace tv::table {
 
+// Entries for NtxIndex::build(), packed end to end at one width: the key's
+// bytes, the record number big-endian, zeros to a multiple of eight. So
+// packed, (key, record number) order is the order of the bytes, and a sort
+// moves fixed-size runs instead of strings.
+class PackedEntries {
+ public:
+  explicit PackedEntries(std::size_t key_size, std::size_t reserve = 0);
+  // `key` is cut or padded with zeros to the key size.
+  void add(std::string_view key, std::uint32_t recno);
+  std::size_t size() const { return bytes_.size() / width_; }
+  std::size_t key_size() const { return key_size_; }
+  std::string_view key(std::size_t i) const { return {bytes_.data() + i * width_, key_size_}; }
+  std::uint32_t recno(std::size_t i) const;
+  // In order, each entry once; in a unique index each key once, with the
+  // lowest record number offered.
+  void sort_unique(bool unique);
+
+ private:
+  std::size_t key_size_;
+  std::size_t width_;
+  std::string bytes_;
+};
+
 class NtxIndex {
  public:
   // A new empty index on `file` (whose previous contents are dropped), keyed
   // by `key_text` over `schema`. Unique indexes keep one entry per key value:
   // the lowest record number among those offered.
+  // Without `write`, nothing is written until build(), which must come
+  // before anything else is asked of it: the file keeps what it held until
+  // the new index is whole.
   static std::unique_ptr<NtxIndex> create(std::unique_ptr<File> file, std::string_view key_text,
-                                          const Schema& schema, bool unique, std::string* error);
+                                          const Schema& schema, bool unique, std::string* error, bool write = true);
   // An existing index. Refused with a message when the header is damaged,
   // its key expression does not parse against `schema`, or the key size it
   // records is not the expression's.
@@ -54,8 +80,17 @@ class NtxIndex {
   bool unique() const;
 
   // Replaces every entry with `entries` (any order, duplicates allowed):
-  // index creation and reindex. The pages are written bottom-up, full.
+  // index creation and reindex. The pages are written bottom-up, full,
+  // under a name of their own beside the file, which then takes the
+  // file's name; other opens of the old file find it marked and open the
+  // name again at their next refresh.
   bool build(std::vector<std::pair<std::string, std::uint32_t>> entries, std::string* error);
+  bool build(PackedEntries& entries, std::string* error);
+  // The number of entries the header records, when it records one (an
+  // index written by another program may not).
+  std::optional<std::uint32_t> entry_count() const;
+  // Whether the tree holds no entry; false with *error set on damage.
+  bool empty(std::string* error);
   // Brackets the inserts and removals that go with one change of the table
   // (or one run of appends): from begin_change() the header says the index
   // is being written, so a process that dies before end_change() leaves an

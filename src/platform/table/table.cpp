@@ -214,6 +214,17 @@ std::unique_ptr<File> open_or_create(const std::filesystem::path& p, Status& sta
   return f;
 }
 
+Status put_empty_index(const std::filesystem::path& p, const IndexSpec& spec, const Schema& schema) {
+  IoError io;
+  std::unique_ptr<File> file = open_file(p.string() + ".TMP", OpenMode::CreateTruncate, &io);
+  if (!file) return Status::error(io.message);
+  std::string error;
+  std::unique_ptr<NtxIndex> idx = NtxIndex::create(std::move(file), spec.key, schema, spec.unique, &error);
+  if (!idx) return Status::error(error);
+  if (!idx->file().sync(&io) || !idx->file().rename_to(p.string(), &io)) return Status::error(io.message);
+  return {};
+}
+
 }  // namespace
 
 Status create_table(const std::filesystem::path& dir, std::string_view name, const std::vector<Field>& fields,
@@ -286,6 +297,11 @@ void Area::close() {
 
 int Area::order_count() const { return table_ ? table_->order_count() : 0; }
 
+std::string Area::index_key(int order) const {
+  if (!table_ || order < 1 || order > table_->order_count()) return {};
+  return table_->index(order).key().text();
+}
+
 Status Area::set_index(const std::vector<std::string>& names) {
   if (Status s = require_table(); !s) return s;
   table_->clear_indexes();
@@ -306,13 +322,29 @@ Status Area::set_index(const std::vector<std::string>& names) {
 }
 
 Status Area::create_index(std::string_view name, std::string_view key, bool unique) {
+  const IndexSpec one[] = {{std::string(name), std::string(key), unique}};
+  return create_indexes(one);
+}
+
+// A file that is not there yet is first put there as a whole empty index,
+// written under a name of its own: whoever opens the name before the build
+// is done finds an index, with no entries, whose count tells it to rebuild.
+Status Area::create_indexes(std::span<const IndexSpec> specs) {
   if (Status s = require_table(); !s) return s;
-  Status s;
-  std::unique_ptr<File> file = open_or_create(resolve(name, ".NDX"), s);
-  if (!file) return s;
+  std::vector<DbTable::NewIndex> news;
+  for (const IndexSpec& spec : specs) {
+    const std::filesystem::path p = resolve(spec.name, ".NDX");
+    Status s;
+    if (!files::file_exists(p)) {
+      if (s = put_empty_index(p, spec, table_->schema()); !s) return s;
+    }
+    std::unique_ptr<File> file = open_existing(p, false, s);
+    if (!file) return s;
+    news.push_back({std::move(file), spec.key, spec.unique});
+  }
   order_ = 0;
-  if (s = table_->create_index(std::move(file), key, unique); !s) return s;
-  order_ = 1;
+  if (Status s = table_->create_indexes(std::move(news)); !s) return s;
+  order_ = specs.empty() ? 0 : 1;
   return go_top();
 }
 

@@ -35,6 +35,14 @@ using FieldValue = std::pair<std::string_view, Value>;
 class ReadRun;
 class WorkAreas;
 
+// An index to create: its file's name (".NDX" added when it has no
+// extension), its key expression, and whether it keeps one entry a key.
+struct IndexSpec {
+  std::string name;
+  std::string key;
+  bool unique = false;
+};
+
 // A new empty table. `name` is resolved in `dir` (".DBF" added when it has
 // no extension; a new file is named in upper case). Refused while anyone has
 // a table of that name open.
@@ -68,11 +76,17 @@ class Area {
   // empty list closes them. create_index writes the index anew from every
   // record and leaves it as the only order.
   Status set_index(const std::vector<std::string>& names);
+  // Files written anew are written whole under a name of their own and
+  // then take their real name.
   Status create_index(std::string_view name, std::string_view key, bool unique = false);
+  // Several indexes from one pass over the table, left as orders 1..n.
+  Status create_indexes(std::span<const IndexSpec> specs);
   Status reindex();
   Status set_order(int order);  // 0 = physical order
   int order() const { return order_; }
   int order_count() const;
+  // The key expression of an index order, as its file holds it.
+  std::string index_key(int order) const;
 
   // Navigation. Deleted records are skipped while the work areas hide them.
   Status go_top();

@@ -207,7 +207,7 @@ void expect_same(NtxIndex& idx, const Ref& ref) {
 // Three keys of 3 bytes: item size 11, at most 1020 / 13 - 1 = 77 items a
 // page, half page 38; the offset table holds 78 entries, so the item slots
 // start at 2 + 2 x 78 = 158 (0x9E) and follow every 11 bytes.
-std::string three_key_header(std::uint16_t version, bool unique) {
+std::string three_key_header(std::uint16_t version, bool unique, std::uint32_t entries) {
   std::string h(1024, '\0');
   const unsigned char fixed[] = {
       0x06, 0x00,              // signature
@@ -224,6 +224,9 @@ std::string three_key_header(std::uint16_t version, bool unique) {
   std::memcpy(h.data(), fixed, sizeof fixed);
   put16(h, 2, version);
   h[278] = unique ? 1 : 0;
+  h[279] = 1;  // the entries counted
+  put16(h, 280, entries & 0xFFFF);
+  put16(h, 282, entries >> 16);
   return h;
 }
 
@@ -250,12 +253,12 @@ TEST_F(NtxTest, ThreeKeysGiveTheHeaderAndLeafOfTheFormat) {
   for (auto [k, r] : std::vector<std::pair<std::string, std::uint32_t>>{{"BBB", 2}, {"CCC", 1}, {"AAA", 7}})
     ASSERT_TRUE(idx->insert(k, r, &error)) << error;
   const std::string leaf = three_key_leaf({{"AAA", 7}, {"BBB", 2}, {"CCC", 1}});
-  EXPECT_EQ(store_.contents("A.NDX"), three_key_header(6, false) + leaf);
+  EXPECT_EQ(store_.contents("A.NDX"), three_key_header(6, false, 3) + leaf);
 
   // Built at once: one change. A unique index keeps BBB's lower record.
   auto u = create("U.NDX", key_schema, true, "KEY");
   ASSERT_TRUE(u->build({{"CCC", 1}, {"BBB", 5}, {"AAA", 7}, {"BBB", 2}, {"CCC", 1}}, &error)) << error;
-  EXPECT_EQ(store_.contents("U.NDX"), three_key_header(2, true) + leaf);
+  EXPECT_EQ(store_.contents("U.NDX"), three_key_header(2, true, 3) + leaf);
 }
 
 // ---------------------------------------------------------------------------

@@ -420,7 +420,8 @@ TEST_F(AreaTest, ZapEmptiesTableAndIndexAndCopyStructureMakesAnEmptyTwin) {
 }
 
 // The header counts four records, the index holds an entry for record 5
-// too: a step onto it is damage, which the step mends by rebuilding the
+// too and keeps no count that would tell so at its open: a step onto it is
+// damage, which the step mends by rebuilding the
 // index from the records before it goes on, in a read run as outside one
 // and in an exclusive open; row 23 is told which index was rebuilt.
 TEST_F(AreaTest, AnIndexEntryPastTheEndIsRebuiltByTheStepThatMeetsIt) {
@@ -434,6 +435,9 @@ TEST_F(AreaTest, AnIndexEntryPastTheEndIsRebuiltByTheStepThatMeetsIt) {
   }
   std::string damaged;
   ASSERT_TRUE(files::read_all(dir_.path() / "CODIGOS.NDX", damaged));
+  // As an index of another program, which keeps no count of its entries:
+  // the open cannot tell five entries over four records, the step must.
+  damaged[279] = 0;
   enum class Mode { Shared, InRun, Exclusive };
   for (Mode mode : {Mode::Shared, Mode::InRun, Mode::Exclusive}) {
     SCOPED_TRACE(static_cast<int>(mode));
