@@ -81,7 +81,7 @@ bool open_last_year(Session& s) {
   if (st) st = a.set_index(names);
   if (st) st = a.set_order(kOrderDeclarant);
   if (!st) {
-    std::fputs((st.message() + "\n").c_str(), stderr);
+    s.run_end.details.push_back(st.message());
     a.close();
     records_ui::show_and_wait(s, " ¡ NO SE PUEDEN LEER LOS DATOS DEL AÑO ANTERIOR: SOLO ESTE AÑO !"_cp);
     return false;

@@ -12,7 +12,7 @@ namespace tv::closing {
 namespace {
 
 void say(Session& s, std::string_view message, const std::string& detail) {
-  if (!detail.empty()) std::fputs((detail + "\n").c_str(), stderr);
+  if (!detail.empty()) s.run_end.details.push_back(detail);
   records_ui::show_and_wait(s, message);
 }
 
@@ -28,7 +28,7 @@ bool Report::open() {
     std::string error;
     file_ = s_.private_folder.file(name_, &error);
     opened = !file_.empty() && p.redirect(file_);
-    if (!error.empty()) std::fputs((error + "\n").c_str(), stderr);
+    if (!error.empty()) s_.run_end.details.push_back(error);
   } else {
     opened = p.open_port();
     if (opened)

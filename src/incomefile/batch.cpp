@@ -62,8 +62,10 @@ bool erase_previous_files(Session& s, const BatchKind& kind, table::Area& list) 
     std::string name = substr(listed, static_cast<int>(kind.folder.size()) + 1, 12);
     if (folder != kind.folder || !kind.is_file_name(name)) continue;
     std::string error;
-    if (!files::erase(files::drive_root_path(s.data_dir, listed), &error))
-      return refuse(s, "NO SE PUEDE BORRAR " + listed + ": " + error);
+    if (!files::erase(files::drive_root_path(s.data_dir, listed), &error)) {
+      s.run_end.details.push_back(error);
+      return refuse(s, "¡ NO SE PUEDE BORRAR "_cp + alltrim(listed) + ": REVISE LOS PERMISOS DE LA CARPETA !");
+    }
   }
   table::Status st = list.zap();
   return st ? true : refuse(s, st);
@@ -106,27 +108,51 @@ bool page_needed(const Session& s, std::string_view code, const PageWalk& walk) 
   return walk.flag(s, std::stoi(std::string(code))) != Decimal(0);
 }
 
-std::string failure_text(const Session& s) {
-  if (const auto& m = s.bridge_misfit)
-    return "NO CABE EN PAGINA " + alltrim(s.MPAGINA) + ", CAMPO EN " + std::to_string(m->col) + " DE " +
-           std::to_string(m->width) + ": " + m->value;
-  const std::string& error = s.bridge_printer.error();
-  return "NO SE PUDO ESCRIBIR " + s.M_DISCO + (error.empty() ? "" : ": " + error);
+std::string misfit_text(const Session& s, const FieldMisfit& m) {
+  return "NO CABE EN PAGINA " + alltrim(s.MPAGINA) + ", CAMPO EN " + std::to_string(m.col) + " DE " +
+         std::to_string(m.width) + ": " + m.value;
 }
 
-// The file is written whole or not at all: a refused one is removed, so an
-// incomplete file never reaches the filing program.
+// The folder of the file being written as row 23 names it ("\AEAT\100").
+std::string folder_of(const Session& s) {
+  const std::size_t cut = s.M_DISCO.find_last_of('\\');
+  return cut == std::string::npos || cut == 0 ? s.M_DISCO : s.M_DISCO.substr(0, cut);
+}
+
+// A file the folder would not take: one message in Spanish for the whole
+// run, the system's reason kept for the standard error.
+bool refuse_folder(Session& s, const std::string& detail) {
+  s.bridge_folder_failed = true;
+  s.run_end.details.push_back(detail);
+  const bool full = detail.find("No space left") != std::string::npos || detail.find("Disk quota") != std::string::npos;
+  const bool denied = detail.find("Permission denied") != std::string::npos ||
+                      detail.find("Read-only file system") != std::string::npos;
+  const std::string folder = folder_of(s);
+  if (full) return refuse(s, "¡ DISCO LLENO EN "_cp + folder + ": LIBERE ESPACIO Y REPITA !");
+  if (denied) return refuse(s, "¡ SIN PERMISO DE ESCRITURA EN "_cp + folder + ": REVISE LA CARPETA !");
+  return refuse(s, "¡ NO SE PUEDE ESCRIBIR EN "_cp + folder + " !");
+}
+
+// The file is written under a temporary name in its folder and renamed
+// when complete, so the filing program never finds an empty or partial
+// file under a real name; a refused one is removed.
 bool write_file(Session& s, const std::function<bool(Session&)>& lines) {
-  fs::path path = files::drive_root_path(s.data_dir, s.M_DISCO);
+  const fs::path path = files::drive_root_path(s.data_dir, s.M_DISCO);
+  const fs::path tmp = files::temporary_beside(path);
   show(s, "PREPARANDO -> " + s.M_DISCO);
-  if (!s.bridge_printer.redirect(path)) return refuse(s, failure_text(s));
+  if (!s.bridge_printer.redirect(tmp)) return refuse_folder(s, s.bridge_printer.error());
   start_line(s);
-  bool written = lines(s);
-  written = s.bridge_printer.close() && written;
-  if (written) return true;
-  std::string text = failure_text(s);
-  files::erase(path);
-  return refuse(s, text);
+  const bool written = lines(s);
+  const bool closed = s.bridge_printer.close();
+  const std::string error = s.bridge_printer.error();
+  if (written && closed) {
+    std::string detail;
+    return files::put_in_place(tmp, path, &detail) ? true : refuse_folder(s, detail);
+  }
+  files::erase(tmp);
+  if (const auto& m = s.bridge_misfit) return refuse(s, misfit_text(s, *m));
+  if (!closed || !error.empty()) return refuse_folder(s, error.empty() ? "cannot write " + tmp.string() : error);
+  return refuse(s, "NO SE PUDO ESCRIBIR " + s.M_DISCO);
 }
 
 bool write_declaration(Session& s, const BatchKind& kind, const std::function<void(Session&)>& prepare,
@@ -138,22 +164,55 @@ bool write_declaration(Session& s, const BatchKind& kind, const std::function<vo
   return write_file(s, lines) && add_to_list(s);
 }
 
+// The batch's list made anew: written under a temporary name and renamed
+// over whatever stood under its name.
+table::Status make_list(Session& s, const BatchKind& kind) {
+  const fs::path path = files::resolve(s.data_dir, std::string(kind.list) + ".DBF");
+  // In upper case, as the engine names the tables it creates.
+  const fs::path tmp = path.parent_path() / upper(files::temporary_beside(path).filename().string());
+  table::Status st = table::create_table(s.data_dir, tmp.filename().string(), {{"TEXTO", 'C', kListWidth}},
+                                         s.areas->clock());
+  std::string detail;
+  if (st && !files::put_in_place(tmp, path, &detail)) st = table::Status::error(detail);
+  if (!st) files::erase(tmp);
+  return st;
+}
+
+// The list is the program's own scratch table: one that cannot be read
+// (emptied by a full disk, damaged) is made anew, with a notice, rather than
+// stopping every later run. Only a list another user holds is refused.
+bool open_list(Session& s, const BatchKind& kind) {
+  const std::string list_name(kind.list);
+  table::Area& list = s.areas->area(kListArea);
+  list.close();
+  table::Status st;
+  if (!files::file_exists(files::resolve(s.data_dir, list_name + ".DBF"))) st = make_list(s, kind);
+  if (st) st = list.use_exclusive(list_name);
+  if (st || st.is_busy()) return st ? true : refuse(s, st);
+  s.run_end.details.push_back(st.message());
+  list.close();
+  st = make_list(s, kind);
+  if (st) st = list.use_exclusive(list_name);
+  if (!st) return refuse(s, st);
+  records_ui::show_and_wait(s, "¡ "_cp + list_name + ".DBF ILEGIBLE: SE HA CREADO DE NUEVO VACÍO !"_cp);
+  return true;
+}
+
 }  // namespace
 
 bool begin_batch(Session& s, const BatchKind& kind) {
+  s.bridge_folder_failed = false;
+  const fs::path folder = files::drive_root_path(s.data_dir, kind.folder);
   std::error_code ec;
-  fs::create_directories(files::drive_root_path(s.data_dir, kind.folder), ec);
-  if (ec) return refuse(s, "NO SE PUEDE CREAR LA CARPETA " + std::string(kind.folder) + ": " + ec.message());
-  const std::string list_name(kind.list);
-  if (!files::file_exists(files::resolve(s.data_dir, list_name + ".DBF"))) {
-    table::Status st = table::create_table(s.data_dir, list_name, {{"TEXTO", 'C', kListWidth}}, s.areas->clock());
-    if (!st) return refuse(s, st);
+  fs::create_directories(folder, ec);
+  if (ec) {
+    s.run_end.details.push_back(folder.string() + ": " + ec.message());
+    return refuse(s, "¡ NO SE PUEDE CREAR LA CARPETA "_cp + std::string(kind.folder) + " !");
   }
-  table::Area& list = s.areas->area(kListArea);
-  list.close();
-  table::Status st = list.use_exclusive(list_name);
-  if (!st) return refuse(s, st);
-  return s.M_COPIA == "+" ? erase_previous_files(s, kind, list) : true;
+  // What runs killed while writing left behind.
+  files::remove_stale_temporaries_in(folder);
+  if (!open_list(s, kind)) return false;
+  return s.M_COPIA == "+" ? erase_previous_files(s, kind, s.areas->area(kListArea)) : true;
 }
 
 void end_batch(Session& s) { s.areas->area(kListArea).close(); }

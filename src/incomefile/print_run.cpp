@@ -201,7 +201,16 @@ bool prepare_income_batch(Session& s, PrintBatch& batch) {
     set_batch_family(s, family);
     for (std::uint32_t recno : returns) {
       set_return(s, recno);
-      if (!IMPRCONT(s)) refuse_return(s, batch, recno);
+      if (!IMPRCONT(s)) {
+        // A folder that refuses one file refuses them all: the run stops
+        // with its one message and nothing is marked printed.
+        if (s.bridge_folder_failed) {
+          end_batch(s);
+          s.areas->select(kAreaLista);
+          return false;
+        }
+        refuse_return(s, batch, recno);
+      }
       ++s.MCANTIDEC;
     }
   }

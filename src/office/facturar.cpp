@@ -91,6 +91,26 @@ void show_reserved(Session& s, const Numbering& n) {
   s.con.write(21, 10, left("SIN NUMERAR, RESERVADAS POR OTRO USUARIO: " + list, 68));
 }
 
+// Every "FA" line of one family and code given the number and date, from
+// its first: lines a run killed halfway left numbered are numbered again
+// with the rest, so an invoice never carries two numbers. False, told on
+// row 23, at the first line that could not be written.
+bool number_lines(Session& s, table::Area& a, int family, int code, int number, const std::string& date_text) {
+  table::Status st = a.seek(family_prefix(family) + std::to_string(code) + std::string(kInvoiceLine));
+  while (st && !a.eof() && to_int(a.number("RENTANUM")) == family && to_int(a.number("DECLANUM")) == code &&
+         a.text("CLAVE") == kInvoiceLine) {
+    if (RECLOCK(s, 0)) {
+      const std::string old = padr(a.text("TEXTO"), 60);
+      st = a.put("TEXTO", Value::text(padl(std::to_string(number), 4) + date_text + old.substr(12, 48)));
+    }
+    if (st) st = a.skip();
+  }
+  if (st) st = a.commit();
+  a.unlock();
+  if (!st) records_ui::show_failure(s, st);
+  return st.ok();
+}
+
 // The prepared invoices numbered, holding the counter's lock so that no
 // invoice entered meanwhile takes one of these numbers.
 bool number_invoices(Session& s, Numbering& n) {
@@ -121,28 +141,21 @@ bool number_invoices(Session& s, Numbering& n) {
   const int kept = s.areas->selected();
   s.areas->select(kAreaRenta);
   const std::string date_text = office::date_text(s, date);
-  while (!a.eof() && to_int(a.number("RENTANUM")) <= n.range.upper) {
+  bool whole = true;
+  while (whole && !a.eof() && to_int(a.number("RENTANUM")) <= n.range.upper) {
     const int family = to_int(a.number("RENTANUM")), code = to_int(a.number("DECLANUM"));
-    while (!a.eof() && to_int(a.number("RENTANUM")) == family && to_int(a.number("DECLANUM")) == code &&
-           a.text("CLAVE") == kInvoiceLine) {
-      if (RECLOCK(s, 0)) {
-        const std::string old = padr(a.text("TEXTO"), 60);
-        a.put("TEXTO", Value::text(padl(std::to_string(number), 4) + date_text + old.substr(12, 48)));
-      }
-      a.skip();
-    }
-    a.commit();
-    a.unlock();
+    // The counter moves to the number before any line carries it.
+    whole = office::write_counter(s, {number, date}) && number_lines(s, a, family, code, number, date_text);
+    if (!whole) break;
     show_issued(s, 19, number, family, code);
     ++number;
     if (!next_prepared(s, n)) break;
   }
   s.areas->select(kept);
-  office::write_counter(s, {number - 1, date});
   office::unlock_counter(s);
   shell_save_settings(s);
   show_reserved(s, n);
-  return true;
+  return whole;
 }
 
 }  // namespace

@@ -78,14 +78,21 @@ Counter locked_counter(Session& s) {
   return with_mirror(s, parse_counter(s, s.areas->area(kAreaCounter).text("TEXTO")));
 }
 
-void write_counter(Session& s, const Counter& c) {
+// Committed before any invoice carries the number: after a kill between
+// the two the number is lost to a gap, never given twice.
+bool write_counter(Session& s, const Counter& c) {
   table::Area& a = s.areas->area(kAreaCounter);
   const std::string old = a.text("TEXTO");
-  a.put("TEXTO", Value::text(padl(std::to_string(c.number), 4) + date_text(s, c.date) +
-                             (old.size() > 12 ? old.substr(12) : "")));
-  a.commit();
+  table::Status st = a.put("TEXTO", Value::text(padl(std::to_string(c.number), 4) + date_text(s, c.date) +
+                                                (old.size() > 12 ? old.substr(12) : "")));
+  if (st) st = a.commit();
+  if (!st) {
+    records_ui::show_failure(s, st);
+    return false;
+  }
   s.mem.set("MMEMNUMERO", Value::number(c.number, 4, 0));
   s.mem.set("MMEMFECHA", Value::date(c.date));
+  return true;
 }
 
 void unlock_counter(Session& s) { s.areas->area(kAreaCounter).unlock(); }

@@ -417,7 +417,10 @@ bool F_TRASPFAC(Session& s, Invoice& inv) {
       office::tell(s, refusal);
       return false;
     }
-    office::write_counter(s, {number, inv.MFECFAC.as_date()});
+    if (!office::write_counter(s, {number, inv.MFECFAC.as_date()})) {
+      office::unlock_counter(s);
+      return false;
+    }
     inv.counter = {number, inv.MFECFAC.as_date()};
     inv.counter_moved = true;
   }

@@ -70,11 +70,12 @@ void read_concepts(Session& s, Concept (&c)[10]);
 
 // The lock of the counter record (waiting for as long as it takes), the
 // counter read after the lock, the counter written (and mirrored into the
-// settings), the lock released.
+// settings), the lock released. A counter that could not be written shows
+// why on row 23 and answers false: no invoice may then take the number.
 table::Area& counter_area(Session& s);  // RENTEXTO opened again in kAreaCounter
 bool lock_counter(Session& s);
 Counter locked_counter(Session& s);
-void write_counter(Session& s, const Counter& c);
+bool write_counter(Session& s, const Counter& c);
 void unlock_counter(Session& s);
 
 // The title of an option screen: the main background and the title.

@@ -55,6 +55,9 @@ struct IncomeFileState {
   // Page functions that the files of this run needed and that are not built
   // yet: those pages were left out, and the run names them at its end.
   std::vector<std::string> bridge_missing_pages;
+  // Set when the batch's folder refused a file (full, read-only): the run
+  // stops there, since every later file would meet the same folder.
+  bool bridge_folder_failed = false;
 
   // The print run's declaration as row 23 names it ("12/0.- NAME"), and
   // whether the family's return is suspended ("+", "-"; blank for others).

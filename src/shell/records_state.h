@@ -31,6 +31,9 @@ struct RecordsState {
   std::unique_ptr<files::FolderLock> session_lock;
   // The MMEM* settings and any other variable RENMEMOR.MEM brings.
   MemStore mem;
+  // A damaged RENMEMOR.MEM that could not be put aside: it is never written
+  // over, so the saves of this run are refused.
+  bool settings_held = false;
   // Settings forced for this console alone (no colour), with the office's
   // value, which is what the saves write.
   std::vector<std::pair<std::string, Value>> console_forced;

@@ -266,13 +266,13 @@ bool open_printer(Session& s, std::filesystem::path& file) {
     std::string error;
     file = s.private_folder.file("VISRENTA.TXT", &error);
     opened = !file.empty() && p.redirect(file);
-    if (!error.empty()) std::fputs((error + "\n").c_str(), stderr);
+    if (!error.empty()) s.run_end.details.push_back(error);
   } else {
     opened = p.open_port();
     if (opened) p.write_at(0, 0, std::string("\x1B" "C") + static_cast<char>(s.MLONG.as_number().to_long()));
   }
   if (!opened) {
-    if (!p.error().empty()) std::fputs((p.error() + "\n").c_str(), stderr);
+    if (!p.error().empty()) s.run_end.details.push_back(p.error());
     wait_message(s, "¡ NO SE PUEDE ABRIR LA SALIDA DE IMPRESORA !. Pulse una tecla ..."_cp);
     return false;
   }
@@ -286,14 +286,14 @@ void close_printer(Session& s, const std::filesystem::path& file) {
   const bool written = p.close();
   views_device(s).set_target(Device::Target::Screen);
   if (!written) {
-    if (!p.error().empty()) std::fputs((p.error() + "\n").c_str(), stderr);
+    if (!p.error().empty()) s.run_end.details.push_back(p.error());
     wait_message(s, "¡ ERROR AL ESCRIBIR LA SALIDA DE IMPRESORA !. Pulse una tecla ..."_cp);
     return;
   }
   if (file.empty()) return;
   const LaunchResult r = run_on_file(setting_text(s, "MMEMDIRWIN"), file, handover_of(s.con));
   if (!r.started) {
-    if (!r.detail.empty()) std::fputs((r.detail + "\n").c_str(), stderr);
+    if (!r.detail.empty()) s.run_end.details.push_back(r.detail);
     wait_message(s, r.message);
   }
 }

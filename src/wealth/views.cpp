@@ -180,7 +180,10 @@ void end_printing(Session& s, WealthView& v) {
   device.set_target(Device::Target::Screen);
   if (v.text_file) {
     const LaunchResult r = run_on_file(setting_text(s, "MMEMDIRWIN"), v.file, handover_of(s.con));
-    if (!r.started) show_wealth_write_error(s, r.message);
+    if (!r.started) {
+      if (!r.detail.empty()) s.run_end.details.push_back(r.detail);
+      show_wealth_write_error(s, r.message);
+    }
   }
 }
 

@@ -89,6 +89,11 @@ bool prepare_wealth_batch(Session& s, bridge::PrintBatch& b) {
     for (std::uint32_t recno : returns) {
       set_return(s, recno);
       if (!IMPPACON(s)) {
+        if (s.bridge_folder_failed) {
+          bridge::end_batch(s);
+          s.areas->select(kAreaLista);
+          return false;
+        }
         b.refused.push_back(recno);
         shell_beep(s);
         s.con.read_key();

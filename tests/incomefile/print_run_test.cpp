@@ -11,6 +11,7 @@
 
 #include "expected_record.h"
 #include "incomefile/incomefile.h"
+#include "platform/files/files.h"
 #include "platform/table/table.h"
 #include "shell/records_fixture.h"
 #include "shell/shell.h"
@@ -178,6 +179,59 @@ TEST_F(PrintRun, ADamagedAmountRefusesTheReturnAndNamesTheElement) {
   bridge::mark_income_batch(s(), b, true);
   EXPECT_NE(field(20, 1, "RENIMPRES"), "  ");
   EXPECT_EQ(field(20, 2, "RENIMPRES"), "  ");
+}
+
+// The list is the run's own scratch table: a 0-byte or garbled one, as a
+// full disk or a kill leaves it, is made anew with a notice instead of
+// refusing every later run.
+TEST_F(PrintRun, AnUnreadableListIsMadeAnewWithANotice) {
+  joint(12);
+  for (const std::string& bytes : {std::string(), std::string(700, 'Z')}) {
+    SCOPED_TRACE(bytes.size());
+    std::ofstream(data() / "INTERREN.DBF", std::ios::binary | std::ios::trunc) << bytes;
+    bridge::PrintBatch b = batch(0, 999);
+    b.quantity = bridge::count_income_batch(s(), b);
+    // The notice waits for a key: without one the run stops there.
+    EXPECT_THROW(bridge::prepare_income_batch(s(), b), console::ScriptError);
+    EXPECT_EQ(rtrim(s().con.text(23, 4, 60)), "¡ INTERREN.DBF ILEGIBLE: SE HA CREADO DE NUEVO VACÍO !"_cp);
+    bridge::end_batch(s());
+    ASSERT_TRUE(bridge::prepare_income_batch(s(), b));
+    bridge::mark_income_batch(s(), b, false);
+    EXPECT_TRUE(fs::exists(bridge("100012_0.REN")));
+    table::WorkAreas areas(data());
+    ASSERT_OK(areas.area(1).use_shared("INTERREN"));
+    EXPECT_EQ(areas.area(1).reccount(), 1u);
+    EXPECT_EQ(areas.area(1).text("TEXTO"), "\\AEAT\\100\\100012_0.REN");
+  }
+}
+
+// A folder that refuses a file refuses the next: the run stops at the
+// first, with one message in Spanish and the system's reason kept for the
+// end, no file under a return's name and nothing marked printed.
+TEST_F(PrintRun, AFullFolderStopsTheRunAtTheFirstFileAndMarksNothing) {
+  joint(12);
+  joint(14);
+  each(13, "S", 2);
+  bridge::PrintBatch b = batch(0, 999);
+  b.quantity = bridge::count_income_batch(s(), b);
+  ASSERT_EQ(b.quantity, 4);
+  ASSERT_OK(table::create_table(data(), "INTERREN", {{"TEXTO", 'C', 22}}));
+  files::set_write_probe([] { return false; });
+  const bool prepared = bridge::prepare_income_batch(s(), b);
+  files::set_write_probe(nullptr);
+  EXPECT_FALSE(prepared);
+  EXPECT_EQ(rtrim(s().con.text(23, 4, 75)), "¡ DISCO LLENO EN \\AEAT\\100: LIBERE ESPACIO Y REPITA !"_cp);
+  EXPECT_EQ(user->console->keys_left(), 0u);
+  ASSERT_EQ(s().run_end.details.size(), 1u);
+  EXPECT_NE(s().run_end.details[0].find("No space left on device"), std::string::npos);
+  bridge::release_income_batch(s(), b);
+  for (const auto& e : fs::directory_iterator(bridge("")))
+    ADD_FAILURE() << e.path().filename() << " left in the folder";
+  for (int family : {12, 14}) {
+    EXPECT_EQ(field(family, 0, "RENIMPRES"), "  ");
+    EXPECT_EQ(field(family, 0, "CARACTER"), "  ");
+  }
+  EXPECT_EQ(field(13, 1, "RENIMPRES"), "  ");
 }
 
 TEST_F(PrintRun, ABatchThatCannotStartLeavesNoFile) {

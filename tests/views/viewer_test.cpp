@@ -129,6 +129,19 @@ TEST_F(ViewerFamily, EveryRunWritesANewFileAndHandsItToTheViewer) {
   EXPECT_FALSE(std::filesystem::exists(own));
 }
 
+// The message of a viewer that cannot start is the only text on row 23:
+// the system's reason waits for the end of the run, when the terminal is
+// the standard error's again.
+TEST_F(ViewerFamily, AViewerThatCannotStartIsToldInSpanishWithItsReasonKeptForTheEnd) {
+  Session& s = open("+1 ");
+  s.mem.set("MMEMDIRWIN", Value::text("talveros-no-such-viewer"));
+  EXPECT_FALSE(test::runs_to_end(con(), [&] { ENTRAVIS(s); }));
+  EXPECT_EQ(rtrim(s.con.text(23, 4, 75)).rfind("\xAD NO SE PUEDE EJECUTAR talveros-no-such-viewer !", 0), 0u)
+      << s.con.text(23, 0, 80);
+  ASSERT_EQ(s.run_end.details.size(), 1u);
+  EXPECT_NE(s.run_end.details[0].find("No such file or directory"), std::string::npos);
+}
+
 class TwoFamilies : public ViewerFamily {
  protected:
   void add_families(Session& s) override {

@@ -143,6 +143,11 @@ bool Printer::emit(const std::string& bytes) {
 bool Printer::flush() {
   const char* p = pending_.data();
   std::size_t left = pending_.size();
+  if (left > 0 && !failed_ && kind_ == Kind::File && !files::write_allowed()) {
+    failed_ = true;
+    errno = ENOSPC;
+    error_ = reason("cannot write to the printer output");
+  }
   while (left > 0 && !failed_) {
     ssize_t n = ::write(fd_, p, left);
     if (n < 0 && errno == EINTR) continue;

@@ -33,7 +33,9 @@ std::string temp_name_for(const fs::path& target) {
 // The writer's process id in a temporary file's name, or 0 when the name is
 // not one of ours.
 pid_t temp_owner(std::string_view name, std::string_view prefix) {
-  if (!name.starts_with(prefix)) return 0;
+  // In any case: the table engine writes the names it creates in upper case.
+  if (name.size() < prefix.size() || ascii_upper(std::string(name.substr(0, prefix.size()))) != ascii_upper(std::string(prefix)))
+    return 0;
   name.remove_prefix(prefix.size());
   const std::size_t mark = name.find('_');
   if (mark == 0 || mark == std::string_view::npos || mark > 9) return 0;
@@ -49,6 +51,10 @@ pid_t temp_owner(std::string_view name, std::string_view prefix) {
 }
 
 bool write_fd_all(int fd, const char* data, std::size_t size) {
+  if (!write_allowed()) {
+    errno = ENOSPC;
+    return false;
+  }
   while (size > 0) {
     ssize_t n = ::write(fd, data, size);
     if (n < 0) {
@@ -153,14 +159,25 @@ bool write_beside(const fs::path& target, std::string_view bytes, std::string* e
 
 }  // namespace
 
-int remove_stale_temporaries(const fs::path& p) {
-  const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
-  const std::string prefix = temp_prefix_for(p);
+namespace {
+
+// The temporary files in `dir` whose name starts with `prefix`, left by
+// processes that are gone.
+int remove_stale(const fs::path& dir, const std::string& prefix) {
   int removed = 0;
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    const pid_t owner = temp_owner(name, prefix);
+    // ".NAME.tmp": the prefix of every target when none is given.
+    std::string_view own = prefix;
+    std::string target_prefix;
+    if (own.empty()) {
+      const std::size_t mark = ascii_upper(name).find(".TMP", 1);
+      if (!name.starts_with('.') || mark == std::string::npos) continue;
+      target_prefix = name.substr(0, mark + 4);
+      own = target_prefix;
+    }
+    const pid_t owner = temp_owner(name, own);
     if (owner <= 0 || owner == getpid()) continue;
     // A process that still runs may be writing it; one of another machine
     // sharing the folder cannot be told, and a reused number keeps it: both
@@ -171,9 +188,44 @@ int remove_stale_temporaries(const fs::path& p) {
   return removed;
 }
 
+WriteProbe write_probe = nullptr;
+
+}  // namespace
+
+int remove_stale_temporaries(const fs::path& p) {
+  return remove_stale(p.has_parent_path() ? p.parent_path() : fs::path("."), temp_prefix_for(p));
+}
+
+int remove_stale_temporaries_in(const fs::path& dir) { return remove_stale(dir, {}); }
+
+fs::path temporary_beside(const fs::path& target) {
+  return (target.has_parent_path() ? target.parent_path() : fs::path(".")) / temp_name_for(target);
+}
+
+bool put_in_place(const fs::path& tmp, const fs::path& target, std::string* error) {
+  int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
+  bool ok = fd >= 0 && ::fsync(fd) == 0;
+  int err = errno;
+  if (fd >= 0) ::close(fd);
+  if (ok && !write_allowed()) {
+    err = ENOSPC;
+  } else if (ok) {
+    if (::rename(tmp.c_str(), target.c_str()) == 0) return true;
+    err = errno;
+  }
+  set_error(error, "cannot write " + target.string(), err);
+  ::unlink(tmp.c_str());
+  return false;
+}
+
+void set_write_probe(WriteProbe probe) { write_probe = probe; }
+
+bool write_allowed() { return write_probe == nullptr || write_probe(); }
+
 bool write_atomically(const fs::path& p, std::string_view bytes, std::string* error) {
   return write_beside(p, bytes, error, [&](const fs::path& tmp) {
-    if (::rename(tmp.c_str(), p.c_str()) == 0) return true;
+    if (!write_allowed()) errno = ENOSPC;
+    else if (::rename(tmp.c_str(), p.c_str()) == 0) return true;
     set_error(error, "cannot write " + p.string(), errno);
     return false;
   });

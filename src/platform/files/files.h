@@ -58,6 +58,26 @@ int remove_stale_temporaries(const fs::path& p);
 // The whole file, or false.
 bool read_all(const fs::path& p, std::string& out, std::string* error = nullptr);
 
+// A new name for a temporary file beside `target`, of the kind
+// remove_stale_temporaries() knows, for a file written in pieces (a return
+// file) that put_in_place() then renames.
+fs::path temporary_beside(const fs::path& target);
+// Syncs `tmp` and renames it over `target`; false with the reason, `tmp`
+// then removed.
+bool put_in_place(const fs::path& tmp, const fs::path& target, std::string* error = nullptr);
+// remove_stale_temporaries() for every target of a folder.
+int remove_stale_temporaries_in(const fs::path& dir);
+
+// The fault tests' hook, called before every write to a file the program
+// keeps (tables, indexes, settings, return files), so that a test can make
+// the Nth write fail as on a full disk, or end the process after it. It
+// returns true to let the write go ahead. One for the process: tests set it
+// in a child process of their own and nowhere else.
+using WriteProbe = bool (*)();
+void set_write_probe(WriteProbe probe);
+// What the probe says of the write about to be made (true without one).
+bool write_allowed();
+
 }  // namespace tv::files
 
 namespace tv::files {

@@ -138,6 +138,15 @@ std::optional<Value> decode_value(const Record& r, std::string_view bytes) {
 
 bool known_type(char type) { return type == 'C' || type == 'N' || type == 'D' || type == 'L'; }
 
+// A name as the save writes them: letters, digits and "_", which a file of
+// another kind or a garbled one almost never has.
+bool variable_name(std::string_view name) {
+  if (name.empty()) return false;
+  for (char c : name)
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string MemStore::encode(std::string_view mask) const {
@@ -148,18 +157,32 @@ std::string MemStore::encode(std::string_view mask) const {
   return out;
 }
 
-void MemStore::restore_bytes(std::string_view bytes) {
+MemStore::ReadReport MemStore::restore_bytes(std::string_view bytes) {
+  ReadReport report;
   std::size_t at = 0;
   while (bytes.size() - at >= kHeaderSize && bytes[at] != kEndByte) {
     Record r = read_header(bytes.substr(at, kHeaderSize));
     at += kHeaderSize;
-    if (!known_type(r.type)) continue;
+    if (!known_type(r.type)) {
+      ++report.passed_over;
+      continue;
+    }
     // A value cut short by the end of the file is dropped; nothing follows it.
-    if (bytes.size() - at < r.value_size) return;
+    if (bytes.size() - at < r.value_size) {
+      ++report.passed_over;
+      return report;
+    }
     std::optional<Value> v = decode_value(r, bytes.substr(at, r.value_size));
     at += r.value_size;
-    if (v) set(r.name, std::move(*v));
+    if (v && variable_name(r.name)) {
+      set(r.name, std::move(*v));
+      ++report.restored;
+    } else {
+      ++report.passed_over;
+    }
   }
+  report.ended = at < bytes.size() && bytes[at] == kEndByte;
+  return report;
 }
 
 }  // namespace tv

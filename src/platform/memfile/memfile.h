@@ -56,8 +56,16 @@ class MemStore {
   std::string encode(std::string_view mask) const;
   // The additive restore of file bytes: variables in the bytes are created
   // or replaced, all others keep their values. Damaged records are skipped
-  // or dropped as the layout allows; nothing in the bytes can make it fail.
-  void restore_bytes(std::string_view bytes);
+  // or dropped as the layout allows; nothing in the bytes can make it fail,
+  // and the report says how much of them was read.
+  struct ReadReport {
+    int restored = 0;     // records whose value was taken
+    int passed_over = 0;  // records skipped or dropped: unknown type, a name
+                          // no variable can have, a value cut short or
+                          // that no value can hold
+    bool ended = false;   // the end byte was reached
+  };
+  ReadReport restore_bytes(std::string_view bytes);
 
   // encode() written to `path` through a temporary file renamed into place,
   // so another user starting meanwhile reads the old file or the new one,

@@ -57,6 +57,10 @@ class PosixFile final : public File {
   }
 
   bool write(std::uint64_t offset, const void* buf, std::size_t n, IoError* error) override {
+    if (!files::write_allowed()) {
+      set_error(error, "cannot write", name_, ENOSPC);
+      return false;
+    }
     if (!in_range(offset, n)) {
       range_error(error);
       return false;
@@ -86,6 +90,10 @@ class PosixFile final : public File {
   }
 
   bool truncate(std::uint64_t size, IoError* error) override {
+    if (!files::write_allowed()) {
+      set_error(error, "cannot truncate", name_, ENOSPC);
+      return false;
+    }
     unmap();
     if (!in_range(size, 0)) {
       range_error(error);

@@ -1,0 +1,155 @@
+// Automatic invoicing and the invoice entry after closing, broken at every
+// write: killed just before it, or with every write from it on refused as
+// on a full disk. Whatever the step, the next user finds every index in
+// step with its table, no number on two invoices, and a counter at or above
+// every number written; and the next run numbers what was left with numbers
+// never given before.
+#include <map>
+#include <set>
+#include <utility>
+
+#include "office_fixture.h"
+#include "support/step_faults.h"
+
+namespace tv::test {
+namespace {
+
+std::string fa(const char* number4, const char* concept30) {
+  return std::string(number4) + "10-05-17" + std::string(16, ' ') + concept30 + "+-" + std::string(10, ' ');
+}
+
+int number_of(const std::string& texto) {
+  const std::string digits = alltrim(texto.substr(0, 4));
+  return digits.empty() ? 0 : std::stoi(digits);
+}
+
+class InvoiceFaults : public Office {
+ protected:
+  void SetUp() override {
+    Office::SetUp();
+    family(5, "GARCIA LOPEZ, ANA");
+    family(7, "PEREZ RUIZ, LUIS");
+    add_person(a->s, 7, 2, "MARTIN SOL, EVA");
+    family(9, "ROMERO GIL, JUAN");
+    family(11, "SANZ MORA, PILAR");
+    line(5, 1, fa("   0", "DECLARACION IRPF INDIVIDUAL   "), "60.00");
+    line(5, 1, fa("   0", "GANANCIAS PATRIMONIALES       "), "20.00");
+    line(7, 1, fa("   0", "DECLARACION DE PATRIMONIO     "), "90.00");
+    line(7, 2, fa("   0", "DECLARACION IRPF CONJUNTA     "), "80.00");
+    line(9, 1, fa("   0", "OTROS SERVICIOS               "), "10.00");
+    table::Area& t = a->s.areas->area(kAreaTexto);
+    t.go(office::kInvoiceCounterRecord);
+    ASSERT_OK(t.lock_record());
+    ASSERT_OK(t.put("TEXTO", txt("   3" "10-05-17")));
+    ASSERT_OK(t.commit());
+    t.unlock();
+    keep();
+  }
+
+  // 6.2 from the proposed number, today, every family.
+  void number_all() {
+    auto b = second("{Enter}{Enter}{Enter}{Enter} {Enter}{Enter}{Enter}");
+    b->s.MOPCION.set_text("2");
+    ENTRADES(b->s);
+  }
+
+  // What must hold after any step: returns the numbers in use.
+  std::map<int, std::pair<int, int>> check_office(const std::string& step) {
+    SCOPED_TRACE(step);
+    auto c = second("");
+    expect_indexes_agree(c->s, kAreaLista, "LISTA16");
+    expect_indexes_agree(c->s, kAreaRenta, "RENTA16");
+    expect_indexes_agree(c->s, kAreaTexto, "RENTEXTO");
+    std::map<int, std::pair<int, int>> owner;  // number -> family, code
+    int highest = 0;
+    for (const Row& r : rows("FA")) {
+      const int n = number_of(r.texto);
+      if (n == 0) continue;
+      highest = std::max(highest, n);
+      const auto [it, fresh] = owner.emplace(n, std::make_pair(r.family, r.code));
+      EXPECT_TRUE(fresh || it->second == std::make_pair(r.family, r.code))
+          << "number " << n << " on families " << it->second.first << " and " << r.family;
+    }
+    EXPECT_GE(number_of(counter_text()), highest);
+    return owner;
+  }
+
+  // After the fault and a whole run: every invoice numbered once, its lines
+  // alike, the counter at the last, and no number of before given again.
+  void check_after_rerun(const std::map<int, std::pair<int, int>>& before, const std::string& step) {
+    const int counter_before = number_of(counter_text());
+    number_all();
+    SCOPED_TRACE(step);
+    const auto after = check_office(step);
+    std::map<std::pair<int, int>, std::set<int>> numbers;
+    for (const Row& r : rows("FA")) numbers[{r.family, r.code}].insert(number_of(r.texto));
+    EXPECT_GE(numbers.size(), 4u);
+    for (const auto& [invoice, set] : numbers) {
+      EXPECT_EQ(set.size(), 1u) << invoice.first << "/" << invoice.second;
+      const int n = *set.begin();
+      EXPECT_GT(n, 3);
+      const auto old = before.find(n);
+      // A number standing before the rerun stays with its invoice; any
+      // other is above the counter the rerun found.
+      if (old != before.end())
+        EXPECT_EQ(old->second, invoice);
+      else
+        EXPECT_GT(n, counter_before);
+    }
+    EXPECT_EQ(number_of(counter_text()), after.empty() ? 3 : after.rbegin()->first);
+  }
+
+  // The office as SetUp left it, to start each step from.
+  void keep() {
+    a->s.areas->commit_all();
+    kept = FolderCopy(dir.path());
+  }
+  void reset() {
+    a.reset();
+    kept.put_back();
+    a = std::make_unique<User>(dir.path());
+    ASSERT_TRUE(shell_configure(a->s));
+    ASSERT_TRUE(shell_prepare_files(a->s));
+  }
+  FolderCopy kept;
+};
+
+TEST_F(InvoiceFaults, AutomaticInvoicingBrokenAtAnyWriteNeverGivesANumberTwice) {
+  int steps = 0;
+  for (Fault::Kind kind : {Fault::Die, Fault::Fail}) {
+    for (int n = 1;; ++n) {
+      const bool hit = run_faulted({kind, n}, [&] { number_all(); });
+      const std::string step = (kind == Fault::Die ? "killed before write " : "writes failing from ") + std::to_string(n);
+      check_after_rerun(check_office(step), step);
+      if (!hit) break;
+      ++steps;
+      reset();
+    }
+  }
+  // A write of the counter for each of the four invoices, at least.
+  EXPECT_GE(steps, 2 * 4);
+}
+
+TEST_F(InvoiceFaults, TheInvoiceEntryBrokenAtAnyWriteNeverGivesItsNumberAgain) {
+  int steps = 0;
+  for (Fault::Kind kind : {Fault::Die, Fault::Fail}) {
+    for (int n = 1;; ++n) {
+      // Family 11 closes with a new invoice at the proposed number 4:
+      // payment terms, concept 1 of the table, stored, and the screen left.
+      const bool hit = run_faulted({kind, n}, [&] {
+        auto b = second("1{Enter}{Enter}CONTADO{Enter}1{Enter}{Enter}{Enter}{Enter}{Enter}- -{Enter}{Enter}{Enter}");
+        open_family(b->s, 11);
+        PREPAFAC(b->s);
+      });
+      const std::string step = (kind == Fault::Die ? "killed before write " : "writes failing from ") + std::to_string(n);
+      check_after_rerun(check_office(step), step);
+      if (!hit) break;
+      ++steps;
+      reset();
+    }
+  }
+  EXPECT_GT(steps, 2 * 2);
+}
+
+}  // namespace
+}  // namespace tv::test
