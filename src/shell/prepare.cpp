@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/files/files.h"
-#include "platform/table/keyexpr.h"
+#include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/records.h"
 #include "shell/records_ui.h"

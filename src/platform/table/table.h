@@ -20,6 +20,7 @@
 
 #include "platform/date/date.h"
 #include "platform/decimal/decimal.h"
+#include "platform/table/keyexpr.h"
 #include "platform/table/schema.h"
 #include "platform/table/status.h"
 #include "platform/value/value.h"
