@@ -301,6 +301,33 @@ const Label kDonations[] = {
     {"17", 14, 1, 34, "patrimonio hist", "total a9", 35, kAmount},
 };
 
+// Page 15 ("14"): the deductions, state half at 49 behind [1-48]; page 16
+// ("15"): withholdings and payments at 66; page 19 ("17") lines 23-26: the
+// home improvement works.
+const Label kLiquidation[] = {
+    {"14", 16, 1, 48, "vivienda", "cells 122 + 124 + 59 + 135"},
+    {"14", 17, 1, 48, "nueva creaci", "cell 60, 20 % of the base of OD a5"},
+    {"14", 18, 1, 48, "patrimonio hist", "cell 62, 15 % of the base of OD a9"},
+    {"14", 19, 1, 48, "donativos", "cells 67 + 68 + 115 + 49"},
+    {"14", 21, 1, 48, "pendientes", "cells 63 + 64 + 158"},
+    {"14", 22, 1, 48, "tipo medio", "cell 116, DC a13 at the average rate"},
+    {"14", 25, 1, 48, "alquiler", "cell 48"},
+    {"14", 26, 1, 48, "obras de mejora", "cell 61, 20 % of the base of OD a8"},
+    {"14", 28, 1, 65, "auton", "cells 89 + 90"},
+    {"15", 3, 1, 65, "trabajo", "cell 79"},
+    {"15", 4, 1, 65, "mobiliario", "cell 80"},
+    {"15", 5, 1, 65, "inmobiliario", "cell 81"},
+    {"15", 6, 1, 65, "actividades", "cell 82"},
+    {"15", 7, 1, 65, "atribuci", "cell 160"},
+    {"15", 8, 1, 65, "imputaci", "cell 85"},
+    {"15", 10, 1, 65, "ganancias", "cell 84"},
+    {"15", 11, 1, 65, "fraccionados", "cell 83"},
+    {"15", 14, 1, 65, "total", "cell 87"},
+    {"15", 15, 1, 65, "diferencial", "cell 88"},
+    {"17", 23, 1, 79, "obras de mejora", "cell 61, OD a8"},
+    {"17", 25, 1, 31, "pagado", "a30", 32, kAmount},
+};
+
 // Values that ran into the next label: page 12 ("11") line 44, the pension
 // plans applied; page 18 ("16") lines 5, 22 and 23.
 const Label kClearOfValues[] = {
@@ -398,6 +425,8 @@ TEST(Labels, GainsPagesNameTheAmountsOfTheTransferScreen) {
 }
 
 TEST(Labels, DonationsScreenAndPageNineteenNameTheSameDonees) { expect_names(kDonations); }
+
+TEST(Labels, LiquidationPagesNameTheirCells) { expect_names(kLiquidation); }
 
 TEST(Labels, ValuesStandClearOfTheNextLabel) { expect_names(kClearOfValues); }
 
