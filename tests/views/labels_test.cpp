@@ -301,6 +301,20 @@ const Label kDonations[] = {
     {"17", 14, 1, 34, "patrimonio hist", "total a9", 35, kAmount},
 };
 
+// Page 1 ("1O"), the dwellings on lines 6 to 8: the person at 17, the home
+// key a6 at 30, the share a4 at 38, the situation a7 at 52, the cadastral
+// reference at 59, each behind its stretch.
+std::vector<Label> dwelling_lines() {
+  std::vector<Label> rows;
+  for (int line = 6; line <= 8; ++line) {
+    rows.push_back({"1O", line, 24, 28, "viv", "a6, the habitual-home key", 30, 1});
+    rows.push_back({"1O", line, 32, 36, "part", "a4, the ownership share", 38, 6});
+    rows.push_back({"1O", line, 44, 50, "sit", "a7, the cadastral situation", 52, 1});
+    rows.push_back({"1O", line, 54, 57, "ref", "TEXTO 3-22", 59, 20});
+  }
+  return rows;
+}
+
 // Page 15 ("14"): the deductions, state half at 49 behind [1-48]; page 16
 // ("15"): withholdings and payments at 66; page 19 ("17") lines 23-26: the
 // home improvement works.
@@ -427,6 +441,8 @@ TEST(Labels, GainsPagesNameTheAmountsOfTheTransferScreen) {
 TEST(Labels, DonationsScreenAndPageNineteenNameTheSameDonees) { expect_names(kDonations); }
 
 TEST(Labels, LiquidationPagesNameTheirCells) { expect_names(kLiquidation); }
+
+TEST(Labels, CoverPageNamesEachKeyOfTheDwellings) { expect_names(dwelling_lines()); }
 
 TEST(Labels, ValuesStandClearOfTheNextLabel) { expect_names(kClearOfValues); }
 
