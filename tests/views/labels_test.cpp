@@ -158,6 +158,24 @@ std::vector<Label> property_lines(int first) {
   };
 }
 
+// Screen "B ", the same amounts as they are typed.
+const Label kRealEstateScreen[] = {
+    {"B ", row(11), 1, 66, "imputado", "a1, the imputed income"},
+    {"B ", row(12), 1, 50, "retenciones", "a8"},
+    {"B ", row(12), 62, 66, "ing", "a9, the rental income"},
+    {"B ", row(13), 1, 26, "intereses", "a22"},
+    {"B ", row(13), 38, 43, "rep", "a10, repairs of the year"},
+    {"B ", row(13), 55, 66, "aplic", "repairs applied"},
+    {"B ", row(14), 1, 43, "pendiente", "a11, repairs left for later years"},
+    {"B ", row(15), 1, 66, "otros gastos", "a13, the sum of a24 to a29"},
+    {"B ", row(17), 1, 66, "reducci", "a16"},
+    {"B ", row(18), 1, 43, "30", "a17, income with the 30 % reduction"},
+    {"B ", row(18), 55, 66, "reducc", "a18, that reduction"},
+    {"B ", row(19), 1, 43, "nimo computable", "a14"},
+    {"B ", row(19), 55, 66, "diferencia", "a15"},
+    {"B ", row(20), 1, 66, "neto", "a19, the net income"},
+};
+
 const Label kRealEstateTotals[] = {
     {"3O", 48, 1, 66, "imputaci", "cell 101, imputed income"},
     {"3O", 49, 1, 66, "arrendad", "cell 103, net income of rented property"},
@@ -315,6 +333,25 @@ std::vector<Label> dwelling_lines() {
   return rows;
 }
 
+// Page 18 ("16"): the housing bases (screen OD a2, a3, a4, a1) behind
+// [1-27], the first home element's date, amount paid and NIF, the new
+// companies of a5; page 1's assignment of the tax; the page list.
+const Label kHousingAndCover[] = {
+    {"16", 3, 1, 27, "adquisici", "cell 122 on OD a2", 32, kAmount},
+    {"16", 4, 1, 22, "fecha", "TEXTO 13-20", 23, 8},
+    {"16", 6, 1, 27, "cuenta vivienda", "cell 124 on OD a3", 32, kAmount},
+    {"16", 7, 1, 27, "construcci", "cell 59 on OD a4", 32, kAmount},
+    {"16", 8, 1, 31, "pagado", "a30", 32, kAmount},
+    {"16", 9, 1, 31, "nif", "the id of TEXTO 21-30", 32, 9},
+    {"16", 11, 1, 27, "discapacidad", "cell 135 on OD a1", 32, kAmount},
+    {"16", 15, 1, 79, "nueva creaci", "OD a5"},
+    {"16", 17, 1, 20, "inversi", "a5", 21, kAmount},
+    {"16", 19, 1, 20, "inversi", "total a5", 21, kAmount},
+    {"1O", 5, 69, 76, "asign", "DECLAASI, the assignment of the tax", 77, 1},
+    {"RO", 9, 40, 78, "vivienda", "page 18"},
+    {"RO", 10, 40, 78, "donativos", "page 19"},
+};
+
 // Page 15 ("14"): the deductions, state half at 49 behind [1-48]; page 16
 // ("15"): withholdings and payments at 66; page 19 ("17") lines 23-26: the
 // home improvement works.
@@ -428,6 +465,7 @@ TEST(Labels, RealEstatePageNamesEachExpenseAndItsTwoIncomes) {
   expect_names(property_lines(2));
   expect_names(property_lines(25));
   expect_names(kRealEstateTotals);
+  expect_names(kRealEstateScreen);
 }
 
 TEST(Labels, ActivityScreensAndPageFiveNameTheSameAmounts) { expect_names(kActivities); }
@@ -443,6 +481,8 @@ TEST(Labels, DonationsScreenAndPageNineteenNameTheSameDonees) { expect_names(kDo
 TEST(Labels, LiquidationPagesNameTheirCells) { expect_names(kLiquidation); }
 
 TEST(Labels, CoverPageNamesEachKeyOfTheDwellings) { expect_names(dwelling_lines()); }
+
+TEST(Labels, HousingPageAndPageListNameWhatTheyHold) { expect_names(kHousingAndCover); }
 
 TEST(Labels, ValuesStandClearOfTheNextLabel) { expect_names(kClearOfValues); }
 
