@@ -305,6 +305,31 @@ const Label kGains[] = {
     {"9O", 60, 1, 27, "rdida", "F4 a3", 28, kAmount},
 };
 
+// Screen "F4" row 10 and screen "F5" (gains at 51, losses at 67 on rows 8
+// to 12, other amounts at 67 on rows 15 to 20), and page 11 ("10") where
+// they stand at 28 and 68.
+std::vector<Label> other_gains() {
+  constexpr std::string_view kNth[] = {"(1)", "(2)", "(3)", "(4)", "(5)"};
+  constexpr std::string_view kAmounts[] = {"importe (1)", "importe (2)", "importe (3)",
+                                           "importe (4)", "importe (5)", "importe (6)"};
+  std::vector<Label> rows = {
+      {"F4", row(10), 1, 66, "base general", "F4 a7"},
+      {"10", 6, 1, 27, "base general", "F4 a7", 28, kAmount},
+  };
+  for (int i = 0; i < 5; ++i) {
+    rows.push_back({"F5", row(8 + i), 1, 50, kNth[i], "F5 gain a1-a5"});
+    rows.push_back({"10", 9 + i, 1, 67, kNth[i], "F5 gain a1-a5", 68, kAmount});
+    rows.push_back({"10", 9 + i, 1, 67, "ganancia", "F5 gain a1-a5"});
+    rows.push_back({"10", 16 + i, 1, 67, kNth[i], "F5 loss a13-a17", 68, kAmount});
+    rows.push_back({"10", 16 + i, 1, 67, "rdida", "F5 loss a13-a17"});
+  }
+  for (int i = 0; i < 6; ++i) {
+    rows.push_back({"F5", row(15 + i), 1, 66, kAmounts[i], "F5 a7-a12"});
+    rows.push_back({"10", 23 + i, 1, 67, kAmounts[i], "F5 a7-a12", 68, kAmount});
+  }
+  return rows;
+}
+
 // Screen "OD" (bases at 51) and page 19 ("17", bases at 35 behind [1-34]).
 const Label kDonations[] = {
     {"OD", row(17), 1, 50, "patrimonio hist", "a9"},
@@ -475,6 +500,8 @@ TEST(Labels, GainsPagesNameTheAmountsOfTheTransferScreen) {
   expect_names(shares_lines("9O", 1));
   expect_names(kGains);
 }
+
+TEST(Labels, OtherGainsPageNamesTheAmountsOfItsScreens) { expect_names(other_gains()); }
 
 TEST(Labels, DonationsScreenAndPageNineteenNameTheSameDonees) { expect_names(kDonations); }
 
