@@ -330,6 +330,74 @@ std::vector<Label> other_gains() {
   return rows;
 }
 
+// Screen "D6" and page 8 ("7O") block D6 (values at 28 and 40 behind
+// [1-27]); screens "E2", "E3", "E5" and their blocks on pages 8 and 9.
+const Label kAttributed[] = {
+    {"D6", row(8), 1, 26, "(1)", "a2, a3, a4 and their net a5"},
+    {"D6", row(9), 1, 66, "(2)", "a6"},
+    {"D6", row(10), 1, 66, "(3)", "a7"},
+    {"D6", row(11), 1, 26, "(4)", "a8, a9, a10 and their net a11"},
+    {"D6", row(12), 1, 23, "activ", "a12, a13, a15"},
+    {"D6", row(16), 1, 26, "50%", "a21"},
+    {"D6", row(17), 1, 26, "renta vital", "a19"},
+    {"D6", row(18), 1, 26, "d.t.9", "a20"},
+    {"D6", row(19), 1, 26, "reducible", "a23"},
+    {"D6", row(20), 1, 66, "2016", "a29"},
+    {"7O", 5, 1, 27, "(1)", "a2", 28, kAmount},
+    {"7O", 5, 1, 27, "ntegro", "a2", 28, kAmount},
+    {"7O", 6, 1, 27, "minoraci", "a3", 28, kAmount},
+    {"7O", 7, 1, 27, "minorac", "a4", 28, kAmount},
+    {"7O", 8, 1, 27, "neto", "a5, cell 16", 28, kAmount},
+    {"7O", 9, 1, 27, "(2)", "a6, cell 161", 28, kAmount},
+    {"7O", 10, 1, 27, "(3)", "a7, cell 183", 28, kAmount},
+    {"7O", 11, 1, 27, "(4)", "a8", 28, kAmount},
+    {"7O", 14, 1, 27, "neto", "a11, cell 17", 28, kAmount},
+    {"7O", 15, 1, 35, "caja", "TEXTO 37, the cash criterion"},
+    {"7O", 16, 1, 27, "actividad", "a12", 28, kAmount},
+    {"7O", 17, 1, 27, "minoraci", "a13", 28, kAmount},
+    {"7O", 18, 1, 27, "dif", "a31, provision for hard-to-justify expenses", 28, kAmount},
+    {"7O", 19, 1, 27, "32.1", "a32", 28, kAmount},
+    {"7O", 20, 1, 27, "32.2.3", "a33", 28, kAmount},
+    {"7O", 21, 1, 27, "32.3", "a34", 28, kAmount},
+    {"7O", 22, 1, 27, "neto", "a15, cell 18", 28, kAmount},
+    {"7O", 23, 1, 27, "ganancias", "a16", 28, kAmount},
+    {"7O", 24, 1, 27, "rdidas", "a17", 28, kAmount},
+    {"7O", 25, 1, 27, "ganancia", "a18", 28, kAmount},
+    {"7O", 26, 1, 27, "renta vital", "a19", 28, kAmount},
+    {"7O", 27, 1, 27, "d.t.9", "a20", 28, kAmount},
+    {"7O", 28, 1, 27, "50%", "a21", 28, kAmount},
+    {"7O", 29, 1, 27, "renta vit", "a22", 28, kAmount},
+    {"7O", 30, 1, 27, "nueva creaci", "a35", 28, kAmount},
+    {"7O", 31, 1, 27, "reducible", "a23", 28, kAmount},
+    {"7O", 32, 1, 27, "reducci", "a24", 28, kAmount},
+    {"7O", 33, 1, 27, "no exenta", "a25", 28, kAmount},
+    {"7O", 34, 1, 27, "2016", "a29", 28, kAmount},
+    {"7O", 35, 1, 27, "rdidas", "a30", 28, kAmount},
+    {"7O", 36, 1, 27, "retenciones", "a27, cell 160", 28, kAmount},
+    {"E2", row(8), 1, 66, "renta imputada", "a1"},
+    {"E2", row(10), 1, 66, "importe", "a2"},
+    {"7O", 44, 1, 27, "renta imputada", "a1, cell 23", 28, kAmount},
+    {"7O", 46, 1, 27, "importe", "a2", 28, kAmount},
+    {"7O", 49, 1, 27, "importe", "a5", 28, kAmount},
+    {"E3", 1, 1, 78, "atribuci", "the title"},
+    {"E3", row(9), 1, 66, "renta", "a1"},
+    {"E3", row(10), 1, 66, "minoraci", "a2"},
+    {"E3", row(11), 1, 66, "integrar", "a3"},
+    {"8O", 2, 1, 79, "atribuci", "block E3"},
+    {"8O", 6, 1, 27, "renta", "a1", 28, kAmount},
+    {"8O", 7, 1, 27, "minoraci", "a2", 28, kAmount},
+    {"8O", 8, 1, 27, "integrar", "a3, cell 120", 28, kAmount},
+    {"8O", 13, 1, 29, "empleador", "E4 TEXTO 31-60, the employer"},
+    {"E5", 1, 1, 78, "transparencia", "the title"},
+    {"E5", row(9), 1, 66, "renta positiva", "a1"},
+    {"E5", row(10), 1, 66, "satisfecho", "a2"},
+    {"E5", row(11), 1, 66, "incluir", "a3"},
+    {"8O", 19, 1, 79, "transparencia", "block E5"},
+    {"8O", 25, 1, 27, "renta positiva", "a1", 28, kAmount},
+    {"8O", 26, 1, 27, "satisfecho", "a2", 28, kAmount},
+    {"8O", 27, 1, 27, "incluir", "a3, cell 114", 28, kAmount},
+};
+
 // Screen "OD" (bases at 51) and page 19 ("17", bases at 35 behind [1-34]).
 const Label kDonations[] = {
     {"OD", row(17), 1, 50, "patrimonio hist", "a9"},
@@ -502,6 +570,8 @@ TEST(Labels, GainsPagesNameTheAmountsOfTheTransferScreen) {
 }
 
 TEST(Labels, OtherGainsPageNamesTheAmountsOfItsScreens) { expect_names(other_gains()); }
+
+TEST(Labels, AttributionAndSpecialRegimePagesNameTheAmountsOfTheirScreens) { expect_names(kAttributed); }
 
 TEST(Labels, DonationsScreenAndPageNineteenNameTheSameDonees) { expect_names(kDonations); }
 
