@@ -475,6 +475,7 @@ const Label kLiquidation[] = {
 // Values that ran into the next label: page 12 ("11") line 44, the pension
 // plans applied; page 18 ("16") lines 5, 22 and 23.
 const Label kClearOfValues[] = {
+    {"11", 2, 1, 66, "capital del ahorro", "cells 11 + 161 + 183, savings-base capital income"},
     {"11", 44, 1, 23, "aplicado", "the first person's plans applied", 24, kAmount},
     {"11", 44, 35, 49, "aplicado", "the second person's plans applied", 52, kAmount},
     {"11", 44, 62, 66, "red", "cell 30"},
