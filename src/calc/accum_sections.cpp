@@ -159,7 +159,9 @@ constexpr Rule kRules[] = {
     add("A ", 166, "V17"), add("A ", 167, "V18"), add("A ", 4, "V9"),
     add("A ", &CalcState::A_TRA_REG, "V17+V18"), add("A ", &CalcState::A_PLAN1, "V6"),
     add("A ", &CalcState::A_PLAND, "V18"), flag("A ", 1),
-    // Real estate.
+    // Real estate: [101] the imputed income of property at the owner's
+    // disposal (V1), [102] the rental income (V9), [103] the net income of
+    // rented property (V19).
     add("B ", 81, "V8"), flag_if("B ", 2, "V5", When::AboveZero), add("B ", 101, "V1"), add("B ", 102, "V9"),
     add("B ", 103, "V19"), flag("B ", 35),
     // Movable capital of the savings base: [11] is the gross income less

@@ -86,6 +86,7 @@ const PageLayout kPage3{
         sheets_field(2),
         action([](C c) { return form::imprlin(c.s, "B ", 2, kByUse); }),
         slots(2, kProperty),
+        // The totals: imputed income [101], then net rental income [103].
         amount(first_sheet(L(101))),
         amount(first_sheet(L(103))),
         code("000"),

@@ -331,8 +331,8 @@ void VISURO3(Session& s, std::string_view key) {
       else if (!rented_property(s, w, k))
         return;
     }
-    w.line(67, cell(s, 101));
-    w.line(67, cell(s, 103));
+    w.line(67, cell(s, 101));  // imputed income of property at disposal
+    w.line(67, cell(s, 103));  // net income of rented property
     w.line(67, cell(s, 101) + cell(s, 103));
     w.line();
     if (w.cut()) return;

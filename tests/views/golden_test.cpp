@@ -211,3 +211,103 @@ TEST_F(JointCouple, PageOneOnThePortLeavesItsHeaderClear) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+using test::num;
+using test::txt;
+
+// One declarant (family 40, Madrid, individual return) with a rented flat
+// and a flat at her disposal, a sale of listed shares, a professional
+// activity in simplified direct estimation and a donation to a foundation.
+// Pages 4, 5, 10 and 19 into the text file, compared with files written by
+// hand under expected/ from the page tables and the templates:
+//   flat_page4.txt    list 1: the rented flat (income 6000.00; interest
+//                     500.00, repairs 300.00, taxes 200.00, services
+//                     150.00, building depreciation 675.00, other 100.00,
+//                     so 1925.00 of expenses within the limit and a net of
+//                     4075.00) and the flat at disposal (100 %, 366 days,
+//                     imputed 220.00); cell 101 220.00, cell 103 4075.00;
+//                     lists 2 and 3 empty, numbered 1 to 3;
+//   flat_page5.txt    income 20000.00, other external services 1500.00 and
+//                     taxes 500.00, the provision of 5 % on 18000.00 is
+//                     900.00, net 17100.00 (cell 15);
+//   flat_page10.txt   the shares: transfer 12000.00, acquisition 10000.00,
+//                     gain and net gain 2000.00 (total at 67);
+//   flat_page19.txt   100.00 to a foundation: 75 % is 75.00 (cell 68),
+//                     half 37.50 for each quota.
+// Lines with a label stretch show only their stretches; passed blocks write
+// nothing; in the text file ó and í are their Windows-1252 codes.
+class FlatSharesActivityDonation : public test::ViewerFamily {
+ protected:
+  void add_families(Session& s) override {
+    test::add_person(s, 40, 0, "MORA VIDAL LUISA",
+                     {{"ELEDECLAR", txt("I")}, {"DECLADNI", txt("11223344B")}, {"DECLANAC", date(1970, 4, 10)},
+                      {"COMUNIDAD", num(12)}, {"PERIODO", date(2016, 12, 31)}, {"DIAS", num(366)},
+                      {"TIPDECLAR", txt("O")}});
+    test::add_person(s, 40, 1, "MORA VIDAL LUISA",
+                     {{"DECLANAC", date(1970, 4, 10)}, {"COMUNIDAD", num(12)}, {"TIPDECLAR", txt("O")}});
+    const std::string rented = "P " + padr("9872023VH5797S0001WX", 20) + padr("PISO CALLE MAYOR 5 MADRID", 37);
+    const std::string available = "P " + padr("1234567AB1234C0001XY", 20) + padr("APARTAMENTO PLAYA", 37);
+    const std::string shares = padr("TELEFONICA", 11) + padr("ES017843001", 19) + "0 ";
+    const std::string activity = padr("ASESORIA FISCAL", 27) + padr("841", 6) + std::string(26, ' ') + "5 ";
+    const std::string donation = padr("FUNDACION", 12) + "  -  -  " + padr("G28000000", 10) + std::string(20, ' ') +
+                                 "  -  -  " + " ";
+    const struct {
+      std::string_view section;
+      std::string texto;
+      std::vector<std::pair<int, std::string_view>> amounts;
+    } elements[] = {
+        {"B ", rented,
+         {{4, "100.00"}, {7, "1"}, {21, "1"}, {5, "1"}, {3, "366"}, {20, "100.00"}, {9, "6000.00"}, {22, "500.00"},
+          {10, "300.00"}, {12, "300.00"}, {24, "200.00"}, {26, "150.00"}, {27, "675.00"}, {29, "100.00"},
+          {13, "1125.00"}, {19, "4075.00"}}},
+        {"B ", available,
+         {{4, "100.00"}, {7, "1"}, {21, "1"}, {5, "2"}, {2, "2"}, {3, "366"}, {20, "100.00"}, {1, "220.00"}}},
+        {"F3", shares,
+         {{19, "5"}, {1, "12000.00"}, {3, "10000.00"}, {6, "2000.00"}, {10, "2000.00"}, {14, "2000.00"},
+          {15, "2000.00"}, {22, "2000.00"}}},
+        {"D2", activity, {{1, "20000.00"}, {13, "1500.00"}, {14, "500.00"}, {21, "900.00"}, {30, "17100.00"}}},
+        {"OD", donation, {{13, "100.00"}, {26, "75.00"}, {27, "35.0"}, {28, "30.0"}}},
+    };
+    int n = 0;
+    for (const auto& e : elements) {
+      table::Area& a = s.areas->area(kAreaRenta);
+      ASSERT_OK(a.append_blank());
+      ASSERT_OK(a.put("RENTANUM", num(40)));
+      ASSERT_OK(a.put("DECLANUM", num(1)));
+      ASSERT_OK(a.put("APARTADO", txt(std::string(e.section))));
+      ASSERT_OK(a.put("ELEMENTO", num(++n)));
+      ASSERT_OK(a.put("TEXTO", txt(e.texto)));
+      for (const auto& [k, v] : e.amounts) ASSERT_OK(a.put(amount_field(k), amount(v)));
+      a.unlock();
+    }
+  }
+
+  void SetUp() override {
+    ViewerFamily::SetUp();
+    test::User closing(dir.path());
+    test::open_family(closing.s, 40, "1");
+    ASSERT_TRUE(store_first_pass_of_family(closing.s, kAreaRenta));
+    closing.s.areas->close_all();
+  }
+};
+
+TEST_F(FlatSharesActivityDonation, EachPageIntoTheTextFileIsWhatItsTableSays) {
+  const struct {
+    std::string_view keys, expected;
+  } cases[] = {
+      {"1+4 --", "flat_page4.txt"},
+      {"1+5 --", "flat_page5.txt"},
+      {"1+10--", "flat_page10.txt"},
+      {"1+19--", "flat_page19.txt"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(run(c.keys, 40, "1")) << c.keys;
+    EXPECT_EQ(shown_file(), expected_bytes(std::string(c.expected))) << c.expected;
+  }
+}
+
+}  // namespace
+}  // namespace tv

@@ -1,0 +1,588 @@
+// Every label of the shipped templates names the amount or cell that the
+// code writes beside it. Each row below ties a place of a template (block,
+// line, the columns of its label) to a word its label must hold; the rows
+// come from what each screen and page puts there (the amount's or cell's
+// meaning in its section, the law's name for it), not from the templates.
+//
+// Lines count from 1, the block's first record. An entry screen draws line
+// n on row n + 3, so a field at row r has its label on line r - 3. A label
+// is the stretch of the line that the page writes in front of the value in
+// the text file when the page gives one, otherwise the text between the
+// value before it on the line (or column 1) and the value; a heading stands
+// on a line of its own over the value's columns. Where a value is given,
+// its columns and the one after it must be blank, so that no value runs
+// into the next label.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/table/table.h"
+#include "platform/text/text.h"
+#include "shell/data_fixture.h"
+
+namespace tv::test {
+namespace {
+
+struct Label {
+  std::string_view key;
+  int line;
+  int from, to;           // the label's columns
+  std::string_view word;  // what the label must say, case aside
+  std::string_view what;  // what the code puts there
+  int col = 0, width = 0; // the value's columns, kept blank with the one after
+  bool over = false;      // a heading over the columns from-to
+};
+
+// Screens: the label of a field at row r.
+constexpr int row(int r) { return r - 3; }
+
+// A field or value of 11 characters ("9999,999.99").
+constexpr int kAmount = 11;
+
+// Screen "A", work income: its fields at column 55 (expenses) and 67.
+const Label kWorkScreen[] = {
+    {"A ", row(16), 1, 54, "seguridad social", "a10"},
+    {"A ", row(17), 1, 54, "sindical", "a11, union dues: no cap"},
+    {"A ", row(18), 1, 54, "colegios profesionales", "a12, capped at 500.00"},
+    {"A ", row(18), 1, 54, "500", "a12, capped at 500.00"},
+    {"A ", row(19), 1, 54, "defensa jur", "a13, capped at 300.00"},
+    {"A ", row(19), 1, 54, "300", "a13, capped at 300.00"},
+    {"A ", row(12), 1, 66, "(1)", "a18"},
+    {"A ", row(13), 1, 66, "(2)", "a17"},
+};
+
+// Page 3 ("2O"), work income: cells and totals at 67.
+const Label kWorkPage[] = {
+    {"2O", 3, 1, 66, "dinerarias", "cell 1, income in money"},
+    {"2O", 4, 27, 37, "valor", "total a1, value of income in kind", 0, 0, true},
+    {"2O", 4, 39, 49, "ingr", "total a3, payment on account", 0, 0, true},
+    {"2O", 4, 51, 61, "repercut", "total a14, passed on to the worker", 0, 0, true},
+    {"2O", 5, 1, 24, "especie", "income in kind", 27, kAmount},
+    {"2O", 5, 63, 66, "neta", "cell 2, computable income in kind", 51, kAmount},
+    {"2O", 6, 1, 66, "previsi", "cell 3, counts as contributions to social welfare"},
+    {"2O", 7, 1, 66, "(1)", "cell 167, a18"},
+    {"2O", 8, 1, 66, "(2)", "cell 166, a17"},
+    {"2O", 9, 1, 66, "reducci", "cell 4, a9, the reduction"},
+    {"2O", 12, 1, 66, "seguridad social", "total a10"},
+    {"2O", 13, 1, 66, "sindical", "total a11"},
+    {"2O", 14, 1, 66, "colegios profesionales", "total a12, at most 500.00"},
+    {"2O", 14, 1, 66, "500", "total a12, at most 500.00"},
+    {"2O", 15, 1, 66, "defensa jur", "total a13, at most 300.00"},
+    {"2O", 15, 1, 66, "300", "total a13, at most 300.00"},
+    {"2O", 16, 1, 66, "total gastos", "cell 5"},
+};
+
+// Screen "C1" rows 7 to 15 (withholding at 51, income at 67) and the lines
+// 28 to 37 of page 3 that show the same amounts; "C2" rows 7 to 11 and
+// page 3 lines 46 to 50.
+const Label kMovableCapital[] = {
+    {"C1", row(7), 1, 50, "cuentas", "a1, a8"},
+    {"C1", row(8), 1, 38, "otros activos", "a3, a10"},
+    {"C1", row(9), 1, 50, "dividendos", "a2, a9"},
+    {"C1", row(10), 1, 50, "seguros de vida", "a4, a11"},
+    {"C1", row(11), 1, 50, "rentas vitalicias", "a5, a12"},
+    {"C1", row(12), 1, 26, "d.t.4", "a6, a13, with the capitals a16, a17"},
+    {"C1", row(13), 1, 50, "dinerarios", "a7, a14"},
+    {"C1", row(14), 1, 50, "sin c", "a18, a19"},
+    {"C1", row(15), 1, 50, "especie", "a20, a21"},
+    {"2O", 28, 1, 50, "cuentas", "a1, a8", 51, kAmount},
+    {"2O", 29, 1, 50, "otros activos", "a3, a10", 51, kAmount},
+    {"2O", 30, 1, 50, "dividendos", "a2, a9", 51, kAmount},
+    {"2O", 31, 1, 50, "seguros de vida", "a4, a11", 51, kAmount},
+    {"2O", 32, 1, 50, "rentas vitalicias", "a5, a12", 51, kAmount},
+    {"2O", 33, 1, 50, "d.t.4", "a6, a13", 51, kAmount},
+    {"2O", 34, 1, 23, "2015", "a16, the 2015 capitals", 24, kAmount},
+    {"2O", 34, 1, 23, "2016", "a17, the 2016 capitals", 36, kAmount},
+    {"2O", 35, 1, 50, "dinerarios", "a7, a14", 51, kAmount},
+    {"2O", 36, 1, 50, "sin c", "a18, a19", 51, kAmount},
+    {"2O", 37, 1, 50, "especie", "a20, a21", 51, kAmount},
+    {"2O", 40, 1, 66, "gastos", "a23"},
+    {"2O", 42, 1, 66, "reducci", "a15"},
+    {"C2", row(7), 1, 50, "propiedad intelectual", "a1, a8"},
+    {"C2", row(8), 1, 50, "asistencia t", "a2, a9"},
+    {"C2", row(9), 1, 50, "arrendamiento", "a3, a10"},
+    {"C2", row(10), 1, 50, "imagen", "a4, a11"},
+    {"C2", row(11), 1, 50, "otros rendimientos", "a5, a12"},
+    {"2O", 46, 1, 50, "propiedad intelectual", "a1, a8", 51, kAmount},
+    {"2O", 47, 1, 50, "asistencia t", "a2, a9", 51, kAmount},
+    {"2O", 48, 1, 50, "arrendamiento", "a3, a10", 51, kAmount},
+    {"2O", 49, 1, 50, "imagen", "a4, a11", 51, kAmount},
+    {"2O", 50, 1, 50, "otros rendimientos", "a5, a12", 51, kAmount},
+};
+
+// Page 4 ("3O"): the 23 lines of each rented or available property (lines
+// 2-24 for the first, 25-47 for the second), then the list totals and the
+// other two lists.
+std::vector<Label> property_lines(int first) {
+  const auto at = [first](int n) { return first + n - 1; };
+  return {
+      {"3O", at(1), 1, 13, "inmueble", "TEXTO 23-59", 15, 37},
+      {"3O", at(2), 3, 5, "n", "the element number", 0, 0, true},
+      {"3O", at(2), 8, 8, "titul", "the person", 0, 0, true},
+      {"3O", at(2), 16, 21, "part", "a4, the ownership share", 0, 0, true},
+      {"3O", at(2), 22, 27, "usuf", "a23, the usufruct share", 0, 0, true},
+      {"3O", at(2), 31, 31, "nat", "a21, urban or rustic", 0, 0, true},
+      {"3O", at(2), 37, 37, "uso", "the use code", 0, 0, true},
+      {"3O", at(2), 42, 42, "sit", "a7, the cadastral situation", 0, 0, true},
+      {"3O", at(2), 47, 66, "referencia", "TEXTO 3-22, the cadastral reference", 0, 0, true},
+      {"3O", at(3), 1, 79, "", "the values of the heading", 47, 20},
+      {"3O", at(4), 1, 21, "computable", "a20, the computable share", 23, 6},
+      {"3O", at(4), 29, 38, "días", "a3, the days", 40, 3},
+      {"3O", at(4), 43, 66, "imputad", "a1, the imputed income", 67, kAmount},
+      {"3O", at(5), 1, 46, "retenciones", "a8", 50, kAmount},
+      {"3O", at(5), 61, 66, "ingr", "a9, the rental income", 67, kAmount},
+      {"3O", at(6), 1, 66, "intereses", "a22"},
+      {"3O", at(7), 1, 66, "reparaci", "a12, repairs applied this year"},
+      {"3O", at(8), 1, 50, "siguientes", "a11, repairs left for later years", 51, kAmount},
+      {"3O", at(9), 1, 66, "tributos", "a24, taxes"},
+      {"3O", at(10), 1, 66, "dudoso", "a25, doubtful debts"},
+      {"3O", at(11), 1, 66, "servicios", "a26, services"},
+      {"3O", at(12), 1, 66, "del inmueble", "a27, depreciation of the building"},
+      {"3O", at(12), 1, 66, "amortizaci", "a27, depreciation of the building"},
+      {"3O", at(13), 1, 66, "bienes muebles", "a28, depreciation of the furniture"},
+      {"3O", at(13), 1, 66, "amortizaci", "a28, depreciation of the furniture"},
+      {"3O", at(14), 1, 66, "otros gastos", "a29, other expenses"},
+      {"3O", at(15), 1, 66, "gastos deducibles", "x + a13"},
+      {"3O", at(16), 1, 66, "rendimiento neto", "a9 - x - a13"},
+      {"3O", at(17), 1, 66, "reducci", "a16"},
+      {"3O", at(18), 1, 66, "30", "a18, 30 % of a17"},
+      {"3O", at(19), 1, 66, "reducido", "the net income after the reductions"},
+      {"3O", at(20), 1, 46, "nimo computable", "a14, the minimum computable income", 50, kAmount},
+      {"3O", at(20), 61, 66, "dif", "a15, the difference up to it", 67, kAmount},
+      {"3O", at(21), 1, 66, "rendimiento neto", "a19, the net income"},
+      {"3O", at(22), 1, 66, "total", "a1 + a19"},
+  };
+}
+
+// Screen "B ", the same amounts as they are typed.
+const Label kRealEstateScreen[] = {
+    {"B ", row(11), 1, 66, "imputado", "a1, the imputed income"},
+    {"B ", row(12), 1, 50, "retenciones", "a8"},
+    {"B ", row(12), 62, 66, "ing", "a9, the rental income"},
+    {"B ", row(13), 1, 26, "intereses", "a22"},
+    {"B ", row(13), 38, 43, "rep", "a10, repairs of the year"},
+    {"B ", row(13), 55, 66, "aplic", "repairs applied"},
+    {"B ", row(14), 1, 43, "pendiente", "a11, repairs left for later years"},
+    {"B ", row(15), 1, 66, "otros gastos", "a13, the sum of a24 to a29"},
+    {"B ", row(17), 1, 66, "reducci", "a16"},
+    {"B ", row(18), 1, 43, "30", "a17, income with the 30 % reduction"},
+    {"B ", row(18), 55, 66, "reducc", "a18, that reduction"},
+    {"B ", row(19), 1, 43, "nimo computable", "a14"},
+    {"B ", row(19), 55, 66, "diferencia", "a15"},
+    {"B ", row(20), 1, 66, "neto", "a19, the net income"},
+};
+
+const Label kRealEstateTotals[] = {
+    {"3O", 48, 1, 66, "imputaci", "cell 101, imputed income"},
+    {"3O", 49, 1, 66, "arrendad", "cell 103, net income of rented property"},
+    {"3O", 50, 1, 66, "total", "cells 101 + 103"},
+    {"3O", 52, 1, 79, "entidad", "list 2: rented to an entity (use 7)"},
+    {"3O", 53, 24, 24, "sit", "a7", 0, 0, true},
+    {"3O", 53, 30, 30, "nat", "a21", 0, 0, true},
+    {"3O", 53, 35, 54, "referencia", "TEXTO 3-22", 0, 0, true},
+    {"3O", 53, 56, 65, "nif", "TEXTO 61-70, the entity's tax ID", 0, 0, true},
+    {"3O", 58, 1, 79, "actividad", "list 3: used in an activity (use 4-6)"},
+    {"3O", 59, 22, 27, "usuf", "a23", 0, 0, true},
+    {"3O", 59, 30, 30, "sit", "a7", 0, 0, true},
+    {"3O", 59, 36, 36, "nat", "a21", 0, 0, true},
+    {"3O", 59, 41, 60, "referencia", "TEXTO 3-22", 0, 0, true},
+    {"3O", 59, 62, 78, "descripci", "TEXTO 23-39", 0, 0, true},
+    {"l1", 18, 1, 65, "imputaci", "cell 101"},
+    {"l1", 21, 1, 65, "neto", "cell 103"},
+};
+
+// Screens "D1"/"D2" (income at 27 on rows 8 to 11) and page 5 ("4O", values
+// at 40, 52 and 67, labels before 40).
+const Label kActivities[] = {
+    {"D1", row(8), 1, 26, "explotaci", "a1"},
+    {"D1", row(9), 1, 26, "otros ingresos", "a2"},
+    {"D1", row(10), 1, 26, "autoconsumo", "a3"},
+    {"D1", row(11), 1, 26, "subvenciones", "a31"},
+    {"D2", row(8), 1, 26, "explotaci", "a1"},
+    {"D2", row(9), 1, 26, "otros ingresos", "a2"},
+    {"D2", row(10), 1, 26, "autoconsumo", "a3"},
+    {"D2", row(11), 1, 26, "subvenciones", "a31"},
+    {"D1", row(14), 1, 26, "consumos", "a5"},
+    {"D1", row(16), 1, 26, "empresa", "a7"},
+    {"D1", row(17), 1, 26, "titular", "a8"},
+    {"D1", row(21), 1, 26, "profesionales", "a12"},
+    {"D1", row(11), 40, 67, "deterioro", "a17"},
+    {"D1", row(12), 40, 67, "otros gastos", "a18"},
+    {"D1", row(13), 40, 67, "suministros", "a19"},
+    {"D1", row(14), 40, 67, "provisiones", "a20"},
+    {"D1", row(18), 40, 67, "otras reducciones", "a24"},
+    {"D1", row(19), 40, 67, "32.2.3", "a23"},
+    {"D1", row(20), 40, 67, "(2)", "a29"},
+    {"4O", 9, 1, 39, "explotaci", "a1", 40, kAmount},
+    {"4O", 10, 1, 39, "otros ingresos", "a2", 40, kAmount},
+    {"4O", 11, 1, 39, "autoconsumo", "a3", 40, kAmount},
+    {"4O", 12, 1, 39, "subvenciones", "a31", 40, kAmount},
+    {"4O", 15, 1, 39, "consumos", "a5"},
+    {"4O", 16, 1, 39, "sueldos", "a6"},
+    {"4O", 17, 1, 39, "empresa", "a7"},
+    {"4O", 18, 1, 39, "titular", "a8"},
+    {"4O", 19, 1, 39, "personal", "a9"},
+    {"4O", 20, 1, 39, "arrendamientos", "a10"},
+    {"4O", 21, 1, 39, "reparaci", "a11"},
+    {"4O", 22, 1, 39, "profesionales", "a12"},
+    {"4O", 23, 1, 39, "exteriores", "a13"},
+    {"4O", 24, 1, 39, "tributos", "a14"},
+    {"4O", 25, 1, 39, "financieros", "a15"},
+    {"4O", 26, 1, 39, "amortizaci", "a16"},
+    {"4O", 27, 1, 39, "otros gastos", "a18 of a normal-method column"},
+    {"4O", 27, 1, 39, "deterioro", "a17 of a simplified-method column"},
+    {"4O", 28, 1, 39, "suministros", "a19 of a normal-method column"},
+    {"4O", 28, 1, 39, "otros gastos", "a18 of a simplified-method column"},
+    {"4O", 29, 1, 39, "provisiones", "a20 of a normal-method column"},
+    {"4O", 29, 1, 39, "suministros", "a19 of a simplified-method column"},
+    {"4O", 31, 1, 39, "deterioro", "a17 of a normal-method column"},
+    {"4O", 34, 1, 39, "dif", "a21, hard-to-justify expenses"},
+    {"4O", 37, 1, 39, "30", "a26, the 30 % reduction"},
+    {"4O", 38, 1, 39, "otras reducciones", "a24"},
+    {"4O", 39, 1, 39, "32.2.3", "a23"},
+    {"4O", 40, 1, 39, "(2)", "a29"},
+    {"4O", 41, 1, 39, "reducido", "a30"},
+};
+
+// The lines of one transferred asset of class 0 or 8 (page 9 lines 53-70,
+// page 10 lines 1-18): values at 28, 40 and 52, labels before 28; the
+// names are those of screen "F3".
+std::vector<Label> shares_lines(std::string_view key, int first) {
+  const auto at = [first](int n) { return first + n - 1; };
+  return {
+      {key, at(6), 1, 27, "valor de transmisi", "a1", 28, kAmount},
+      {key, at(7), 1, 27, "adicional (1)", "a25", 28, kAmount},
+      {key, at(8), 1, 27, "reducible", "a2, the reducible transfer value", 28, kAmount},
+      {key, at(9), 1, 27, "adquisici", "a3, the acquisition value", 28, kAmount},
+      {key, at(11), 1, 27, "ganancia patrimonial", "a6, the gain", 28, kAmount},
+      {key, at(12), 1, 27, "renta vital", "a8", 28, kAmount},
+      {key, at(13), 1, 27, "reducible", "a11, the reducible part", 28, kAmount},
+      {key, at(14), 1, 27, "reducci", "a12, the transitional reduction", 28, kAmount},
+      {key, at(15), 1, 27, "neta", "a15, the net gain", 28, kAmount},
+      {key, at(16), 1, 27, "rdida patrimonial", "a4, the loss", 28, kAmount},
+      {key, at(17), 1, 27, "computable", "a5, the loss taken", 28, kAmount},
+  };
+}
+
+// Screen "F3" and page 10's other transfers (lines 19-48).
+const Label kGains[] = {
+    {"F3", row(9), 47, 66, "transmisi", "a1"},
+    {"F3", row(10), 1, 35, "reducible", "a2"},
+    {"F3", row(10), 47, 66, "adquisici", "a3"},
+    {"F3", row(15), 1, 35, "adicional (1)", "a25"},
+    {"F3", row(15), 47, 66, "renta vital", "a8"},
+    {"F3", row(18), 1, 35, "reducible", "a11"},
+    {"F3", row(18), 47, 66, "reducci", "a12"},
+    {"9O", 24, 1, 27, "situaci", "a27, the property's situation"},
+    {"9O", 25, 1, 27, "aplaz", "a deferred operation"},
+    {"9O", 26, 1, 27, "transmisi", "a18, the transfer date"},
+    {"9O", 27, 1, 27, "adquisici", "a17, the acquisition date"},
+    {"9O", 28, 1, 27, "valor de transmisi", "a1", 28, kAmount},
+    {"9O", 29, 1, 27, "adicional (1)", "a25", 28, kAmount},
+    {"9O", 30, 1, 27, "adicional (2)", "a26", 28, kAmount},
+    {"9O", 31, 1, 27, "reducible", "a2", 28, kAmount},
+    {"9O", 32, 1, 27, "adquisici", "a3", 28, kAmount},
+    {"9O", 33, 1, 27, "rdida patrimonial", "a4", 28, kAmount},
+    {"9O", 34, 1, 27, "computable", "a5", 28, kAmount},
+    {"9O", 35, 1, 27, "ganancia patrimonial", "a6", 28, kAmount},
+    {"9O", 36, 1, 27, "reinversi", "a7", 28, kAmount},
+    {"9O", 37, 1, 27, "renta vital", "a8", 28, kAmount},
+    {"9O", 38, 1, 27, "otras exenciones", "a9", 28, kAmount},
+    {"9O", 39, 1, 27, "mayores", "a16", 28, kAmount},
+    {"9O", 40, 1, 27, "exenciones", "a10", 28, kAmount},
+    {"9O", 41, 1, 27, "reducible", "a11", 28, kAmount},
+    {"9O", 42, 1, 27, "1994", "a20, the years up to 31-12-1994", 28, kAmount},
+    {"9O", 43, 1, 27, "reducci", "a12", 28, kAmount},
+    {"9O", 44, 1, 27, "adicional (3)", "a24", 28, kAmount},
+    {"9O", 45, 1, 27, "otras reducciones", "a13", 28, kAmount},
+    {"9O", 46, 1, 27, "reducida", "a14", 28, kAmount},
+    {"9O", 47, 1, 27, "neta", "a15", 28, kAmount},
+    {"9O", 54, 1, 27, "ganancia", "F4 a2", 28, kAmount},
+    {"9O", 60, 1, 27, "rdida", "F4 a3", 28, kAmount},
+};
+
+// Screen "F4" row 10 and screen "F5" (gains at 51, losses at 67 on rows 8
+// to 12, other amounts at 67 on rows 15 to 20), and page 11 ("10") where
+// they stand at 28 and 68.
+std::vector<Label> other_gains() {
+  constexpr std::string_view kNth[] = {"(1)", "(2)", "(3)", "(4)", "(5)"};
+  constexpr std::string_view kAmounts[] = {"importe (1)", "importe (2)", "importe (3)",
+                                           "importe (4)", "importe (5)", "importe (6)"};
+  std::vector<Label> rows = {
+      {"F4", row(10), 1, 66, "base general", "F4 a7"},
+      {"10", 6, 1, 27, "base general", "F4 a7", 28, kAmount},
+  };
+  for (int i = 0; i < 5; ++i) {
+    rows.push_back({"F5", row(8 + i), 1, 50, kNth[i], "F5 gain a1-a5"});
+    rows.push_back({"10", 9 + i, 1, 67, kNth[i], "F5 gain a1-a5", 68, kAmount});
+    rows.push_back({"10", 9 + i, 1, 67, "ganancia", "F5 gain a1-a5"});
+    rows.push_back({"10", 16 + i, 1, 67, kNth[i], "F5 loss a13-a17", 68, kAmount});
+    rows.push_back({"10", 16 + i, 1, 67, "rdida", "F5 loss a13-a17"});
+  }
+  for (int i = 0; i < 6; ++i) {
+    rows.push_back({"F5", row(15 + i), 1, 66, kAmounts[i], "F5 a7-a12"});
+    rows.push_back({"10", 23 + i, 1, 67, kAmounts[i], "F5 a7-a12", 68, kAmount});
+  }
+  return rows;
+}
+
+// Screen "D6" and page 8 ("7O") block D6 (values at 28 and 40 behind
+// [1-27]); screens "E2", "E3", "E5" and their blocks on pages 8 and 9.
+const Label kAttributed[] = {
+    {"D6", row(8), 1, 26, "(1)", "a2, a3, a4 and their net a5"},
+    {"D6", row(9), 1, 66, "(2)", "a6"},
+    {"D6", row(10), 1, 66, "(3)", "a7"},
+    {"D6", row(11), 1, 26, "(4)", "a8, a9, a10 and their net a11"},
+    {"D6", row(12), 1, 23, "activ", "a12, a13, a15"},
+    {"D6", row(16), 1, 26, "50%", "a21"},
+    {"D6", row(17), 1, 26, "renta vital", "a19"},
+    {"D6", row(18), 1, 26, "d.t.9", "a20"},
+    {"D6", row(19), 1, 26, "reducible", "a23"},
+    {"D6", row(20), 1, 66, "2016", "a29"},
+    {"7O", 5, 1, 27, "(1)", "a2", 28, kAmount},
+    {"7O", 5, 1, 27, "ntegro", "a2", 28, kAmount},
+    {"7O", 6, 1, 27, "minoraci", "a3", 28, kAmount},
+    {"7O", 7, 1, 27, "minorac", "a4", 28, kAmount},
+    {"7O", 8, 1, 27, "neto", "a5, cell 16", 28, kAmount},
+    {"7O", 9, 1, 27, "(2)", "a6, cell 161", 28, kAmount},
+    {"7O", 10, 1, 27, "(3)", "a7, cell 183", 28, kAmount},
+    {"7O", 11, 1, 27, "(4)", "a8", 28, kAmount},
+    {"7O", 14, 1, 27, "neto", "a11, cell 17", 28, kAmount},
+    {"7O", 15, 1, 35, "caja", "TEXTO 37, the cash criterion"},
+    {"7O", 16, 1, 27, "actividad", "a12", 28, kAmount},
+    {"7O", 17, 1, 27, "minoraci", "a13", 28, kAmount},
+    {"7O", 18, 1, 27, "dif", "a31, provision for hard-to-justify expenses", 28, kAmount},
+    {"7O", 19, 1, 27, "32.1", "a32", 28, kAmount},
+    {"7O", 20, 1, 27, "32.2.3", "a33", 28, kAmount},
+    {"7O", 21, 1, 27, "32.3", "a34", 28, kAmount},
+    {"7O", 22, 1, 27, "neto", "a15, cell 18", 28, kAmount},
+    {"7O", 23, 1, 27, "ganancias", "a16", 28, kAmount},
+    {"7O", 24, 1, 27, "rdidas", "a17", 28, kAmount},
+    {"7O", 25, 1, 27, "ganancia", "a18", 28, kAmount},
+    {"7O", 26, 1, 27, "renta vital", "a19", 28, kAmount},
+    {"7O", 27, 1, 27, "d.t.9", "a20", 28, kAmount},
+    {"7O", 28, 1, 27, "50%", "a21", 28, kAmount},
+    {"7O", 29, 1, 27, "renta vit", "a22", 28, kAmount},
+    {"7O", 30, 1, 27, "nueva creaci", "a35", 28, kAmount},
+    {"7O", 31, 1, 27, "reducible", "a23", 28, kAmount},
+    {"7O", 32, 1, 27, "reducci", "a24", 28, kAmount},
+    {"7O", 33, 1, 27, "no exenta", "a25", 28, kAmount},
+    {"7O", 34, 1, 27, "2016", "a29", 28, kAmount},
+    {"7O", 35, 1, 27, "rdidas", "a30", 28, kAmount},
+    {"7O", 36, 1, 27, "retenciones", "a27, cell 160", 28, kAmount},
+    {"E2", row(8), 1, 66, "renta imputada", "a1"},
+    {"E2", row(10), 1, 66, "importe", "a2"},
+    {"7O", 44, 1, 27, "renta imputada", "a1, cell 23", 28, kAmount},
+    {"7O", 46, 1, 27, "importe", "a2", 28, kAmount},
+    {"7O", 49, 1, 27, "importe", "a5", 28, kAmount},
+    {"E3", 1, 1, 78, "atribuci", "the title"},
+    {"E3", row(9), 1, 66, "renta", "a1"},
+    {"E3", row(10), 1, 66, "minoraci", "a2"},
+    {"E3", row(11), 1, 66, "integrar", "a3"},
+    {"8O", 2, 1, 79, "atribuci", "block E3"},
+    {"8O", 6, 1, 27, "renta", "a1", 28, kAmount},
+    {"8O", 7, 1, 27, "minoraci", "a2", 28, kAmount},
+    {"8O", 8, 1, 27, "integrar", "a3, cell 120", 28, kAmount},
+    {"8O", 13, 1, 29, "empleador", "E4 TEXTO 31-60, the employer"},
+    {"E5", 1, 1, 78, "transparencia", "the title"},
+    {"E5", row(9), 1, 66, "renta positiva", "a1"},
+    {"E5", row(10), 1, 66, "satisfecho", "a2"},
+    {"E5", row(11), 1, 66, "incluir", "a3"},
+    {"8O", 19, 1, 79, "transparencia", "block E5"},
+    {"8O", 25, 1, 27, "renta positiva", "a1", 28, kAmount},
+    {"8O", 26, 1, 27, "satisfecho", "a2", 28, kAmount},
+    {"8O", 27, 1, 27, "incluir", "a3, cell 114", 28, kAmount},
+};
+
+// Screen "OD" (bases at 51) and page 19 ("17", bases at 35 behind [1-34]).
+const Label kDonations[] = {
+    {"OD", row(17), 1, 50, "patrimonio hist", "a9"},
+    {"OD", row(18), 1, 50, "otros donativos", "a10"},
+    {"OD", row(19), 1, 50, "partidos", "a11"},
+    {"OD", row(20), 1, 40, "49/2002", "a12"},
+    {"OD", row(21), 1, 40, "fundaciones", "a13"},
+    {"17", 4, 1, 34, "49/2002", "total a12", 35, kAmount},
+    {"17", 6, 1, 34, "fundaciones", "total a13", 35, kAmount},
+    {"17", 7, 1, 34, "otros donativos", "total a10", 35, kAmount},
+    {"17", 8, 1, 34, "partidos", "total a11", 35, kAmount},
+    {"17", 14, 1, 34, "patrimonio hist", "total a9", 35, kAmount},
+};
+
+// Page 1 ("1O"), the dwellings on lines 6 to 8: the person at 17, the home
+// key a6 at 30, the share a4 at 38, the situation a7 at 52, the cadastral
+// reference at 59, each behind its stretch.
+std::vector<Label> dwelling_lines() {
+  std::vector<Label> rows;
+  for (int line = 6; line <= 8; ++line) {
+    rows.push_back({"1O", line, 24, 28, "viv", "a6, the habitual-home key", 30, 1});
+    rows.push_back({"1O", line, 32, 36, "part", "a4, the ownership share", 38, 6});
+    rows.push_back({"1O", line, 44, 50, "sit", "a7, the cadastral situation", 52, 1});
+    rows.push_back({"1O", line, 54, 57, "ref", "TEXTO 3-22", 59, 20});
+  }
+  return rows;
+}
+
+// Page 18 ("16"): the housing bases (screen OD a2, a3, a4, a1) behind
+// [1-27], the first home element's date, amount paid and NIF, the new
+// companies of a5; page 1's assignment of the tax; the page list.
+const Label kHousingAndCover[] = {
+    {"16", 3, 1, 27, "adquisici", "cell 122 on OD a2", 32, kAmount},
+    {"16", 4, 1, 22, "fecha", "TEXTO 13-20", 23, 8},
+    {"16", 6, 1, 27, "cuenta vivienda", "cell 124 on OD a3", 32, kAmount},
+    {"16", 7, 1, 27, "construcci", "cell 59 on OD a4", 32, kAmount},
+    {"16", 8, 1, 31, "pagado", "a30", 32, kAmount},
+    {"16", 9, 1, 31, "nif", "the id of TEXTO 21-30", 32, 9},
+    {"16", 11, 1, 27, "discapacidad", "cell 135 on OD a1", 32, kAmount},
+    {"16", 15, 1, 79, "nueva creaci", "OD a5"},
+    {"16", 17, 1, 20, "inversi", "a5", 21, kAmount},
+    {"16", 19, 1, 20, "inversi", "total a5", 21, kAmount},
+    {"1O", 5, 69, 76, "asign", "DECLAASI, the assignment of the tax", 77, 1},
+    {"RO", 9, 40, 78, "vivienda", "page 18"},
+    {"RO", 10, 40, 78, "donativos", "page 19"},
+};
+
+// Page 15 ("14"): the deductions, state half at 49 behind [1-48]; page 16
+// ("15"): withholdings and payments at 66; page 19 ("17") lines 23-26: the
+// home improvement works.
+const Label kLiquidation[] = {
+    {"14", 16, 1, 48, "vivienda", "cells 122 + 124 + 59 + 135"},
+    {"14", 17, 1, 48, "nueva creaci", "cell 60, 20 % of the base of OD a5"},
+    {"14", 18, 1, 48, "patrimonio hist", "cell 62, 15 % of the base of OD a9"},
+    {"14", 19, 1, 48, "donativos", "cells 67 + 68 + 115 + 49"},
+    {"14", 21, 1, 48, "pendientes", "cells 63 + 64 + 158"},
+    {"14", 22, 1, 48, "tipo medio", "cell 116, DC a13 at the average rate"},
+    {"14", 25, 1, 48, "alquiler", "cell 48"},
+    {"14", 26, 1, 48, "obras de mejora", "cell 61, 20 % of the base of OD a8"},
+    {"14", 28, 1, 65, "auton", "cells 89 + 90"},
+    {"15", 3, 1, 65, "trabajo", "cell 79"},
+    {"15", 4, 1, 65, "mobiliario", "cell 80"},
+    {"15", 5, 1, 65, "inmobiliario", "cell 81"},
+    {"15", 6, 1, 65, "actividades", "cell 82"},
+    {"15", 7, 1, 65, "atribuci", "cell 160"},
+    {"15", 8, 1, 65, "imputaci", "cell 85"},
+    {"15", 10, 1, 65, "ganancias", "cell 84"},
+    {"15", 11, 1, 65, "fraccionados", "cell 83"},
+    {"15", 14, 1, 65, "total", "cell 87"},
+    {"15", 15, 1, 65, "diferencial", "cell 88"},
+    {"17", 23, 1, 79, "obras de mejora", "cell 61, OD a8"},
+    {"17", 25, 1, 31, "pagado", "a30", 32, kAmount},
+};
+
+// Values that ran into the next label: page 12 ("11") line 44, the pension
+// plans applied; page 18 ("16") lines 5, 22 and 23.
+const Label kClearOfValues[] = {
+    {"11", 2, 1, 66, "capital del ahorro", "cells 11 + 161 + 183, savings-base capital income"},
+    {"11", 44, 1, 23, "aplicado", "the first person's plans applied", 24, kAmount},
+    {"11", 44, 35, 49, "aplicado", "the second person's plans applied", 52, kAmount},
+    {"11", 44, 62, 66, "red", "cell 30"},
+    {"16", 5, 1, 9, "porc", "a29", 10, 6},
+    {"16", 5, 16, 23, "ref", "TEXTO 31-50", 24, 20},
+    {"16", 22, 29, 36, "importe", "a30", 20, 9},
+    {"16", 23, 29, 36, "importe", "a30", 20, 9},
+};
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The shipped template blocks, CP850 lines by key in table order.
+std::map<std::string, std::vector<std::string>> shipped_blocks() {
+  TempDir dir;
+  ship_into(dir.path());
+  std::map<std::string, std::vector<std::string>> blocks;
+  table::WorkAreas areas(dir.path(), kToday);
+  table::Area& a = areas.area(1);
+  EXPECT_OK(a.use_shared("RENTEXTO"));
+  EXPECT_OK(a.go_top());
+  for (; !a.eof(); a.skip()) blocks[a.text("CLAVE")].push_back(a.text("TEXTO"));
+  return blocks;
+}
+
+// Column c (from 1) of a line, blank past its end.
+char at(const std::string& line, int c) {
+  return c >= 1 && c <= static_cast<int>(line.size()) ? line[c - 1] : ' ';
+}
+
+std::string columns(const std::string& line, int from, int to) {
+  std::string out;
+  for (int c = from; c <= to; ++c) out += at(line, c);
+  return out;
+}
+
+// A heading over from-to: the words that touch those columns.
+std::string heading(const std::string& line, int from, int to) {
+  while (at(line, from - 1) != ' ') --from;
+  while (at(line, to + 1) != ' ') ++to;
+  return columns(line, from, to);
+}
+
+::testing::AssertionResult names(const std::map<std::string, std::vector<std::string>>& blocks, const Label& l) {
+  const auto block = blocks.find(std::string(l.key));
+  if (block == blocks.end()) return ::testing::AssertionFailure() << "no block \"" << l.key << "\"";
+  if (l.line < 1 || l.line > static_cast<int>(block->second.size()))
+    return ::testing::AssertionFailure() << "\"" << l.key << "\" has no line " << l.line;
+  const std::string& line = block->second[l.line - 1];
+  const std::string label = l.over ? heading(line, l.from, l.to) : columns(line, l.from, l.to);
+  const std::string where = "\"" + std::string(l.key) + "\" line " + std::to_string(l.line) + " (" +
+                            std::string(l.what) + "): \"" + cp850_to_utf8(line) + "\"";
+  if (lower(label).find(lower(utf8_to_cp850(l.word))) == std::string::npos)
+    return ::testing::AssertionFailure() << where << " does not say \"" << l.word << "\" in \""
+                                         << cp850_to_utf8(label) << "\"";
+  if (l.width > 0) {
+    const std::string under = columns(line, l.col, l.col + l.width);
+    if (under.find_first_not_of(' ') != std::string::npos)
+      return ::testing::AssertionFailure() << where << " has \"" << cp850_to_utf8(under) << "\" where the value at "
+                                           << l.col << " stands";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+template <typename Rows>
+void expect_names(const Rows& rows) {
+  static const auto blocks = shipped_blocks();
+  for (const Label& l : rows) EXPECT_TRUE(names(blocks, l));
+}
+
+TEST(Labels, WorkIncomeScreenAndPageNameEachExpenseAndItsCap) {
+  expect_names(kWorkScreen);
+  expect_names(kWorkPage);
+}
+
+TEST(Labels, MovableCapitalScreensAndPageThreeNameTheSameLines) { expect_names(kMovableCapital); }
+
+TEST(Labels, RealEstatePageNamesEachExpenseAndItsTwoIncomes) {
+  expect_names(property_lines(2));
+  expect_names(property_lines(25));
+  expect_names(kRealEstateTotals);
+  expect_names(kRealEstateScreen);
+}
+
+TEST(Labels, ActivityScreensAndPageFiveNameTheSameAmounts) { expect_names(kActivities); }
+
+TEST(Labels, GainsPagesNameTheAmountsOfTheTransferScreen) {
+  expect_names(shares_lines("8O", 53));
+  expect_names(shares_lines("9O", 1));
+  expect_names(kGains);
+}
+
+TEST(Labels, OtherGainsPageNamesTheAmountsOfItsScreens) { expect_names(other_gains()); }
+
+TEST(Labels, AttributionAndSpecialRegimePagesNameTheAmountsOfTheirScreens) { expect_names(kAttributed); }
+
+TEST(Labels, DonationsScreenAndPageNineteenNameTheSameDonees) { expect_names(kDonations); }
+
+TEST(Labels, LiquidationPagesNameTheirCells) { expect_names(kLiquidation); }
+
+TEST(Labels, CoverPageNamesEachKeyOfTheDwellings) { expect_names(dwelling_lines()); }
+
+TEST(Labels, HousingPageAndPageListNameWhatTheyHold) { expect_names(kHousingAndCover); }
+
+TEST(Labels, ValuesStandClearOfTheNextLabel) { expect_names(kClearOfValues); }
+
+}  // namespace
+}  // namespace tv::test
