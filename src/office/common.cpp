@@ -128,6 +128,13 @@ bool open_printer(Session& s, Device& dev) {
   return false;
 }
 
+bool close_printer(Session& s, Device& dev) {
+  if (dev.printer().close()) return true;
+  s.run_end.details.push_back(dev.printer().error());
+  tell(s, "¡ IMPRESORA NO PREPARADA !"_cp);
+  return false;
+}
+
 void read_concepts(Session& s, Concept (&c)[10]) {
   table::Area& t = s.areas->area(kAreaTexto);
   t.go_top();
