@@ -4,10 +4,13 @@
 // accumulation of those codes, derived by hand in the file's comments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "calc-dump/dump.h"
@@ -62,20 +65,51 @@ TEST_P(Dump, PrintsTheAccumulation) {
   EXPECT_EQ(out.str(), expected_lines(expected_file(c)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Accumulation, Dump,
-                         ::testing::Values(Computation{"single_employee", 1, "1", false},
-                                           Computation{"couple_common", 2, "1", false},
-                                           Computation{"couple_common", 2, "2", false},
-                                           Computation{"couple_common", 2, "12", true},
-                                           Computation{"savings", 3, "1", false}));
-
-// Every expected file of the fixtures is run above.
-TEST(DumpFixtures, AllExpectedFilesRun) {
-  int files = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(kFixtures)) {
-    files += entry.path().extension() == ".expected";
+// The family of a fixture: the RENTANUM of its first LISTA16 record.
+int family_of(const std::filesystem::path& tables) {
+  std::ifstream in(tables);
+  const std::string key = "|RENTANUM=";
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with("LISTA16|")) continue;
+    const std::size_t at = line.find(key);
+    if (at != std::string::npos) return std::stoi(line.substr(at + key.size()));
   }
-  EXPECT_EQ(files, 5);
+  return 0;
+}
+
+// Every CODES.expected and CODES-joint.expected under fixtures/dump/, so a
+// case is run as soon as its folder holds it.
+std::vector<Computation> computations() {
+  std::vector<Computation> all;
+  for (const auto& folder : std::filesystem::directory_iterator(kFixtures)) {
+    if (!folder.is_directory()) continue;
+    const int family = family_of(folder.path() / "tables.txt");
+    for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+      if (file.path().extension() != ".expected") continue;
+      std::string codes = file.path().stem().string();
+      const bool joint = codes.ends_with("-joint");
+      if (joint) codes.resize(codes.size() - std::string_view("-joint").size());
+      all.push_back({folder.path().filename().string(), family, codes, joint});
+    }
+  }
+  std::sort(all.begin(), all.end(), [](const Computation& a, const Computation& b) {
+    return std::tie(a.fixture, a.codes, a.joint) < std::tie(b.fixture, b.codes, b.joint);
+  });
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Accumulation, Dump, ::testing::ValuesIn(computations()), [](const auto& info) {
+  return info.param.fixture + "_" + info.param.codes + (info.param.joint ? "_joint" : "");
+});
+
+// A folder the scan would pass over for want of its tables or a family
+// would leave its expected files unread.
+TEST(DumpFixtures, EveryFolderHoldsItsTablesAndAFamily) {
+  for (const auto& folder : std::filesystem::directory_iterator(kFixtures)) {
+    if (!folder.is_directory()) continue;
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "tables.txt")) << folder.path();
+    EXPECT_GT(family_of(folder.path() / "tables.txt"), 0) << folder.path();
+  }
 }
 
 int run(std::vector<std::string> args, std::string& out, std::string& err) {

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -287,10 +288,16 @@ TEST(CalcDump, StoresClosingsFirstPassBeforeItComputes) {
   EXPECT_NE(out.str().find("\nA_LIQUI[220] -287.20\n"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Declarations, LiquidationFixture,
-                         ::testing::Values("single_employee_12", "pensioner_1950", "couple_two_children",
-                                           "child_support_annuity", "exempt_income", "housing_and_donations",
-                                           "community_8", "loss_compensated", "base_85", "pension_plan"),
+// Every fixture of the folder, so a new one runs as soon as it is written.
+std::vector<std::string> fixture_names() {
+  std::vector<std::string> names;
+  for (const auto& file : std::filesystem::directory_iterator(kFixtures))
+    if (file.path().extension() == ".txt") names.push_back(file.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Declarations, LiquidationFixture, ::testing::ValuesIn(fixture_names()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -4,7 +4,6 @@
 // line.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "expected_record.h"
+#include "form_pages_fixture.h"
 #include "incomefile/form_pages.h"
 #include "incomefile/incomefile.h"
 #include "platform/table/table.h"
@@ -23,85 +23,6 @@
 
 namespace tv::test {
 namespace {
-
-class FormPages : public ReturnFileOffice {
- protected:
-  // An element of the family: its amounts VALORk by number.
-  void element(int family, int declanum, std::string section, int number, std::string texto,
-               std::map<int, Decimal> amounts) {
-    add_record(s(), kAreaRenta,
-               {{"RENTANUM", num(family)}, {"DECLANUM", num(declanum)}, {"APARTADO", txt(section)},
-                {"ELEMENTO", num(number)}, {"TEXTO", txt(texto)}});
-    table::Area& a = s().areas->area(kAreaRenta);
-    ASSERT_OK(a.lock_record());
-    for (const auto& [k, v] : amounts) ASSERT_OK(a.put(amount_field(k), Value::number(v)));
-    a.unlock();
-  }
-
-  // A family of one declarant who files alone.
-  void single(int family) {
-    add_person(s(), family, 0, "SOLO " + std::to_string(family), {{"ELEDECLAR", txt("I")}});
-    add_person(s(), family, 1, "SOLO " + std::to_string(family), {{"TIPDECLAR", txt("O")}});
-  }
-
-  // VALORk = base + k for k = 1..35, with the given exceptions.
-  static std::map<int, Decimal> amounts(int base, std::map<int, Decimal> but = {}) {
-    std::map<int, Decimal> out;
-    for (int k = 1; k <= 35; ++k) out[k] = Decimal(base + k);
-    for (const auto& [k, v] : but) out[k] = v;
-    return out;
-  }
-
-  // The records of the pages flagged, written by the file writer with only
-  // `pages` built: what stands between the auxiliary record and the close
-  // of the envelope.
-  std::string written(const std::map<std::string, IncomePageFunction>& pages) {
-    for (const auto& [name, f] : pages) {
-      const std::string n = name.substr(name.find_first_of("0123456789"));
-      if (name != "IMPR1B") s().A_PAGINA[std::stoi(n)] = 1;
-    }
-    auto lookup = [&pages](std::string_view name) -> IncomePageFunction {
-      auto it = pages.find(std::string(name));
-      return it == pages.end() ? nullptr : it->second;
-    };
-    EXPECT_TRUE(bridge::write_income_file(s(), lookup)) << rtrim(s().con.text(23, 0, 80));
-    std::string path = bridge::income_file_dos_path(static_cast<int>(s().MNUMERO.as_number().to_long()),
-                                                    s().MDECLAR.as_text());
-    const std::string bytes = read_bytes(dir.path() / "AEAT" / "100" / path.substr(10));
-    EXPECT_TRUE(bytes.starts_with(kHead));
-    EXPECT_TRUE(bytes.ends_with(kTail));
-    if (bytes.size() < kHead.size() + kTail.size()) return {};
-    return bytes.substr(kHead.size(), bytes.size() - kHead.size() - kTail.size());
-  }
-
-};
-
-Value day(int y, int m, int d) { return Value::date(*Date::from_ymd(y, m, d)); }
-
-// A single employee in Madrid: two work elements, a savings account and a
-// rented flat whose landlord has a NIF.
-class Employee : public FormPages {
- protected:
-  void SetUp() override {
-    FormPages::SetUp();
-    add_person(s(), 21, 0, "GARCIA LOPEZ, ANA",
-               {{"ELEDECLAR", txt("I")}, {"DECLADNI", txt("12345678Z")}, {"CODIGVIA", txt("CL")},
-                {"NOMBRVIA", txt("MAYOR")}, {"NUMERVIA", txt("12")}, {"PISOVIA", txt("3")}, {"PUERTVIA", txt("B")},
-                {"CODIGPOS", txt("28013")}, {"MUNIC", txt("MADRID")}, {"PROVI", txt("MADRID")},
-                {"COMUNIDAD", num(13)}, {"DECLAASI", txt("2")}});
-    add_person(s(), 21, 1, "GARCIA LOPEZ, ANA",
-               {{"TIPDECLAR", txt("O")}, {"DECLADNI", txt("12345678Z")}, {"DECLASEX", txt("2")},
-                {"DECLANAC", day(1980, 5, 17)}, {"DECLACAM", txt("+")}, {"CUOTA", num(250)}, {"COMUNIDAD", num(13)}});
-    element(21, 1, "A ", 1, "EMPRESA UNO", amounts(1000, {{12, Decimal(400)}, {13, Decimal(100)}}));
-    element(21, 1, "A ", 2, "EMPRESA DOS", amounts(2000, {{12, Decimal(250)}, {13, Decimal(150)}}));
-    element(21, 1, "C1", 1, "CUENTA AHORRO", amounts(3000));
-    element(21, 1, "B ", 1, "  1234567AB1234C0001XY" + std::string(38, ' ') + "B12345678",
-            amounts(4000, {{4, Decimal(100)}, {5, Decimal(1)}, {6, Decimal(3)}, {7, Decimal(1)}, {21, Decimal(1)},
-                           {23, Decimal()}, {3, Decimal(365)}, {20, Decimal(50)}}));
-    s().A_LIQUI[143] = Decimal();
-    declaration(21, "1", "1");
-  }
-};
 
 TEST_F(Employee, PageOneIdentifiesTheEmployeeHerFlatAndItsLandlord) {
   EXPECT_EQ(written({{"IMPR1", IMPR1}}), "<T10001000> " + expected_record("employee_01") + "</T10001000><T10002000> " +
@@ -115,17 +36,6 @@ TEST_F(Employee, PageTwoTotalsWorkAndMovableCapital) {
 
 TEST_F(Employee, PageThreeListsTheRentedFlat) {
   EXPECT_EQ(written({{"IMPRRO3", IMPRRO3}}), "<T10004000> " + expected_record("employee_page3") + "</T10004000>");
-}
-
-void set_field(Session& s, int family, int declanum, std::string_view name, const Value& v) {
-  table::Area& a = s.areas->area(kAreaLista);
-  ASSERT_OK(a.locate([&](const table::Area& r) {
-    return r.number("RENTANUM") == Decimal(family) && r.number("DECLANUM") == Decimal(declanum);
-  }));
-  ASSERT_TRUE(a.found());
-  ASSERT_OK(a.lock_record());
-  ASSERT_OK(a.put(name, v));
-  a.unlock();
 }
 
 TEST_F(Employee, TheNumberOfTheStreet) {
@@ -343,17 +253,6 @@ TEST_F(FormPages, PageEightListsTheOtherRegimesAndTheGains) {
   element(70, 1, "F3", 1, padr("GANANCIA", 30) + "0", {{30, Decimal(930)}});
   declaration(70, "1", "1");
   EXPECT_EQ(written({{"IMPRRO8", IMPRRO8}}), "<T10009000> " + expected_record("regimes_page8") + "</T10009000>");
-}
-
-// Not a check: the employee's office copied into the folder named by
-// TALVEROS_DEMO_OFFICE, to try menu 2 in a terminal
-// (--gtest_also_run_disabled_tests --gtest_filter='*DemoOffice*').
-TEST_F(Employee, DISABLED_DemoOffice) {
-  const char* to = std::getenv("TALVEROS_DEMO_OFFICE");
-  ASSERT_NE(to, nullptr);
-  set_field(s(), 21, 1, "RENIMPRES", txt("  "));
-  s().areas->close_all();
-  fs::copy(data(), to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 }  // namespace
