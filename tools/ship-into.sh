@@ -2,9 +2,10 @@
 # Puts the shipped files into a data directory as ./run does before each
 # start. A new office (none of its tables there yet) gets every shipped file,
 # never over a file already there. An existing office gets nothing, except a
-# settings file when it has none: the shipped RENMEMOR.RES, which the
-# program takes as its RENMEMOR.MEM. Names are matched in any case, as DOS
-# wrote them.
+# settings file when it has none (the shipped RENMEMOR.RES, which the
+# program takes as its RENMEMOR.MEM) and the marker RENSOLO1.NEG when it
+# lacks it, which nothing reads but the configuration screen's copy. Names
+# are matched in any case, as DOS wrote them.
 #   tools/ship-into.sh SHIPPED_DIR DATA_DIR
 set -euo pipefail
 shipped="$1"
@@ -29,6 +30,11 @@ if [ "$new_office" = yes ]; then
     [ -e "$f" ] || continue
     there "$(basename "$f")" || cp "$f" "$data/"
   done
-elif ! there RENMEMOR.MEM && ! there RENMEMOR.RES && [ -e "$shipped/RENMEMOR.RES" ]; then
-  cp "$shipped/RENMEMOR.RES" "$data/"
+else
+  if ! there RENMEMOR.MEM && ! there RENMEMOR.RES && [ -e "$shipped/RENMEMOR.RES" ]; then
+    cp "$shipped/RENMEMOR.RES" "$data/"
+  fi
+  if ! there RENSOLO1.NEG && [ -e "$shipped/RENSOLO1.NEG" ]; then
+    cp "$shipped/RENSOLO1.NEG" "$data/"
+  fi
 fi

@@ -170,7 +170,9 @@ bool confirm_exit(Session& s) {
   shell_clear_prompt(s);
   const std::string farewell = "Salida de " + s.MVERSION + "-16. Gracias por su utilización"_cp;
   s.con.write(23, 4, farewell);
-  // Said again once the terminal is restored, where it stays.
+  // Seen on the program's screen before the terminal is restored, and
+  // said again on the normal screen afterwards, where it stays.
+  s.con.refresh();
   s.run_end.farewell = farewell;
   if (!shell_save_settings(s)) {
     s.run_end.status = EXIT_FAILURE;

@@ -50,17 +50,25 @@ struct Years {
 
 bool printer_mode(const Session& s) { return s.MOPCION.as_text() == "3"; }
 
-// Step 1: last year's table in work area 6, or a message and none.
-bool open_last_year(Session& s) {
+// The switch text the declarant prompt ends with; without last year's
+// table, followed by the reminder that only this year is shown, in the
+// last columns of row 23, where the prompt leaves room for it.
+std::string switch_text(const Session& s, std::string_view text) {
+  if (s.areas->area(kAreaLastYear).used()) return std::string(text);
+  return padr(text, 21) + "SOLO ESTE AÑO"_cp;
+}
+
+// Step 1: last year's table in work area 6, or none and the notice why.
+bool open_last_year(Session& s, std::string& notice) {
   const std::string folder = alltrim(setting_text(s, "MMEMDIRANT"));
   if (!files::is_plain_component(folder)) {
-    records_ui::show_and_wait(s, " ¡ CARPETA DEL AÑO ANTERIOR NO VALIDA: SOLO ESTE AÑO !"_cp);
+    notice = " ¡ CARPETA DEL AÑO ANTERIOR NO VALIDA: SOLO ESTE AÑO !"_cp;
     return false;
   }
   const std::filesystem::path table =
       files::drive_root_path(s.data_dir, "\\" + folder + "\\" + std::string(kLastYearTable));
   if (!files::file_exists(table)) {
-    records_ui::show_and_wait(s, " ¡ SIN DATOS DEL AÑO ANTERIOR EN "_cp + folder + ": SOLO ESTE AÑO !"_cp);
+    notice = " ¡ SIN DATOS DEL AÑO ANTERIOR EN "_cp + folder + ": SOLO ESTE AÑO !"_cp;
     return false;
   }
   // The work areas take names relative to the data folder.
@@ -83,7 +91,7 @@ bool open_last_year(Session& s) {
   if (!st) {
     s.run_end.details.push_back(st.message());
     a.close();
-    records_ui::show_and_wait(s, " ¡ NO SE PUEDEN LEER LOS DATOS DEL AÑO ANTERIOR: SOLO ESTE AÑO !"_cp);
+    notice = " ¡ NO SE PUEDEN LEER LOS DATOS DEL AÑO ANTERIOR: SOLO ESTE AÑO !"_cp;
     return false;
   }
   return true;
@@ -210,11 +218,11 @@ bool F_OPCESTAD(Session& s) {
   if (printer_mode(s)) {
     s.MOPCION.set_text("2");
     F_CENTRA(s, 3, 1, 78, kTitleScreen);
-    s.MMENSAJE = "/ [+ ] Por Impresora";
+    s.MMENSAJE = switch_text(s, "/ [+ ] Por Impresora");
   } else {
     s.MOPCION.set_text("3");
     F_CENTRA(s, 3, 1, 78, kTitlePrinter);
-    s.MMENSAJE = "/ [+ ] Por Pantalla ";
+    s.MMENSAJE = switch_text(s, "/ [+ ] Por Pantalla ");
   }
   s.con.write(23, 45, s.MMENSAJE);
   shell_beep(s);
@@ -275,7 +283,7 @@ void one_declarant(Session& s, Years& y) {
     s.con.write(23, 4, "VISUALIZANDO ESTADISTICA  / [Fin] Finaliza");
   }
   F_VISESTAD(s, y);
-  s.MMENSAJE = printing ? "/ [+ ] Por Pantalla " : "/ [+ ] Por Impresora";
+  s.MMENSAJE = switch_text(s, printing ? "/ [+ ] Por Pantalla " : "/ [+ ] Por Impresora");
   s.con.restore(s.MPANTAENTR);
   if (printing) r.close();
 }
@@ -284,14 +292,17 @@ void one_declarant(Session& s, Years& y) {
 
 void ENTESTAD(Session& s) {
   Years y;
-  y.last_year = open_last_year(s);
+  std::string notice;
+  y.last_year = open_last_year(s, notice);
   s.MOBLDEC = state::kNo;
   s.MMENUVAL = closing::codes_without_joint(s);
   s.MMAX = static_cast<int>(s.MMENUVAL.size());
   closing::family_screen(s, kTitleScreen);
+  // Why last year is missing stays above the prompt while it waits.
+  s.con.write(21, 4, notice);
   s.MPANTAENTR = s.con.save(2, 0, 24, 79);
   s.MOPCION.set_text("2");
-  s.MMENSAJE = "/[+] Por Impresora";
+  s.MMENSAJE = switch_text(s, "/[+] Por Impresora");
   for (;;) {
     s.areas->select(kAreaLista);
     shell_bind(s, '+', F_OPCESTAD);

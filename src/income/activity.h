@@ -94,7 +94,8 @@ bool F_IMPORTAR(Session& s, ElementCycle& c);
 using FieldStore = std::deque<FieldDecl>;
 
 // What a method adds to the frame of DATOSD: the fields of row 5 read as
-// one group, then its own fields (false when the element cannot be shown).
+// one group, then its own fields (false when the element cannot be shown:
+// it is then left without saving).
 struct ActivityMethod {
   const ScreenDecl* screen;
   void (*row5)(Session&, ElementCycle&, const ScreenDecl&, FieldStore&);

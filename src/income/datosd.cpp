@@ -213,6 +213,15 @@ bool F_CALCRE32(Session& s, ElementCycle& c, const ScreenDecl& screen, int key) 
 
 // ---- The frame --------------------------------------------------------------
 
+// An element the method cannot show is done with as it stands: nothing
+// stored, and a new one not created.
+bool leave_unsaved(Session& s, ElementCycle& c) {
+  s.engine.clear_gets();
+  c.saved = ElementCycle::Saved::No;
+  if (c.MREGISELE == 0) c.MELEMENTO.set_number(0);
+  return true;
+}
+
 // Steps 2 to 6 of an activity element; true once it is done with.
 bool activity_pass(Session& s, ElementCycle& c, const ScreenDecl& screen) {
   const ActivityMethod& method = method_of(c);
@@ -222,7 +231,7 @@ bool activity_pass(Session& s, ElementCycle& c, const ScreenDecl& screen) {
   s.con.write(5, 1, "ELEMENTO: " + entry::transform(c.MELEMENTO, "999", s.engine.date_format()));
   method.row5(s, c, screen, keep);
   F_GRUPO(s, c);
-  if (!c.escaped && !method.fields(s, c, screen, keep)) return false;
+  if (!c.escaped && !method.fields(s, c, screen, keep)) return leave_unsaved(s, c);
   if (s.MPASA == "+" || c.MELIMINA != "-") screen.recompute(s, c, "");
   const bool done = F_FINALELE(s, c, kAmountFieldOffset, c.section->amounts);
   s.con.unbind(console::kIns);

@@ -116,20 +116,15 @@ void module_defaults(ElementCycle& c) {
   if (!valid_new_activity_index(c.amount(10))) c.set_amount(10, Decimal(1));
 }
 
-// A heading with no module record: the message until a key, and the
-// element back in the editing pass with the cursor at its heading, so that
-// it is corrected or the element deleted.
-void refuse_heading(Session& s, ElementCycle& c) {
+// A heading with no module record: the message until a key. The frame
+// then leaves the element without saving it.
+void refuse_heading(Session& s) {
   shell_beep(s);
   shell_beep(s);
   s.con.restore(s.MPANTAENTR);
   shell_clear_prompt(s);
   s.con.write(23, 4, "¡ Epigrafe del I.A.E. Incorrecto ! Pulse una tecla para continuar."_cp);
   s.con.read_key();
-  std::vector<std::string> parts;
-  for (std::size_t i = 1; i < c.A_TEXTOELE.size(); ++i) parts.push_back(c.subfield(static_cast<int>(i)));
-  c.MTEXTO = rebuild_texto(*c.section, parts);
-  s.con.stuff(console::kEnter);
 }
 
 // The module lines of the heading from row 7, the rest of those rows
@@ -152,7 +147,7 @@ bool F_EMPRS(Session& s, ElementCycle& c, const ScreenDecl& screen, FieldStore& 
   const std::optional<ModuleRecord> record = find_modules(s.areas->area(kAreaTabla), key);
   if (!record) {
     if (is_blank(key)) return true;
-    refuse_heading(s, c);
+    refuse_heading(s);
     return false;
   }
   c.A_BASE = module_base(*record);

@@ -142,8 +142,6 @@ void F_LOCAFACT(Session& s, Invoice& inv) {
 bool F_WHENUMFA(Session& s, Invoice& inv) {
   if (inv.MNUMFAC.as_number().is_zero()) s.con.clear_box(6, 34, 6, 48);
   s.con.write(6, 49, padr(inv.MESTADO, 12));
-  // An issued invoice keeps its number.
-  if (inv.MALTA == "-") return false;
   shell_clear_prompt(s);
   s.con.write(23, 4, "(0) Sólo Preparar / (-) Salir "_cp);
   set_key(s, '-');

@@ -40,6 +40,9 @@ struct WhenMode {
   bool shows_text;
 };
 
+// Columns 4 to 78 of row 23.
+constexpr std::size_t kHelpWidth = 75;
+
 const WhenMode* when_mode(int mode) {
   static const WhenMode kModes[] = {
       {"", WhenMode::Arms::Nothing, false},
@@ -75,7 +78,9 @@ bool F_WHEN(Session& s, int mode, std::string_view text) {
   if (m->arms == Arms::Skip || (m->arms == Arms::SkipIfOffered && contains(text, "[.] Salto")))
     shell_bind(s, '.', F_SALTO);
   if (m->arms == Arms::Calculator) shell_bind(s, '+', F_CALCULA);
-  if (m->shows_text) s.con.write(23, 4, std::string(m->lead) + std::string(text));
+  // Row 23 is cleared up to column 78 only: a help running past it would
+  // overwrite the bottom band's frame and stay there.
+  if (m->shows_text) s.con.write(23, 4, (std::string(m->lead) + std::string(text)).substr(0, kHelpWidth));
   return true;
 }
 

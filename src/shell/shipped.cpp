@@ -294,6 +294,19 @@ bool write_settings(const fs::path& data, const fs::path& out, std::string& erro
   return r.ok();
 }
 
+// RENSOLO1.NEG: the marker the configuration screen copies to RENSOLO1.POS
+// while one declaration is printed at a time. Nothing in the program reads
+// either; its text only says what it marks.
+bool write_marker(const fs::path& data, const fs::path& out, std::string& error) {
+  std::string text;
+  if (!read_text(data / "rensolo1.txt", text, error)) return false;
+  const std::optional<std::string> bytes = cp850(text);
+  if (!bytes) return failed(error, "rensolo1.txt: a character CP850 lacks");
+  std::string why;
+  if (!files::write_atomically(out / "RENSOLO1.NEG", *bytes, &why)) return failed(error, "RENSOLO1.NEG: " + why);
+  return true;
+}
+
 }  // namespace
 
 bool parse_fields(std::string_view text, std::vector<table::Field>& out, std::string& error) {
@@ -380,7 +393,7 @@ bool write_shipped(const fs::path& data, const fs::path& out, std::string& error
          write_table(out, "EMPDS16.DBF", data / "tables" / "EMPDS16.txt", error) &&
          write_table(out, "EMPEM16.DBF", data / "tables" / "EMPEM16.txt", error) &&
          write_table(out, "AGREM16.DBF", data / "tables" / "AGREM16.txt", error) &&
-         write_texts(data, out, error) && write_settings(data, out, error);
+         write_texts(data, out, error) && write_settings(data, out, error) && write_marker(data, out, error);
 }
 
 }  // namespace tv::shipped

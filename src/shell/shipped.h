@@ -12,6 +12,7 @@
 //   data/rentexto/*.txt                     the records of RENTEXTO, file by
 //                                           file in name order
 //   data/renmemor.txt                       the settings of RENMEMOR.RES
+//   data/rensolo1.txt                       the marker RENSOLO1.NEG
 //
 // Texts are UTF-8; the files get CP850.
 #pragma once
@@ -51,8 +52,9 @@ bool parse_rows(std::string_view text, std::vector<std::vector<std::string>>& ou
 bool parse_settings(std::string_view text, MemStore& out, std::string& error);
 
 // Writes LISTA16.RES, RENTA16.RES, RENTEXTO.DBF, RENTABLA.DBF, the four
-// import tables EMPDN16.DBF, EMPDS16.DBF, EMPEM16.DBF, AGREM16.DBF and
-// RENMEMOR.RES into `out` (created when missing, earlier copies replaced).
+// import tables EMPDN16.DBF, EMPDS16.DBF, EMPEM16.DBF, AGREM16.DBF,
+// RENMEMOR.RES and RENSOLO1.NEG into `out` (created when missing, earlier
+// copies replaced).
 bool write_shipped(const std::filesystem::path& data, const std::filesystem::path& out, std::string& error);
 
 }  // namespace tv::shipped

@@ -223,6 +223,15 @@ bool screen_total(Session& s, WealthView& v, int col, std::string_view text, con
   return true;
 }
 
+// DECLAANO is the year of birth of older structures, which the cover no
+// longer fills: the birth date of the record's own person stands for it.
+Decimal birth_year(const table::Area& a) {
+  const Decimal carried = a.number("DECLAANO");
+  const Date born = a.get("DECLANAC").as_date();
+  if (!carried.is_zero() || born.empty()) return carried;
+  return Decimal(born.year());
+}
+
 }  // namespace
 
 bool F_VISPA(Session& s, int skip, int advance, int col, const Decimal& value) {
@@ -375,7 +384,7 @@ void VISPA9(Session& s, WealthView& v, bool personal_only) {
     F_VISPA(s, 0, 0, 40, "REGIM.MATRIM.: " + regime);
   }
   silent(s);
-  F_VISPA(s, 0, 1, 1, "DECLARANTE: " + a.text("DECLADNI") + " " + a.text("DECLANOM") + " " + str(a.number("DECLAANO"), 4));
+  F_VISPA(s, 0, 1, 1, "DECLARANTE: " + a.text("DECLADNI") + " " + a.text("DECLANOM") + " " + str(birth_year(a), 4));
   F_VISPA(s, 0, 0, 65, "DISMIN.: " + a.text("DECLADIS"));
   F_VISPA(s, 1, 1, 13, address);
   silent(s);

@@ -182,11 +182,14 @@ void IMPDIRRE(Session& s) {
   });
 }
 
-// A finished income return of a class the form takes.
+// Only an unfinished income return is refused: one not activated ("0")
+// is prepared as it stands, like a finished one. A return of a class the
+// form has no pages for (never finished, so no class at all) is refused
+// too, as its file would lack every page after the second.
 bool income_ready(Session& s, const table::Area& family) {
   const std::string kind = family.text("ELEDECLAR");
-  if (kind != "I" && kind != "S" && kind != "C") return false;
-  if (kind == "C") {
+  if (kind == state::kIncomeUnfinished) return false;
+  if (kind == state::kIncomeJoint) {
     const std::string tip = alltrim(family.text("TIPDECLAR"));
     return tip == "O" || tip == "S";
   }
@@ -199,7 +202,9 @@ bool income_ready(Session& s, const table::Area& family) {
   return true;
 }
 
-bool wealth_ready(const table::Area& family) { return family.text("PATIMPRES") == state::kWealthFinished; }
+// Only an unfinished wealth return is refused; one not activated ("0 ") is
+// prepared like a finished one.
+bool wealth_ready(const table::Area& family) { return family.text("PATIMPRES") != state::kWealthUnfinished; }
 
 }  // namespace
 
@@ -221,7 +226,7 @@ void IMPRDIRE(Session& s) {
       IMPDIRPA(s);
       release_lock(s);
     } else {
-      if (!income_ready(s, lista(s))) return tell(s, " ¡ RENTA SIN ACTIVAR !"_cp);
+      if (!income_ready(s, lista(s))) return tell(s, "¡ RENTA SIN ACABAR !. Pulse una tecla ..."_cp);
       if (!take_lock(s, kIncomePrintLock, "¡ HAY OTRO USUARIO IMPRIMIENDO RENTAS CONTINUAS ! "_cp)) return;
       IMPDIRRE(s);
       release_lock(s);

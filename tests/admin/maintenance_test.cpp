@@ -277,6 +277,21 @@ TEST_F(Maintenance, ConfigurationAppliedAndSaved) {
   EXPECT_FALSE(saved.exists("MSUENA"));
 }
 
+// A new office holds the shipped RENSOLO1.NEG, so the marker follows the
+// setting from the first acceptance of the screen.
+TEST_F(Maintenance, ConfigurationMakesTheMarkerFromTheShippedOne) {
+  ASSERT_TRUE(files::file_exists(office() / "RENSOLO1.NEG"));
+  Session& s = start();
+  s.mem.set("MMEMSOLO1", Value::text("+"));
+  con().type(" ");
+  s.MOPCION.set_text("4");
+  ASSERT_TRUE(runs_to_end(con(), [&] { ENTRAMAN(s); }));
+  std::string pos, neg;
+  ASSERT_TRUE(files::read_all(office() / "RENSOLO1.POS", pos));
+  ASSERT_TRUE(files::read_all(office() / "RENSOLO1.NEG", neg));
+  EXPECT_EQ(pos, neg);
+}
+
 TEST_F(Maintenance, ConfigurationRefusesAPageLengthOf70AndKeepsTheMarker) {
   { std::ofstream(office() / "RENSOLO1.NEG") << "marca"; }
   Session& s = start();

@@ -140,9 +140,11 @@ TEST_F(FamilyLoop, AnOptionNoGuardRefusesCallsItsEntry) {
   };
   // Family 14 has its wealth return to finish; family 15 has both finished.
   // Option 4 starts closing family 14 and finds it has no declarant record;
-  // option 7 finds no folder of last year.
-  const Case cases[] = {{"x114{Enter}4", "4", " ¡ FALTA EL REGISTRO DEL DECLARANTE 1: NO SE PUEDE ACABAR !"},
-                        {"x112{Enter}7", "2", " ¡ SIN DATOS DEL AÑO ANTERIOR EN RENTA15: SOLO ESTE AÑO !"}};
+  // option 7 finds no folder of last year and asks for the declarant, its
+  // prompt ending with the reminder.
+  const Case cases[] = {
+      {"x114{Enter}4", "4", " ¡ FALTA EL REGISTRO DEL DECLARANTE 1: NO SE PUEDE ACABAR !"},
+      {"x112{Enter}7", "2", "¿DECLARANTE?  [ ]  [.] Buscar /[-] Salir /[+] Por Impresora   SOLO ESTE AÑO"}};
   for (const Case& c : cases) {
     ASSERT_FALSE(run(c.keys)) << c.keys;
     EXPECT_TRUE(text_at(con(), 23, 4, c.prompt)) << c.keys;

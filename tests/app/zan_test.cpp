@@ -261,6 +261,9 @@ TEST_F(Zan, MinusAtTheExitSavesNothingPlusSavesAndEnds) {
 
   ASSERT_TRUE(run("x-+"));
   EXPECT_TRUE(text_at(con(), 23, 0, "║   Salida de TALVEROS-16. Gracias por su utilización   "));
+  // On the screen itself, not only in the model, once the program ends.
+  EXPECT_EQ(con().shown_row(23),
+            "║   Salida de TALVEROS-16. Gracias por su utilización" + std::string(26, ' ') + "║");
   EXPECT_NE(settings_file(), shipped);
   MemStore saved;
   ASSERT_TRUE(saved.restore(dir.path() / "RENMEMOR.MEM").ok());

@@ -75,11 +75,29 @@ TEST_F(Entestad, OnTheScreenTheFirstScreenfulHoldsSixteenIncomeLines) {
   EXPECT_TRUE(text_at(con(), 23, 4, "VISUALIZANDO ESTADISTICA  / [Fin] Finaliza"));
 }
 
-TEST_F(Entestad, WithoutLastYearOnlyThisYearIsShownAfterANotice) {
-  ASSERT_TRUE(run(ENTESTAD, "x+1-", 12, "1"));
+// Without last year the notice stands while the declarant prompt waits,
+// and takes no key: "+" and the declarant work as at any prompt.
+TEST_F(Entestad, WithoutLastYearOnlyThisYearIsShownAndTheNoticeTakesNoKey) {
+  EXPECT_FALSE(run(ENTESTAD, "", 12, "1"));
+  EXPECT_TRUE(text_at(con(), 21, 4, " ¡ SIN DATOS DEL AÑO ANTERIOR EN RENTA15: SOLO ESTE AÑO !"));
+  EXPECT_TRUE(text_at(con(), 23, 4, "¿DECLARANTE?  [ ]  [.] Buscar /[-] Salir /[+] Por Impresora   SOLO ESTE AÑO"));
+  EXPECT_FALSE(run(ENTESTAD, "+", 12, "1"));
+  EXPECT_TRUE(text_at(con(), 23, 45, "/ [+ ] Por Pantalla  SOLO ESTE AÑO"));
+  ASSERT_TRUE(run(ENTESTAD, "+1-", 12, "1"));
   const std::string file = shown_file("ESTADIS.TXT");
   EXPECT_EQ(file.find("16,730.00"), std::string::npos);
   EXPECT_NE(file.find("  21,412.50  100"), std::string::npos);
+  // Back at the prompt after the view, the notice is there again.
+  EXPECT_FALSE(run(ENTESTAD, "1{End}", 12, "1"));
+  EXPECT_TRUE(text_at(con(), 21, 4, " ¡ SIN DATOS DEL AÑO ANTERIOR EN RENTA15: SOLO ESTE AÑO !"));
+  EXPECT_TRUE(text_at(con(), 23, 45, "/ [+ ] Por Impresora SOLO ESTE AÑO"));
+}
+
+TEST_F(Entestad, WithLastYearThePromptHasNoNotice) {
+  last_year();
+  EXPECT_FALSE(run(ENTESTAD, "", 12, "1"));
+  EXPECT_TRUE(text_at(con(), 21, 1, std::string(78, ' ')));
+  EXPECT_TRUE(text_at(con(), 23, 45, "/[+] Por Impresora" + std::string(16, ' ')));
 }
 
 // Last year's folder named wrongly, or its table damaged: the notice, then
@@ -102,18 +120,20 @@ TEST_F(Entestad, AFolderNamedWronglyOrADamagedTableGivesThisYearAlone) {
     Session& s = open("", 12, "1");
     s.mem.set("MMEMDIRANT", Value::text(c.folder));
     EXPECT_FALSE(runs_to_end(con(), [&] { ENTESTAD(s); })) << c.folder;
-    EXPECT_TRUE(text_at(con(), 23, 4, c.notice)) << c.folder;
-    con().type("x+1-");
+    EXPECT_TRUE(text_at(con(), 21, 4, c.notice)) << c.folder;
+    EXPECT_TRUE(text_at(con(), 23, 4, "¿DECLARANTE?")) << c.folder;
+    EXPECT_TRUE(text_at(con(), 23, 66, "SOLO ESTE AÑO")) << c.folder;
+    con().type("+1-");
     EXPECT_TRUE(runs_to_end(con(), [&] { ENTESTAD(s); })) << c.folder;
     EXPECT_NE(shown_file("ESTADIS.TXT").find("  21,412.50  100"), std::string::npos) << c.folder;
   }
 }
 
 TEST_F(Entestad, TheDeclarantPromptSwitchesBetweenScreenAndPrinter) {
-  EXPECT_FALSE(run(ENTESTAD, "x+", 12, "1"));
+  EXPECT_FALSE(run(ENTESTAD, "+", 12, "1"));
   EXPECT_TRUE(text_at(con(), 3, 17, " 1.7.- VISUALIZAR ESTADISTICA POR IMPRESORA "));
   EXPECT_TRUE(text_at(con(), 23, 45, "/ [+ ] Por Pantalla "));
-  EXPECT_FALSE(run(ENTESTAD, "x++", 12, "1"));
+  EXPECT_FALSE(run(ENTESTAD, "++", 12, "1"));
   EXPECT_TRUE(text_at(con(), 3, 18, " 1.7.- VISUALIZAR ESTADISTICA POR PANTALLA "));
   EXPECT_TRUE(text_at(con(), 23, 45, "/ [+ ] Por Impresora"));
 }

@@ -214,7 +214,9 @@ TEST_F(ActivityScreens, ModulesWithoutAnAmountTakeNoSlot) {
   EXPECT_TRUE(text_at(con(), 14, 35, "    110.00"));
 }
 
-TEST_F(ActivityScreens, HeadingWithoutModulesIsToldAndEditedAgainAtTheHeading) {
+// A heading without a module record: the message until a key, then the
+// element is left without saving and the section's summary is shown.
+TEST_F(ActivityScreens, HeadingWithoutModulesIsToldAndTheElementLeftUnsaved) {
   module_table({module_row("314.", "15000", {"1000"})});
   {
     Session& s = open();
@@ -222,20 +224,28 @@ TEST_F(ActivityScreens, HeadingWithoutModulesIsToldAndEditedAgainAtTheHeading) {
                {{"RENTANUM", num(12)}, {"DECLANUM", num(1)}, {"APARTADO", txt("D4")}, {"ELEMENTO", num(1)},
                 {"TEXTO", txt(padr("CERRAJERIA", 27) + "999.9")}, {"VALOR30", num(500)}});
   }
-  // The element shown: its heading has no record. After a key the cursor
-  // waits at the heading; 314.12 finds the grouped heading 314.
+  const std::string stored = elements().at(0).texto;
+  // The element shown: its heading has no record.
   EXPECT_FALSE(run(script({"E4{Enter}1", "1{Enter}"})));
   EXPECT_TRUE(text_at(con(), 23, 4, "¡ Epigrafe del I.A.E. Incorrecto ! Pulse una tecla para continuar."));
+  // After the key: the summary, and the element prompt again.
   EXPECT_FALSE(run(script({"E4{Enter}1", "1{Enter}", " "})));
-  EXPECT_EQ(con().row(), 5);
-  EXPECT_EQ(con().col(), 43);
-  EXPECT_FALSE(run(script({"E4{Enter}1", "1{Enter}", " ", "314.12{Enter}", "{Enter}", "3{Enter}{PgDn}{PgDn}{PgDn}{PgDn} "})));
-  EXPECT_EQ(elements().at(0).texto.substr(27, 6), "314.12");
-  EXPECT_EQ(stored_amount(0, 11), Decimal(3000));
-  // A new element with an unknown heading can also be deleted from there.
-  EXPECT_FALSE(run(script({"E4{Enter}1", "+TALLER{Enter}777.7{Enter}{Enter}", " ", "{Up}",
-                           "{Del}{Del}{Del}{Del}{Del}{Del}{Enter}", " "})));
+  EXPECT_TRUE(text_at(con(), 5, 11, "RESUMEN DE TODOS"));
+  EXPECT_TRUE(text_at(con(), 18, 68, "     500.00"));
+  EXPECT_FALSE(text_at(con(), 23, 4, "¡ Epigrafe"));
+  ASSERT_EQ(elements().size(), 1u);
+  EXPECT_EQ(elements().at(0).texto, stored);
+  // A new element with an unknown heading is not created.
+  EXPECT_FALSE(run(script({"E4{Enter}1", "+TALLER{Enter}777.7{Enter}{Enter}", " "})));
+  EXPECT_TRUE(text_at(con(), 5, 11, "RESUMEN DE TODOS"));
   EXPECT_EQ(elements().size(), 1u);
+  // 314.12 finds the grouped heading 314 (the full heading field ends by
+  // itself).
+  EXPECT_FALSE(run(script({"E4{Enter}1", "+TALLER{Enter}314.12{Enter}", "{Enter}",
+                           "3{Enter}{PgDn}{PgDn}{PgDn}{PgDn} "})));
+  ASSERT_EQ(elements().size(), 2u);
+  EXPECT_EQ(elements().at(1).texto.substr(27, 6), "314.12");
+  EXPECT_EQ(stored_amount(1, 11), Decimal(3000));
 }
 
 TEST_F(ActivityScreens, FarmerWithAModifiedCoefficientAndTheReducedPercentage) {

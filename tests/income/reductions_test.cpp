@@ -101,6 +101,16 @@ TEST_F(Reductions, TheKindOpensItsPickListAndRefusesAnotherKey) {
   EXPECT_TRUE(text_at(con(), 12, 46, std::string(31, ' ')));
 }
 
+// The description's help is longer than row 23: it stops at column 78,
+// short of the bottom band's frame, and leaves nothing there for the next
+// fields.
+TEST_F(Reductions, TheDescriptionHelpStopsShortOfTheFrame) {
+  EXPECT_FALSE(run(script({"I41", "+"})));
+  EXPECT_TRUE(text_at(con(), 23, 4, "En blanco anula. Si Familia Numerosa : Nº Identificación/ Nombre/ Descripci "));
+  EXPECT_FALSE(run(script({"I41", "+FAMILIA{Enter}"})));
+  EXPECT_TRUE(row_is(con(), 23, "    Válido [1]/[2]/[3]/[4]/[5]/[6]"));
+}
+
 // The period typed as dates is kept as days after 01-01-2016.
 struct PeriodCase {
   const char* from;

@@ -128,18 +128,27 @@ TEST_F(Office, TwoUsersStoringAtOnceGetDifferentNumbers) {
   EXPECT_EQ(counter_text(), "   2" + kDate);
 }
 
-TEST_F(Office, AStoredInvoiceOpensInDisplayAndKeepsItsNumber) {
+TEST_F(Office, AStoredInvoiceOpensInDisplayAndIsRevisedFromItsNumber) {
   family(5, "GARCIA LOPEZ, ANA");
   line(5, 1, fa("   4", kDate, "DECLARACION IRPF INDIVIDUAL   ", "+-"), "60.00");
   line(5, 1, fa("   4", kDate, "GANANCIAS PATRIMONIALES       ", "++"), "20.00");
-  // Revise: the number is skipped, the date and line 1 kept, line 2 blanked.
-  User u(dir.path(), "1{F9}+{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}" + std::string(30, ' ') + "- -");
+  // Revise: the number offered first and kept, then the date and line 1
+  // kept, line 2 blanked.
+  User u(dir.path(), "1{F9}+{F10}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}" + std::string(30, ' ') + "- -");
   ASSERT_TRUE(shell_configure(u.s));
   ASSERT_TRUE(shell_prepare_files(u.s));
   open_family(u.s, 5);
-  std::string shown;
+  std::string shown, revising;
+  int revising_at = 0;
   u.s.con.bind(console::kF9, [&] { shown = screen_of(u.s.con); });
+  u.s.con.bind(console::kF10, [&] {
+    revising = screen_row(u.s.con, 23);
+    revising_at = u.s.con.row() * 100 + u.s.con.col();
+  });
   ASSERT_TRUE(runs_to_end(u.s.con, [&] { PREPAFAC(u.s); }));
+  // The old confirmation is gone from row 23; the number's help is there.
+  EXPECT_EQ(revising, "    (0) Sólo Preparar / (-) Salir" + std::string(47, ' '));
+  EXPECT_EQ(revising_at, 619);
   EXPECT_NE(shown.find("    4  Fecha : 15-05-17       MODIFICACION"), std::string::npos) << shown;
   // 80.00 with VAT on both (16.80), withholding 15 % of 20.00 (3.00).
   EXPECT_NE(shown.find("al   21 %               80.00          16.80"), std::string::npos) << shown;
@@ -147,6 +156,19 @@ TEST_F(Office, AStoredInvoiceOpensInDisplayAndKeepsItsNumber) {
   EXPECT_NE(shown.find("TOTAL FACTURA          93.80"), std::string::npos) << shown;
   EXPECT_EQ(rows("FA"), (std::vector<Row>{{5, 1, fa("   4", kDate, "DECLARACION IRPF INDIVIDUAL   ", "+-"), "60.00"}}));
   EXPECT_EQ(counter_text(), "   0        ");
+}
+
+// A stored invoice given another number at the revision: its lines are
+// stored again under it.
+TEST_F(Office, AStoredInvoiceRevisedTakesTheNumberTyped) {
+  family(5, "GARCIA LOPEZ, ANA");
+  line(5, 1, fa("   4", kDate, "DECLARACION IRPF INDIVIDUAL   ", "+-"), "60.00");
+  User u(dir.path(), "1+6{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}- -");
+  ASSERT_TRUE(shell_configure(u.s));
+  ASSERT_TRUE(shell_prepare_files(u.s));
+  open_family(u.s, 5);
+  ASSERT_TRUE(runs_to_end(u.s.con, [&] { PREPAFAC(u.s); }));
+  EXPECT_EQ(rows("FA"), (std::vector<Row>{{5, 1, fa("   6", kDate, "DECLARACION IRPF INDIVIDUAL   ", "+-"), "60.00"}}));
 }
 
 TEST_F(Office, EscInTheConceptEditorLeavesTheTableAndTheInvoiceScreenGoesOn) {

@@ -54,6 +54,24 @@ TEST(When, EachModeShowsItsHelpAndArmsItsKeys) {
   }
 }
 
+// A help too long for row 23 stops at column 78, so that the frame at
+// column 79 stays, and the next field's help leaves nothing of it behind.
+TEST(When, ALongHelpStopsAtTheFrame) {
+  const std::string help = utf8_to_cp850("En blanco anula. Si Familia Numerosa : Nº Identificación/ Nombre/ Descripción");
+  ASSERT_EQ(help.size(), 77u);
+  for (int mode : {1, 3, 4}) {
+    auto s = headless_session();
+    s->con.write(23, 0, "║"_cp + std::string(78, ' ') + "║"_cp);
+    F_WHEN(*s, mode, help);
+    EXPECT_TRUE(text_at(s->con, 23, 79, "║")) << mode;
+    if (mode == 1) {
+      EXPECT_EQ(s->con.text(23, 4, 75), help.substr(0, 75));
+    }
+    F_WHEN(*s, 1, "Válido [1]/[2]"_cp);
+    EXPECT_TRUE(row_is(s->con, 23, "║   Válido [1]/[2]" + std::string(61, ' ') + "║")) << mode;
+  }
+}
+
 class Fields : public ::testing::Test {
  protected:
   void read(const char* script) {

@@ -51,6 +51,13 @@ TEST_F(Shipped, FamilyTableHeaderHoldsTheNumberedFieldsAtTheirDescriptors) {
   EXPECT_EQ(dbf.substr(8224), bytes({0x0D, 0x1A}));
 }
 
+// The marker the configuration screen copies to RENSOLO1.POS: one line of
+// text saying what it marks.
+TEST_F(Shipped, TheOneAtATimeMarker) {
+  const std::string marker = read(dir_.path() / "RENSOLO1.NEG");
+  EXPECT_EQ(marker, "TALVEROS: impresión de una declaración cada vez (2.7 y 3.5)\n"_cp);
+}
+
 TEST_F(Shipped, EmptyTablesOfEveryStructure) {
   table::WorkAreas areas(dir_.path(), kToday);
   const struct {

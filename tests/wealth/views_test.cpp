@@ -3,6 +3,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app.h"
@@ -124,6 +125,29 @@ TEST_F(WealthView, PersonalDataLeaveNothingOfThePageList) {
                        "ADMINISTRACION : CENTRO                PERIODO DEL  : 01-01-16 AL 31-12-16    ",
                        "CODIGO         : 28601                 REGIM.MATRIM.: GANANCIALES             ",
                        "DECLARANTE: 1234567L   PERSONA                                0 DISMIN.:      "}));
+}
+
+// The year of birth: the carried DECLAANO of older structures when it
+// holds one, else the year of the birth date the cover stores.
+TEST_F(WealthView, TheDeclarantsYearOfBirthComesFromTheBirthDateWhenNoYearIsCarried) {
+  const struct {
+    int carried;
+    std::optional<int> born;
+    const char* shown;
+  } cases[] = {{0, 1970, "1970"}, {1965, 1970, "1965"}, {1958, std::nullopt, "1958"}, {0, std::nullopt, "   0"}};
+  for (const auto& c : cases) {
+    table::WorkAreas areas(dir->path());
+    table::Area& a = areas.area(1);
+    ASSERT_OK(a.use_shared("LISTA16"));
+    ASSERT_OK(a.locate([](const table::Area& r) { return r.number("DECLANUM") == Decimal(1); }));
+    ASSERT_TRUE(a.found());
+    ASSERT_OK(a.lock_record());
+    ASSERT_OK(a.put("DECLAANO", num(c.carried)));
+    ASSERT_OK(a.put("DECLANAC", c.born ? Value::date(*Date::from_ymd(*c.born, 3, 15)) : Value::date(Date())));
+    a.unlock();
+    EXPECT_FALSE(run("11 "));
+    EXPECT_TRUE(text_at(screen(), 8, 60, std::string(c.shown) + " DISMIN.:")) << c.carried << " " << c.shown;
+  }
 }
 
 // Two users of one office. The first reads the liquidation pages (9 and

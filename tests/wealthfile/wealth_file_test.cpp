@@ -355,8 +355,25 @@ TEST_F(WealthScreens, TheDirectPreparationRefusesAnUnfinishedIncomeReturn) {
   open_family();
   s().MMENUDECLA = "1";
   EXPECT_TRUE(run(IMPRDIRE, "1x"));
-  EXPECT_NE(screen_row(s().con, 23).find("¡ RENTA SIN ACTIVAR !"), std::string::npos);
+  EXPECT_TRUE(text_at(s().con, 23, 4, "¡ RENTA SIN ACABAR !. Pulse una tecla ..."));
   EXPECT_FALSE(fs::exists(dir.path() / "AEAT" / "100" / "100012_0.REN"));
+  EXPECT_FALSE(fs::exists(dir.path() / "AEAT" / "100" / "100012_1.REN"));
+}
+
+// Returns not activated are prepared as they stand, like finished ones:
+// the income return of a family in state "0" declarant by declarant, and
+// the wealth return of one in "0 ".
+TEST_F(WealthScreens, TheDirectPreparationTakesReturnsNotActivated) {
+  add_person(s(), 12, 0, "FAMILIA 12", {{"ELEDECLAR", txt("0")}, {"PATIMPRES", txt("0 ")}, {"RENIMPRES", txt("- ")}});
+  add_person(s(), 12, 1, "DECLARANTE 12", {{"TIPDECLAR", txt("O")}, {"PATIMPRES", txt("  ")},
+                                          {"DECLADNI", txt("1234567L")}});
+  open_family();
+  s().MMENUDECLA = "1";
+  EXPECT_TRUE(run(IMPRDIRE, "1++" "2++-"));
+  EXPECT_TRUE(fs::exists(dir.path() / "AEAT" / "100" / "100012_1.REN"));
+  EXPECT_EQ(field(12, 1, "RENIMPRES"), "+ ");
+  EXPECT_TRUE(fs::exists(bridge("714012_1.PAT")));
+  EXPECT_EQ(field(12, 1, "PATIMPRES"), "+ ");
 }
 
 // Each page declaration as long as the form's record after the marker.

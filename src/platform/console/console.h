@@ -280,6 +280,9 @@ class HeadlessConsole : public Console {
   std::size_t keys_left() const;
   int beeps() const;
   int suspends() const;
+  // A row as the console last pushed it to the screen (UTF-8): what a user
+  // sees, which the model may be ahead of until the next refresh.
+  std::string shown_row(int row) const;
 
  private:
   HeadlessBackend* headless_;

@@ -68,7 +68,8 @@ class HeadlessBackend : public Backend {
   int suspends() const { return suspends_; }
 
   bool has_color() const override { return options_.color; }
-  void present(const Cells&, const CursorState&) override {}
+  void present(const Cells& cells, const CursorState&) override { shown_ = cells; }
+  const Cells& shown() const { return shown_; }
   void beep() override { ++beeps_; }
 
   std::optional<int> wait_key(std::optional<std::chrono::milliseconds> timeout) override {
@@ -102,6 +103,7 @@ class HeadlessBackend : public Backend {
   }
 
   HeadlessOptions options_;
+  Cells shown_{};
   std::deque<int> script_;
   int beeps_ = 0;
   int suspends_ = 0;
@@ -116,5 +118,11 @@ void HeadlessConsole::type(std::string_view script) { headless_->type(script); }
 std::size_t HeadlessConsole::keys_left() const { return headless_->left(); }
 int HeadlessConsole::beeps() const { return headless_->beeps(); }
 int HeadlessConsole::suspends() const { return headless_->suspends(); }
+
+std::string HeadlessConsole::shown_row(int row) const {
+  std::string cp850;
+  for (int c = 0; c < kCols; ++c) cp850 += static_cast<char>(headless_->shown()[static_cast<std::size_t>(row * kCols + c)].ch);
+  return cp850_to_utf8(cp850);
+}
 
 }  // namespace tv::console
