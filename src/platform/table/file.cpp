@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -20,6 +21,12 @@ constexpr std::uint64_t kMaxOffset = static_cast<std::uint64_t>(std::numeric_lim
 void set_error(IoError* error, const std::string& what, const std::string& name, int err) {
   if (error) error->message = what + " " + name + ": " + std::strerror(err);
 }
+
+std::atomic<std::uint64_t> lock_calls{0};
+std::atomic<std::uint64_t> read_calls{0};
+std::atomic<std::uint64_t> write_calls{0};
+
+void count(std::atomic<std::uint64_t>& calls) { calls.fetch_add(1, std::memory_order_relaxed); }
 
 bool in_range(std::uint64_t offset, std::uint64_t len) {
   return offset <= kMaxOffset && len <= kMaxOffset - offset;
@@ -43,6 +50,7 @@ class PosixFile final : public File {
     auto* p = static_cast<char*>(buf);
     std::size_t done = 0;
     while (done < n) {
+      count(read_calls);
       ssize_t got = ::pread(fd_, p + done, n - done, static_cast<off_t>(offset + done));
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) {
@@ -63,6 +71,7 @@ class PosixFile final : public File {
     const auto* p = static_cast<const char*>(buf);
     std::size_t done = 0;
     while (done < n) {
+      count(write_calls);
       ssize_t put = ::pwrite(fd_, p + done, n - done, static_cast<off_t>(offset + done));
       if (put < 0 && errno == EINTR) continue;
       if (put <= 0) {
@@ -115,7 +124,7 @@ class PosixFile final : public File {
     }
     struct flock fl = range(offset, len, kind == LockKind::Shared ? F_RDLCK : F_WRLCK);
     const int cmd = wait ? F_OFD_SETLKW : F_OFD_SETLK;
-    while (::fcntl(fd_, cmd, &fl) != 0) {
+    while ((count(lock_calls), ::fcntl(fd_, cmd, &fl)) != 0) {
       if (errno == EINTR) continue;
       if (!wait && (errno == EAGAIN || errno == EACCES)) return LockResult::Busy;
       set_error(error, "cannot lock", name_, errno);
@@ -127,7 +136,7 @@ class PosixFile final : public File {
   void unlock(std::uint64_t offset, std::uint64_t len) override {
     if (!in_range(offset, len)) return;
     struct flock fl = range(offset, len, F_UNLCK);
-    while (::fcntl(fd_, F_OFD_SETLK, &fl) != 0 && errno == EINTR) {
+    while ((count(lock_calls), ::fcntl(fd_, F_OFD_SETLK, &fl)) != 0 && errno == EINTR) {
     }
   }
 
@@ -196,6 +205,11 @@ int open_flags(OpenMode mode) {
 }
 
 }  // namespace
+
+IoCounts io_counts() {
+  return {lock_calls.load(std::memory_order_relaxed), read_calls.load(std::memory_order_relaxed),
+          write_calls.load(std::memory_order_relaxed)};
+}
 
 std::unique_ptr<File> open_file(const std::filesystem::path& path, OpenMode mode, IoError* error) {
   int fd;
