@@ -9,6 +9,7 @@
 #include "closing/closing.h"
 #include "closing/lista.h"
 #include "platform/text/text.h"
+#include "shell/reading.h"
 #include "shell/records.h"
 #include "shell/records_ui.h"
 #include "shell/shell.h"
@@ -34,6 +35,7 @@ bool first_pass(Session& s, Sums& sums) {
   WealthState& p = s.patri;
   for (s.MPOS = 1; s.MPOS <= s.MMAX; ++s.MPOS) {
     const char code = code_at(s, s.MPOS);
+    const ResidentRun reading(s);
     if (!closing::go_declarant_or_stop(s, code)) return false;
     if (!F_ZANCALPA(s, std::string(1, code), kAreaRenta)) {
       records_ui::show_and_wait(s, " ¡ NO SE PUDO CALCULAR EL PATRIMONIO !"_cp);
@@ -60,6 +62,7 @@ bool second_pass(Session& s, Sums& sums, int& row) {
   WealthState& p = s.patri;
   for (s.MPOS = 1; s.MPOS <= s.MMAX; ++s.MPOS) {
     const char code = code_at(s, s.MPOS);
+    const ResidentRun reading(s);
     if (!closing::go_declarant_or_stop(s, code)) return false;
     table::Area& a = lista(s);
     ++row;
@@ -88,6 +91,8 @@ bool second_pass(Session& s, Sums& sums, int& row) {
 }  // namespace
 
 bool ACABAPA(Session& s) {
+  // As the income closing: one hold of each lock, let go at every prompt.
+  const ResidentRun reading(s);
   closing::closing_frame(s, " 1.4.- ACABAR PATRIMONIO : ELECCION ");
   s.con.write(23, 4, "CALCULANDO . . .");
   s.con.write(5, 6, "DECLARANTE");

@@ -2,6 +2,7 @@
 // block.
 #include <string>
 
+#include "platform/table/table.h"
 #include "income/income.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
@@ -38,6 +39,7 @@ constexpr int kLastColumn = 78;
 // The lines of one community from row 6 on; the row after the last.
 int draw_regional_lines(Session& s, const RegionalLines& r) {
   table::Area& texto = s.areas->current();
+  const table::ReadRun reading(texto);
   texto.seek("ca");
   if (!texto.found()) return kFirstRegionalRow;
   texto.skip(r.offset);
@@ -55,6 +57,7 @@ bool F_PANTA(Session& s, std::string_view key) {
   const int kept = s.areas->selected();
   s.areas->select(kAreaTexto);
   table::Area& texto = s.areas->current();
+  const table::ReadRun reading(texto);
   texto.seek(key);
   if (texto.found()) {
     F_CENTRA(s, 3, 1, 78, " " + alltrim(texto.text("TEXTO")) + " ");

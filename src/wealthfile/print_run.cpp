@@ -10,6 +10,7 @@
 #include "platform/text/text.h"
 #include "shell/records.h"
 #include "shell/records_ui.h"
+#include "shell/reading.h"
 #include "shell/shell.h"
 #include "wealth/wealth.h"
 #include "wealthfile/print_run.h"
@@ -86,7 +87,11 @@ bool prepare_wealth_batch(Session& s, bridge::PrintBatch& b) {
   b.refused.clear();
   s.bridge_missing_pages.clear();
   if (!bridge::begin_batch(s, kWealthBatch)) return false;
+  // RENTABLA, the shipped reference table that only file maintenance
+  // writes, is read by every return: one hold of its lock for the batch.
+  const table::ReadRun reference(s.areas->area(kAreaTabla));
   for (auto& [family, returns] : bridge::batch_returns(s, b, kWealthRun)) {
+    const ResidentRun reading(s);
     set_family(s, family);
     for (std::uint32_t recno : returns) {
       set_return(s, recno);
