@@ -72,8 +72,8 @@ bool erase_previous_files(Session& s, const BatchKind& kind, table::Area& list) 
 
 bool add_to_list(Session& s) {
   table::Area& list = s.areas->area(kListArea);
-  table::Status st = list.append_blank();
-  if (st) st = list.put("TEXTO", Value::text(s.M_DISCO));
+  const table::FieldValue line[] = {{"TEXTO", Value::text(s.M_DISCO)}};
+  table::Status st = list.append_record(line);
   return st ? true : refuse(s, st);
 }
 
@@ -117,8 +117,18 @@ std::string failure_text(const Session& s) {
 
 // The file is written whole or not at all: a refused one is removed, so an
 // incomplete file never reaches the filing program.
+// A file of the batch's folder is named in the names read at its start;
+// any other path is resolved afresh.
+fs::path return_file_path(Session& s) {
+  const std::string_view disco = s.M_DISCO;
+  const std::size_t cut = disco.rfind('\\');
+  if (s.bridge_folder && cut != std::string_view::npos && disco.substr(0, cut) == s.bridge_folder_text)
+    return s.bridge_folder->resolve(disco.substr(cut + 1));
+  return files::drive_root_path(s.data_dir, s.M_DISCO);
+}
+
 bool write_file(Session& s, const std::function<bool(Session&)>& lines) {
-  fs::path path = files::drive_root_path(s.data_dir, s.M_DISCO);
+  fs::path path = return_file_path(s);
   show(s, "PREPARANDO -> " + s.M_DISCO);
   if (!s.bridge_printer.redirect(path)) return refuse(s, failure_text(s));
   start_line(s);
@@ -154,10 +164,19 @@ bool begin_batch(Session& s, const BatchKind& kind) {
   list.close();
   table::Status st = list.use_exclusive(list_name);
   if (!st) return refuse(s, st);
-  return s.M_COPIA == "+" ? erase_previous_files(s, kind, list) : true;
+  if (s.M_COPIA == "+" && !erase_previous_files(s, kind, list)) return false;
+  // The folder is listed once for the batch: a listing for each new file
+  // would make the first run of an office cost the square of its files.
+  s.bridge_folder_text = std::string(kind.folder);
+  while (s.bridge_folder_text.size() > 1 && s.bridge_folder_text.back() == '\\') s.bridge_folder_text.pop_back();
+  s.bridge_folder.emplace(files::drive_root_path(s.data_dir, s.bridge_folder_text));
+  return true;
 }
 
-void end_batch(Session& s) { s.areas->area(kListArea).close(); }
+void end_batch(Session& s) {
+  s.areas->area(kListArea).close();
+  s.bridge_folder.reset();
+}
 
 std::string auxiliary_record(const Session& s, std::string_view language) {
   return "<AUX>" + space(30) + std::string(language) + space(39) + "1.00" + space(4) + developer_tax_id(s) +
