@@ -4,6 +4,7 @@
 // roll-over from a last-year folder of the same size.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -22,7 +23,8 @@ using tv::bench::die;
 
 constexpr int kFamilies = 998;
 constexpr int kPersons = 3;
-constexpr int kElements = 200000;
+// TALVEROS_BENCH_ELEMENTS sets another size (800000, 2000000...).
+const int kElements = tv::bench::size_from_env("TALVEROS_BENCH_ELEMENTS", 200000);
 const char* const kSections[] = {"A ", "B ", "C1", "C2", "M9", "  "};
 
 std::vector<std::vector<table::FieldValue>> families() {
@@ -42,7 +44,8 @@ std::vector<std::vector<table::FieldValue>> elements() {
   std::vector<std::vector<table::FieldValue>> rows;
   rows.reserve(kElements);
   for (int k = 0; k < kElements; ++k) {
-    const int family = 1 + (k * 7919) % kFamilies;
+    // In 64 bits: k * 7919 passes INT_MAX past 271,000 elements.
+    const int family = 1 + static_cast<int>(static_cast<std::int64_t>(k) * 7919 % kFamilies);
     const char* section = kSections[k % 6];
     std::vector<table::FieldValue> r = {{"RENTANUM", Value::number(family, 3, 0)},
                                         {"DECLANUM", Value::number(k % 3, 1, 0)},

@@ -2,6 +2,7 @@
 // structures, and a scratch folder for the office they build.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/table/file.h"
 #include "platform/table/table.h"
 #include "shell/shipped.h"
 
@@ -39,6 +41,34 @@ inline std::vector<table::Field> shipped_fields(const char* table) {
   }
   return fields;
 }
+
+// A size from the environment variable `name` when it holds a positive
+// number, else `fallback`, so a benchmark can be scaled without a rebuild.
+inline int size_from_env(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return fallback;
+  char* end = nullptr;
+  const long n = std::strtol(v, &end, 10);
+  return *end == '\0' && n > 0 && n <= 100'000'000 ? static_cast<int>(n) : fallback;
+}
+
+// The lock, read and write calls the file layer made while it lived, given
+// as counters per `unit` (per family, per closing...): exact on any machine,
+// and what a file server's share makes a user wait for.
+class IoCounter {
+ public:
+  IoCounter() : start_(table::io_counts()) {}
+  void report(benchmark::State& state, double units) const {
+    const table::IoCounts d = table::io_counts() - start_;
+    const double n = units > 0 ? units : 1;
+    state.counters["locks"] = static_cast<double>(d.locks) / n;
+    state.counters["reads"] = static_cast<double>(d.reads) / n;
+    state.counters["writes"] = static_cast<double>(d.writes) / n;
+  }
+
+ private:
+  table::IoCounts start_;
+};
 
 // A new empty folder under the system's temporary folder.
 inline std::filesystem::path scratch_dir(const char* name) {

@@ -33,7 +33,8 @@ using tv::bench::shipped_fields;
 using namespace tv;
 using namespace tv::table;
 
-constexpr int kFamilies = 998;
+// TALVEROS_BENCH_FAMILIES sets another size.
+const int kFamilies = tv::bench::size_from_env("TALVEROS_BENCH_FAMILIES", 998);
 constexpr const char* kSections[] = {"A ", "A ", "B ", "C1", "C1", "D1", "D4", "D5", "D6", "E2", "E3",
                                      "DA", "DC", "F3", "F4", "J1", "J2", "J4", "M4", "M5", "OD"};
 
@@ -128,9 +129,14 @@ void BM_PrintRunOfTheWholeOffice(benchmark::State& state) {
   die(s.areas->area(kAreaLista).use_shared("LISTA16"));
   die(s.areas->area(kAreaLista).set_index({"LISTA16.NDX"}));
   s.MRENPERFIN = *Date::from_ymd(2016, 12, 31);
+  const tv::bench::IoCounter calls;
+  table::IoCounts phase[3] = {};
   for (auto _ : state) {
     bridge::PrintBatch batch;
+    table::IoCounts at = table::io_counts();
     batch.quantity = bridge::count_income_batch(s, batch);
+    phase[0] = phase[0] + (table::io_counts() - at);
+    at = table::io_counts();
     bool prepared = false;
     try {
       prepared = batch.quantity == kFamilies && bridge::prepare_income_batch(s, batch) && batch.refused.empty();
@@ -138,8 +144,17 @@ void BM_PrintRunOfTheWholeOffice(benchmark::State& state) {
       // A refused return waits for a key the benchmark does not give.
     }
     if (!prepared) die(table::Status::error("a return was refused: " + s.con.text(23, 0, 80)));
+    phase[1] = phase[1] + (table::io_counts() - at);
+    at = table::io_counts();
     bridge::mark_income_batch(s, batch, false);
+    phase[2] = phase[2] + (table::io_counts() - at);
   }
+  const double families = static_cast<double>(kFamilies) * static_cast<double>(state.iterations());
+  state.counters["count_locks"] = static_cast<double>(phase[0].locks) / families;
+  state.counters["prepare_locks"] = static_cast<double>(phase[1].locks) / families;
+  state.counters["mark_locks"] = static_cast<double>(phase[2].locks) / families;
+  // Per family: the count, the preparation and the marking together.
+  calls.report(state, static_cast<double>(kFamilies) * static_cast<double>(state.iterations()));
   // Every page was written, page 20 with its community's group record and
   // record "26" for the deduction it repeats.
   if (!s.bridge_missing_pages.empty()) die(table::Status::error("pages not prepared: " + s.bridge_missing_pages.front()));

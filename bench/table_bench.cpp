@@ -48,17 +48,24 @@ std::string padl3(int n) {
 
 // The element table in a scratch folder, built once for every benchmark:
 // records appended in a shuffled order so the index builds sort for real.
+// The append benchmarks grow it; fresh() is a second one that nothing
+// writes, for what must read exactly kRecords.
 class Data {
  public:
   static Data& get() {
-    static Data data;
+    static Data data("");
+    return data;
+  }
+  static Data& fresh() {
+    static Data data("-fresh");
     return data;
   }
   const std::filesystem::path& dir() const { return dir_; }
   ~Data() { std::filesystem::remove_all(dir_); }
 
  private:
-  Data() : dir_(std::filesystem::temp_directory_path() / ("talveros-bench-" + std::to_string(getpid()))) {
+  explicit Data(const std::string& suffix)
+      : dir_(std::filesystem::temp_directory_path() / ("talveros-bench-" + std::to_string(getpid()) + suffix)) {
     std::filesystem::create_directories(dir_);
     die(create_table(dir_, "RENTA16", fields(), kClock));
     WorkAreas w(dir_, kClock);
@@ -122,6 +129,7 @@ void BM_SeekAndReadSection(benchmark::State& state) {
   open_renta(a, state.range(0) == kExclusive);
   std::mt19937 rng(7);
   Decimal total;
+  const bench::IoCounter calls;
   for (auto _ : state) {
     const int group = static_cast<int>(rng() % (kRecords / kElements));
     const std::string prefix = padl3(group / (kDeclarants * 5) + 1) + std::to_string(group / 5 % kDeclarants) +
@@ -136,6 +144,7 @@ void BM_SeekAndReadSection(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(total);
+  calls.report(state, static_cast<double>(state.iterations()));
   state.SetLabel(mode_label(state.range(0)));
 }
 BENCHMARK(BM_SeekAndReadSection)->Arg(kExclusive)->Arg(kShared)->Arg(kSharedInRun)->Unit(benchmark::kMicrosecond);
@@ -216,6 +225,7 @@ void BM_AppendBlankAndReplaceKeys(benchmark::State& state) {
   Area& a = w.area(3);
   open_renta(a, state.range(0) == 1);
   std::mt19937 rng(5);
+  const bench::IoCounter calls;
   for (auto _ : state) {
     die(a.append_blank());
     die(a.replace({{"RENTANUM", Value::number(static_cast<int>(rng() % 998) + 1)},
@@ -223,6 +233,7 @@ void BM_AppendBlankAndReplaceKeys(benchmark::State& state) {
                    {"APARTADO", Value::text(kSections[rng() % 5])},
                    {"CLAVE", Value::text("a ")}}));
   }
+  calls.report(state, static_cast<double>(state.iterations()));
   state.SetLabel(state.range(0) == 1 ? "exclusive" : "shared");
 }
 BENCHMARK(BM_AppendBlankAndReplaceKeys)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
@@ -234,6 +245,7 @@ void BM_AppendWholeElement(benchmark::State& state) {
   Area& a = w.area(3);
   open_renta(a, state.range(0) == 1);
   std::mt19937 rng(5);
+  const bench::IoCounter calls;
   for (auto _ : state) {
     const std::vector<FieldValue> values = {{"RENTANUM", Value::number(static_cast<int>(rng() % 998) + 1)},
                                             {"DECLANUM", Value::number(1)},
@@ -244,6 +256,7 @@ void BM_AppendWholeElement(benchmark::State& state) {
     die(a.append_record(values));
     a.unlock();
   }
+  calls.report(state, static_cast<double>(state.iterations()));
   state.SetLabel(state.range(0) == 1 ? "exclusive" : "shared");
 }
 BENCHMARK(BM_AppendWholeElement)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
@@ -270,17 +283,22 @@ void BM_BulkAppend10000(benchmark::State& state) {
 }
 BENCHMARK(BM_BulkAppend10000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Every record of a table that nothing has grown: kRecords of them.
 void BM_ScanInIndexOrder(benchmark::State& state) {
-  WorkAreas w(Data::get().dir(), kClock);
+  WorkAreas w(Data::fresh().dir(), kClock);
   Area& a = w.area(3);
   open_renta(a, state.range(0) == kExclusive);
   std::int64_t records = 0;
+  const bench::IoCounter calls;
   for (auto _ : state) {
     std::optional<ReadRun> run;
     if (state.range(0) == kSharedInRun) run.emplace(a);
     for (die(a.go_top()); !a.eof(); die(a.skip())) ++records;
   }
+  if (records != kRecords * state.iterations()) die(Status::error("the scan met " + std::to_string(records) + " records"));
   state.SetItemsProcessed(records);
+  state.counters["records"] = static_cast<double>(records / state.iterations());
+  calls.report(state, static_cast<double>(state.iterations()));
   state.SetLabel(mode_label(state.range(0)));
 }
 BENCHMARK(BM_ScanInIndexOrder)

@@ -133,10 +133,13 @@ void BM_ScreenPage(benchmark::State& state) {
   Session& s = Data::get().s();
   s.MOPCION = Value::text("2");
   views_device(s).set_target(Device::Target::Screen);
+  const bench::IoCounter calls;
   for (auto _ : state) {
     s.MLIN = -kPageLines;
     lay_page(s);
   }
+  // Per page laid: what a page switch costs on a file server's share.
+  calls.report(state, static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_ScreenPage);
 

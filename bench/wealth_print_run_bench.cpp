@@ -17,7 +17,8 @@ namespace {
 
 using namespace tv;
 
-constexpr int kFamilies = 998;
+// TALVEROS_BENCH_FAMILIES sets another size.
+const int kFamilies = tv::bench::size_from_env("TALVEROS_BENCH_FAMILIES", 998);
 constexpr const char* kClasses[] = {"A ", "B ", "C1", "D ", "E1", "F1", "F4", "H ", "K ", "DE"};
 
 void BM_WealthPrintRunOfTheWholeOffice(benchmark::State& state) {
@@ -56,12 +57,15 @@ void BM_WealthPrintRunOfTheWholeOffice(benchmark::State& state) {
       renta.unlock();
     }
   }
+  const bench::IoCounter calls;
   for (auto _ : state) {
     wealthfile::WealthBatch batch;
     batch.quantity = wealthfile::count_wealth_batch(s, batch);
     if (batch.quantity != kFamilies || !wealthfile::prepare_wealth_batch(s, batch)) std::abort();
     wealthfile::mark_wealth_batch(s, batch, false);
   }
+  // Per family: the count, the preparation and the marking together.
+  calls.report(state, static_cast<double>(kFamilies) * static_cast<double>(state.iterations()));
   s.areas->close_all();
   std::filesystem::remove_all(root);
 }

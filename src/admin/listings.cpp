@@ -398,6 +398,7 @@ void set_family(Session& s, const std::vector<std::uint32_t>& records) {
 // person of `record` alone. Work area 5 is left on the return's record.
 void compute_return(Session& s, const std::vector<std::uint32_t>& records, std::size_t which) {
   table::Area& a = lista(s);
+  const ResidentRun reading(s);
   std::string codes = s.MMENUVAL;
   if (which > 0) {
     a.go(records[which]);
@@ -534,6 +535,8 @@ bool recompute_returns(Session& s, Listing& l, bool requests) {
   l.MCANTIDAD = 0;
   table::Area& a = lista(s);
   while (in_range(s, l)) {
+    // The family's reads and computations under one hold of each lock.
+    const ResidentRun reading(s);
     const std::vector<std::uint32_t> records = family_records(s);
     set_family(s, records);
     if (a.text("ELEDECLAR") == state::kIncomeJoint) {

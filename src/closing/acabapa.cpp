@@ -32,6 +32,7 @@ bool first_pass(Session& s, Sums& sums) {
   WealthState& p = s.patri;
   for (s.MPOS = 1; s.MPOS <= s.MMAX; ++s.MPOS) {
     const char code = code_at(s, s.MPOS);
+    const ResidentRun reading(s);
     if (!closing::go_declarant_or_stop(s, code)) return false;
     if (!F_ZANCALPA(s, std::string(1, code), kAreaRenta)) {
       records_ui::show_and_wait(s, " ¡ NO SE PUDO CALCULAR EL PATRIMONIO !"_cp);
@@ -58,6 +59,7 @@ bool second_pass(Session& s, Sums& sums, int& row) {
   WealthState& p = s.patri;
   for (s.MPOS = 1; s.MPOS <= s.MMAX; ++s.MPOS) {
     const char code = code_at(s, s.MPOS);
+    const ResidentRun reading(s);
     if (!closing::go_declarant_or_stop(s, code)) return false;
     table::Area& a = lista(s);
     ++row;
@@ -86,6 +88,8 @@ bool second_pass(Session& s, Sums& sums, int& row) {
 }  // namespace
 
 bool ACABAPA(Session& s) {
+  // As the income closing: one hold of each lock, let go at every prompt.
+  const ResidentRun reading(s);
   closing::closing_frame(s, " 1.4.- ACABAR PATRIMONIO : ELECCION ");
   s.con.write(23, 4, "CALCULANDO . . .");
   s.con.write(5, 6, "DECLARANTE");

@@ -73,6 +73,7 @@ void show_class_and_obligation(Session& s, int row) {
 
 // One declarant of the pass loop.
 bool pass_of(Session& s, Closing& c, bool first) {
+  const ResidentRun reading(s);
   const std::string code = s.MDECLAR.as_text();
   if (!closing::go_declarant_or_stop(s, code.front())) return false;
   ++c.row;
@@ -117,6 +118,7 @@ int child_slots(const table::Area& family) {
 bool joint_return(Session& s, Closing& c) {
   c.row += 2;
   s.con.write(c.row, 4, "DECLARACION CONJUNTA  . . . . . . . . . .");
+  const ResidentRun reading(s);
   if (!accumulated(s, s.MMENUVAL)) return false;
   show_class_and_obligation(s, c.row);
   closing::go_family(s);
@@ -229,6 +231,10 @@ std::string compensation_step(const std::string& proposal, char code, int sign, 
 }  // namespace closing
 
 bool ACABARE(Session& s) {
+  // The whole closing reads under one hold of each table's lock: each
+  // write ends the hold on its table and the next read takes it again, and
+  // every prompt lets them all go, so no other user's save waits on it.
+  const ResidentRun reading(s);
   s.MCLADEC = state::kOrdinary;
   s.MOBLDEC = state::kNo;
   s.MMENUVAL = closing::codes_without_joint(s);

@@ -240,6 +240,7 @@ bool compute_years(Session& s, Years& y) {
   s.MOBLDEC = state::kNo;
   bool ok = true;
   if (y.last_year) {
+    const ResidentRun reading(s, kAreaLastYear);
     ok = F_ZANCALRE(s, code, kAreaLastYear) && F_ZANCALPA(s, code, kAreaLastYear);
   } else {
     s.A_LIQUI = Cells<220>();
@@ -248,7 +249,10 @@ bool compute_years(Session& s, Years& y) {
   y.A_LIQ93 = s.A_LIQUI;
   y.A_LIQ93PAT = s.patri.A_LIQUIPAT;
   s.MOBLDEC = state::kNo;
-  ok = ok && F_ZANCALRE(s, code, kAreaRenta) && F_ZANCALPA(s, code, kAreaRenta);
+  {
+    const ResidentRun reading(s);
+    ok = ok && F_ZANCALRE(s, code, kAreaRenta) && F_ZANCALPA(s, code, kAreaRenta);
+  }
   s.areas->area(kAreaRenta).set_order(kOrderDeclarant);
   s.MCLADEC = state::kOrdinary;
   s.MOBLDEC = state::kNo;

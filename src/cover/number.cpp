@@ -60,11 +60,11 @@ void refuse(Session& s, table::Area& texto, const std::string& message) {
 // The family record of the new number, reserved for this user.
 bool create_family(Session& s, int number) {
   s.areas->select(kAreaLista);
-  if (!ADDREC(s, 0)) return false;
+  const table::FieldValue values[] = {{"RENTANUM", Value::number(number, 3, 0)},
+                                      {"DECLANUM", Value::number(kFamilyRecord, 1, 0)},
+                                      {"CARACTER", Value::text(std::string(state::kReserved))}};
+  if (!ADDREC(s, 0, values)) return false;
   table::Area& l = s.areas->area(kAreaLista);
-  l.replace({{"RENTANUM", Value::number(number, 3, 0)},
-             {"DECLANUM", Value::number(kFamilyRecord, 1, 0)},
-             {"CARACTER", Value::text(std::string(state::kReserved))}});
   s.MNUMERO.set_number(number);
   s.MREGISLIS = l.recno();
   return true;

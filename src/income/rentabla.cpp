@@ -2,6 +2,7 @@
 // screens read them, and the small rules those screens share.
 #include <string>
 
+#include "platform/table/table.h"
 #include "income/activity.h"
 #include "platform/text/text.h"
 
@@ -32,6 +33,7 @@ std::string module_heading_key(std::string_view heading) {
 std::optional<ModuleRecord> find_modules(table::Area& tabla, std::string_view key) {
   if (is_blank(key)) return std::nullopt;
   tabla.locate([](const table::Area& a) { return of_kind(a, "3"); });
+  const table::ReadRun reading(tabla);
   for (; of_kind(tabla, "3"); tabla.skip()) {
     if (!tabla.text("IAE").starts_with(key)) continue;
     ModuleRecord r{tabla.text("IAE"), tabla.number("EXCESO"), {}, {}};
@@ -55,6 +57,7 @@ FarmCoefficients farm_coefficients(table::Area& tabla, bool transformed) {
   FarmCoefficients out;
   out.coef.assign(kFarmLinesHeld + 1, Decimal());
   int n = 0;
+  const table::ReadRun reading(tabla);
   for (tabla.go_top(); !tabla.eof(); tabla.skip()) {
     if (!of_kind(tabla, "7")) continue;
     if (n == kFarmLinesHeld) {

@@ -2,6 +2,7 @@
 // block.
 #include <string>
 
+#include "platform/table/table.h"
 #include "income/income.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
@@ -35,6 +36,7 @@ constexpr int kLastColumn = 78;
 // The lines of one community from row 6 on; the row after the last.
 int draw_regional_lines(Session& s, const RegionalLines& r) {
   table::Area& texto = s.areas->current();
+  const table::ReadRun reading(texto);
   texto.seek("ca");
   if (!texto.found()) return kFirstRegionalRow;
   texto.skip(r.offset);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/table/table.h"
 #include "income/boxes.h"
 #include "income/element.h"
 #include "platform/text/text.h"
@@ -136,6 +137,7 @@ void open_class_table(Link& l) {
   const int kept = s.areas->selected();
   s.areas->select(kAreaTexto);
   table::Area& texto = s.areas->current();
+  const table::ReadRun reading(texto);
   texto.seek("p0");
   if (texto.found()) {
     texto.skip(4);
@@ -161,6 +163,7 @@ std::vector<FreeItem> free_items(Session& s) {
   table::Area& a = s.areas->area(kAreaRenta);
   const std::string prefix =
       padl(std::to_string(s.MNUMERO.as_number().to_long()), 3) + s.MDECLAR.as_text().substr(0, 1);
+  const table::ReadRun reading(a);
   for (a.seek(prefix); !a.eof(); a.skip()) {
     const std::string key = padl(std::to_string(a.number("RENTANUM").to_long()), 3) +
                             std::to_string(a.number("DECLANUM").to_long());
@@ -350,6 +353,7 @@ void draw_class_window(Link& l) {
   const int kept = s.areas->selected();
   s.areas->select(kAreaTexto);
   table::Area& texto = s.areas->current();
+  const table::ReadRun reading(texto);
   texto.seek(l.cls->templ);
   if (texto.found()) {
     texto.skip();

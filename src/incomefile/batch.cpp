@@ -73,8 +73,8 @@ bool erase_previous_files(Session& s, const BatchKind& kind, table::Area& list) 
 
 bool add_to_list(Session& s) {
   table::Area& list = s.areas->area(kListArea);
-  table::Status st = list.append_blank();
-  if (st) st = list.put("TEXTO", Value::text(s.M_DISCO));
+  const table::FieldValue line[] = {{"TEXTO", Value::text(s.M_DISCO)}};
+  table::Status st = list.append_record(line);
   return st ? true : refuse(s, st);
 }
 
@@ -133,11 +133,21 @@ bool refuse_folder(Session& s, const std::string& detail) {
   return refuse(s, "¡ NO SE PUEDE ESCRIBIR EN "_cp + folder + " !");
 }
 
+// A file of the batch's folder is named in the names read at its start;
+// any other path is resolved afresh.
+fs::path return_file_path(Session& s) {
+  const std::string_view disco = s.M_DISCO;
+  const std::size_t cut = disco.rfind('\\');
+  if (s.bridge_folder && cut != std::string_view::npos && disco.substr(0, cut) == s.bridge_folder_text)
+    return s.bridge_folder->resolve(disco.substr(cut + 1));
+  return files::drive_root_path(s.data_dir, s.M_DISCO);
+}
+
 // The file is written under a temporary name in its folder and renamed
 // when complete, so the filing program never finds an empty or partial
 // file under a real name; a refused one is removed.
 bool write_file(Session& s, const std::function<bool(Session&)>& lines) {
-  const fs::path path = files::drive_root_path(s.data_dir, s.M_DISCO);
+  const fs::path path = return_file_path(s);
   const fs::path tmp = files::temporary_beside(path);
   show(s, "PREPARANDO -> " + s.M_DISCO);
   if (!s.bridge_printer.redirect(tmp)) return refuse_folder(s, s.bridge_printer.error());
@@ -212,10 +222,19 @@ bool begin_batch(Session& s, const BatchKind& kind) {
   // What runs killed while writing left behind.
   files::remove_stale_temporaries_in(folder);
   if (!open_list(s, kind)) return false;
-  return s.M_COPIA == "+" ? erase_previous_files(s, kind, s.areas->area(kListArea)) : true;
+  if (s.M_COPIA == "+" && !erase_previous_files(s, kind, s.areas->area(kListArea))) return false;
+  // The folder is listed once for the batch: a listing for each new file
+  // would make the first run of an office cost the square of its files.
+  s.bridge_folder_text = std::string(kind.folder);
+  while (s.bridge_folder_text.size() > 1 && s.bridge_folder_text.back() == '\\') s.bridge_folder_text.pop_back();
+  s.bridge_folder.emplace(files::drive_root_path(s.data_dir, s.bridge_folder_text));
+  return true;
 }
 
-void end_batch(Session& s) { s.areas->area(kListArea).close(); }
+void end_batch(Session& s) {
+  s.areas->area(kListArea).close();
+  s.bridge_folder.reset();
+}
 
 std::string auxiliary_record(const Session& s, std::string_view language) {
   return "<AUX>" + space(30) + std::string(language) + space(39) + "1.00" + space(4) + developer_tax_id(s) +

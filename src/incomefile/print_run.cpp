@@ -43,7 +43,7 @@ std::vector<std::uint32_t> pending_returns(Session& s, const FamilyRecords& f) {
 bool set_batch_mark(Session& s, std::uint32_t recno, const PrintRunKind& run, char mark, bool unless_reserved) {
   table::Area& a = lista(s);
   s.areas->select(kAreaLista);
-  if (!a.go(recno) || !RECLOCK(s, 0)) return false;
+  if (!RECLOCK(s, 0, recno)) return false;
   std::string caracter = padr(a.text("CARACTER"), 2);
   if (unless_reserved && caracter.front() == state::kReserved.front()) return false;
   caracter[run.position] = mark;
@@ -95,6 +95,7 @@ bool open_batch(Session& s) {
 std::vector<FamilyRecords> families_between(Session& s, int lower, int upper) {
   std::vector<FamilyRecords> out;
   table::Area& a = lista(s);
+  const table::ReadRun reading(a);
   for (table::Status st = a.go_top(); st && !a.eof(); st = a.skip()) {
     int number = whole_of(a, "RENTANUM");
     if (number < lower || number > upper) continue;
@@ -136,13 +137,24 @@ int count_batch(Session& s, PrintBatch& batch, const PrintRunKind& run) {
   release_batch(s, batch, run);
   batch.count = 0;
   int families = 0;
-  for (const FamilyRecords& f : families_between(s, batch.lower, batch.upper)) {
-    lista(s).go(f.family);
-    if (!run.countable(lista(s)) || lista(s).text("CARACTER").starts_with(state::kReserved.front())) continue;
-    ++families;
-    int pending = static_cast<int>(run.pending(s, f).size());
-    if (pending == 0 || !set_batch_mark(s, f.family, run, run.reservation, true)) continue;
-    batch.marked.push_back(f.family);
+  // The families are read in one run, then marked: each mark ends the run,
+  // and its lock need not be taken again for every family.
+  std::vector<std::pair<std::uint32_t, int>> candidates;  // family record, pending returns
+  {
+    const table::ReadRun reading(lista(s));
+    for (const FamilyRecords& f : families_between(s, batch.lower, batch.upper)) {
+      lista(s).go(f.family);
+      if (!run.countable(lista(s)) || lista(s).text("CARACTER").starts_with(state::kReserved.front())) continue;
+      ++families;
+      const int pending = static_cast<int>(run.pending(s, f).size());
+      if (pending > 0) candidates.emplace_back(f.family, pending);
+    }
+  }
+  // The mark reads the record again under its lock, so a reservation made
+  // meanwhile by another user is seen.
+  for (const auto& [family, pending] : candidates) {
+    if (!set_batch_mark(s, family, run, run.reservation, true)) continue;
+    batch.marked.push_back(family);
     batch.count += pending;
   }
   s.areas->select(kAreaLista);
@@ -153,6 +165,8 @@ std::vector<std::pair<FamilyRecords, std::vector<std::uint32_t>>> batch_returns(
                                                                                 const PrintRunKind& run) {
   std::vector<std::pair<FamilyRecords, std::vector<std::uint32_t>>> out;
   int taken = 0;
+  // One pass of reading, with no wait for the user in it.
+  const table::ReadRun reading(lista(s));
   for (const FamilyRecords& f : families_between(s, 0, 999)) {
     if (taken >= batch.quantity) break;
     if (std::find(batch.marked.begin(), batch.marked.end(), f.family) == batch.marked.end()) continue;
@@ -171,8 +185,17 @@ void mark_batch(Session& s, PrintBatch& batch, const PrintRunKind& run, bool pri
       if (std::find(batch.refused.begin(), batch.refused.end(), recno) != batch.refused.end()) continue;
       table::Area& a = lista(s);
       s.areas->select(kAreaLista);
-      if (!a.go(recno) || !RECLOCK(s, 0)) continue;
-      a.put(run.printed_field, Value::text(run.printed_mark(s, a, printed)));
+      if (!RECLOCK(s, 0, recno)) continue;
+      std::vector<table::FieldValue> values{{run.printed_field, Value::text(run.printed_mark(s, a, printed))}};
+      // A return on the family record (a joint one) gives back the run's
+      // reservation in the same write.
+      const auto reserved = std::find(batch.marked.begin(), batch.marked.end(), recno);
+      if (reserved != batch.marked.end()) {
+        std::string caracter = padr(a.text("CARACTER"), 2);
+        caracter[run.position] = ' ';
+        values.emplace_back("CARACTER", Value::text(caracter));
+      }
+      if (a.replace(values) && reserved != batch.marked.end()) batch.marked.erase(reserved);
     }
   }
   release_batch(s, batch, run);
@@ -197,7 +220,11 @@ bool prepare_income_batch(Session& s, PrintBatch& batch) {
   s.MCANTIDAD = batch.quantity;
   batch.refused.clear();
   if (!open_batch(s)) return false;
+  // RENTABLA, the shipped reference table that only file maintenance
+  // writes, is read by every return: one hold of its lock for the batch.
+  const table::ReadRun reference(s.areas->area(kAreaTabla));
   for (auto& [family, returns] : batch_returns(s, batch, kIncomeRun)) {
+    const ResidentRun reading(s);
     set_batch_family(s, family);
     for (std::uint32_t recno : returns) {
       set_return(s, recno);

@@ -25,6 +25,7 @@ bool F_PANTA(Session& s, std::string_view key) {
   const int kept = s.areas->selected();
   s.areas->select(kAreaTexto);
   table::Area& texto = s.areas->current();
+  const table::ReadRun reading(texto);
   texto.seek(key);
   if (texto.found()) {
     F_CENTRA(s, 3, 1, 78, " " + alltrim(texto.text("TEXTO")) + " ");

@@ -11,6 +11,7 @@
 
 #include "platform/decimal/decimal.h"
 #include "platform/device/device.h"
+#include "platform/files/files.h"
 
 namespace tv {
 
@@ -31,6 +32,10 @@ struct IncomeFileState {
   std::string MMENUCONT;
   // The printer device; while a bridge file is written it is redirected to it.
   Printer bridge_printer;
+  // The return files' folder of the batch being written, as its DOS text
+  // (such as "\AEAT\100") and its names read once for the whole batch.
+  std::string bridge_folder_text;
+  std::optional<files::FolderNames> bridge_folder;
   // The first field of the current line that did not fit, if any.
   std::optional<FieldMisfit> bridge_misfit;
 

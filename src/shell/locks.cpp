@@ -63,6 +63,10 @@ bool RECLOCK(Session& s, int seconds) {
   return retry_then_wait(s, seconds, [&s] { return selected(s).lock_record(); });
 }
 
+bool RECLOCK(Session& s, int seconds, std::uint32_t recno) {
+  return retry_then_wait(s, seconds, [&s, recno] { return selected(s).lock_record(recno); });
+}
+
 bool ADDREC(Session& s, int seconds) {
   return retry_then_wait(s, seconds, [&s] { return selected(s).append_blank(); });
 }

@@ -4,6 +4,7 @@
 // the state codes of the family and declarant records.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -225,6 +226,9 @@ std::filesystem::path data_file(const Session& s, std::string_view name);
 // Locks the current record of the selected work area (its other record
 // locks are released) and reads it again from the file.
 bool RECLOCK(Session& s, int seconds = 2);
+// The same for record `recno`, which becomes current once it is locked: the
+// record is read once, under its lock.
+bool RECLOCK(Session& s, int seconds, std::uint32_t recno);
 // Appends a blank record to the selected table, current and locked.
 bool ADDREC(Session& s, int seconds = 2);
 // The same with these values in the new record, written with it at once.

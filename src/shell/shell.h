@@ -11,6 +11,7 @@
 
 #include "platform/entry/entry.h"
 #include "platform/value/value.h"
+#include "shell/reading.h"
 #include "shell/records.h"
 #include "shell/records_ui.h"
 #include "shell/session.h"

@@ -44,6 +44,7 @@ int whole_field(const table::Area& a, std::string_view name) { return static_cas
 Person find_person(Session& s, int family, int declarant) {
   table::Area& a = s.areas->area(kAreaLista);
   Person p;
+  const table::ReadRun reading(a);
   for (a.go(s.MREGISLIS); !a.eof() && whole_field(a, "RENTANUM") == family; a.skip(1)) {
     if (whole_field(a, "DECLANUM") != declarant) continue;
     p.rate_only = a.number("BIENEXTR");

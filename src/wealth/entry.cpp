@@ -44,6 +44,7 @@ void draw_class(Session& s, ItemEditor& e) {
   const int kept = s.areas->selected();
   s.areas->select(kAreaTexto);
   table::Area& texto = s.areas->current();
+  const table::ReadRun reading(texto);
   texto.seek(e.cls->templ);
   if (texto.found()) {
     texto.skip(2);

@@ -117,6 +117,7 @@ void class_screen(Session& s, WealthView& v, const WealthClass& cls, const Decim
   const int kept = s.areas->selected();
   s.areas->select(kAreaTexto);
   table::Area& texto = s.areas->current();
+  const table::ReadRun reading(texto);
   texto.seek(cls.templ);
   if (texto.found()) {
     texto.skip(2);
@@ -168,6 +169,7 @@ bool list_pass(Session& s, WealthView& v, const WealthClass& cls, const Decimal&
                int declarant, const Decimal& share, bool& first) {
   table::Area& a = s.areas->area(kAreaRenta);
   const long long family = s.MNUMERO.as_number().to_long();
+  const table::ReadRun reading(a);
   a.seek(family_prefix(static_cast<int>(family)) + static_cast<char>('0' + declarant) + std::string(cls.stored));
   for (; a.found() && !a.eof(); a.skip(1)) {
     if (a.number("RENTANUM").to_long() != family || a.number("DECLANUM").to_long() != declarant ||

@@ -354,15 +354,12 @@ std::string text_of(const ItemEditor& e, const ItemRow& r) {
 }
 
 bool put_all(Session& s, table::Area& a, std::initializer_list<std::pair<std::string_view, Value>> fields) {
-  for (const auto& [name, value] : fields) {
-    if (const table::Status st = a.put(name, value); !st) {
-      a.unlock();
-      show_wealth_write_error(s, st.message());
-      return false;
-    }
-  }
+  // Every field in one write of the record: nothing is written when one
+  // of them cannot be.
+  const table::Status st = a.replace(fields);
   a.unlock();
-  return true;
+  if (!st) show_wealth_write_error(s, st.message());
+  return static_cast<bool>(st);
 }
 
 bool save_row(Session& s, const ItemEditor& e, const ItemRow& r) {
@@ -371,15 +368,17 @@ bool save_row(Session& s, const ItemEditor& e, const ItemRow& r) {
   const bool empty = alltrim(texto).empty();
   if (r.regi == 0) {
     if (empty) return true;
-    if (!ADDREC(s, 0)) return false;
-    return put_all(s, a,
-                   {{"RENTANUM", Value::number(e.family)},
-                    {"DECLANUM", Value::number(e.declarant - '0')},
-                    {"APARTADO", Value::text("  ")},
-                    {"ELEMENTO", Value::number(0)},
-                    {"CLAVE", Value::text(std::string(e.cls->stored))},
-                    {"TEXTO", Value::text(texto)},
-                    {"VALOR", Value::number(r.valo.as_number())}});
+    // The new row written whole: one write of the record, each index once.
+    const table::FieldValue values[] = {{"RENTANUM", Value::number(e.family)},
+                                        {"DECLANUM", Value::number(e.declarant - '0')},
+                                        {"APARTADO", Value::text("  ")},
+                                        {"ELEMENTO", Value::number(0)},
+                                        {"CLAVE", Value::text(std::string(e.cls->stored))},
+                                        {"TEXTO", Value::text(texto)},
+                                        {"VALOR", Value::number(r.valo.as_number())}};
+    if (!ADDREC(s, 0, values)) return false;
+    a.unlock();
+    return true;
   }
   a.go(r.regi);
   if (!RECLOCK(s, 0)) return false;
@@ -410,6 +409,7 @@ void F_BUSCAPAT(Session& s, ItemEditor& e) {
   table::Area& a = s.areas->area(kAreaRenta);
   e.rows.clear();
   const std::string ambit = ambit_of(e);
+  const table::ReadRun reading(a);
   a.seek(ambit);
   for (; a.found() && !a.eof(); a.skip(1)) {
     const std::string key = padl(std::to_string(a.number("RENTANUM").to_long()), 3) +

@@ -49,6 +49,7 @@ table::Area& lista(Session& s) { return s.areas->area(kAreaLista); }
 bool find_declarant(Session& s, char digit) {
   table::Area& a = lista(s);
   const long long family = s.MNUMERO.as_number().to_long();
+  const table::ReadRun reading(a);
   for (a.go(s.MREGISLIS); !a.eof() && a.number("RENTANUM").to_long() == family; a.skip(1))
     if (a.number("DECLANUM").to_long() == digit - '0') return true;
   a.go(s.MREGISLIS);
@@ -227,6 +228,7 @@ void view_declarant(Session& s, WealthView& v) {
   int row = 8;
   s.areas->select(kAreaTexto);
   table::Area& texto = s.areas->current();
+  const table::ReadRun reading(texto);
   texto.seek("ro");
   for (; texto.found() && !texto.eof() && texto.text("CLAVE") == "ro" && row <= 21; texto.skip(), ++row)
     s.con.write(row, 1, texto.text("TEXTO"));

@@ -88,7 +88,9 @@ bool write_family_files(Session& s, const std::vector<std::uint32_t>& records, s
   s.MCANTIDEC = 0;
   s.MMAX = static_cast<int>(s.MMENUVAL.size());
   s.bridge_missing_pages.clear();
+  // One return's reads under one hold of each table's lock.
   for (std::uint32_t recno : records) {
+    const ResidentRun reading(s);
     lista(s).go(recno);
     set_return(s);
     s.MNOMBREVIS = padl(std::to_string(s.MNUMERO.as_number().to_long()), 3) + "/" + s.MDECLAR.as_text() + ".- " +

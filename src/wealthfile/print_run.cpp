@@ -84,7 +84,11 @@ bool prepare_wealth_batch(Session& s, bridge::PrintBatch& b) {
   b.refused.clear();
   s.bridge_missing_pages.clear();
   if (!bridge::begin_batch(s, kWealthBatch)) return false;
+  // RENTABLA, the shipped reference table that only file maintenance
+  // writes, is read by every return: one hold of its lock for the batch.
+  const table::ReadRun reference(s.areas->area(kAreaTabla));
   for (auto& [family, returns] : bridge::batch_returns(s, b, kWealthRun)) {
+    const ResidentRun reading(s);
     set_family(s, family);
     for (std::uint32_t recno : returns) {
       set_return(s, recno);

@@ -147,12 +147,14 @@ int Console::read_key() {
     return take_key(key);
   }
   refresh();
+  if (wait_handler_) wait_handler_();
   return take_key(*backend_->wait_key(std::nullopt));
 }
 
 std::optional<int> Console::read_key_for(std::chrono::milliseconds timeout) {
   if (!stuffed_.empty()) return read_key();
   refresh();
+  if (wait_handler_) wait_handler_();
   const auto key = backend_->wait_key(timeout);
   if (!key) return std::nullopt;
   return take_key(*key);

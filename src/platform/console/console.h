@@ -183,6 +183,9 @@ class Console {
   // What the break key does: the application ends the program here. The key
   // is still returned to the reader when the handler returns.
   void on_break(std::function<void()> handler) { break_handler_ = std::move(handler); }
+  // What runs before every wait for a key that no stuffed key answers: the
+  // application lets go there of what other users may be waiting for.
+  void on_wait(std::function<void()> handler) { wait_handler_ = std::move(handler); }
 
   // Key bindings. The waiting states that honour them (the entry engine's
   // read) look them up; read_key does not run them. A handler may unbind or
@@ -217,6 +220,7 @@ class Console {
   std::deque<int> stuffed_;
   std::map<int, Handler> bindings_;
   std::function<void()> break_handler_;
+  std::function<void()> wait_handler_;
   int last_key_ = 0;
   bool dirty_ = true;
   std::chrono::steady_clock::time_point shown_at_{};

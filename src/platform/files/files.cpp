@@ -96,6 +96,29 @@ fs::path resolve(const fs::path& dir, std::string_view name) {
 
 fs::path resolve(std::string_view name) { return resolve(fs::path(), name); }
 
+FolderNames::FolderNames(fs::path dir) : dir_(std::move(dir)) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir_.empty() ? fs::path(".") : dir_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // An exact name wins over another that differs only in case.
+    by_upper_.emplace(ascii_upper(name), name);
+  }
+}
+
+fs::path FolderNames::resolve(std::string_view name) {
+  const std::string wanted(name);
+  if (wanted.empty() || wanted.find('/') != std::string::npos) return files::resolve(dir_, name);
+  const std::string upper = ascii_upper(wanted);
+  auto it = by_upper_.find(upper);
+  if (it == by_upper_.end()) it = by_upper_.emplace(upper, wanted).first;
+  // The exact name when it is on the disk, as files::resolve() prefers it.
+  if (it->second != wanted) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(dir_ / wanted, ec))) return dir_ / wanted;
+  }
+  return dir_ / it->second;
+}
+
 bool file_exists(const fs::path& p) {
   std::error_code ec;
   return fs::exists(p, ec);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,24 @@ constexpr unsigned kCreateMode = 0666;
 fs::path resolve(const fs::path& dir, std::string_view name);
 // resolve() against the working directory.
 fs::path resolve(std::string_view name);
+
+// One folder's names read once, for a run that makes many files in it:
+// resolve() in it finds what files::resolve() would, without listing the
+// folder again for each new name (which makes a folder of n files cost n
+// listings). A name it hands out for a new file is known from then on; a
+// file that someone else makes meanwhile in another case is not seen.
+class FolderNames {
+ public:
+  explicit FolderNames(fs::path dir);
+  const fs::path& dir() const { return dir_; }
+  // The entry matching `name` exactly, else ignoring ASCII case, else
+  // dir / name as given.
+  fs::path resolve(std::string_view name);
+
+ private:
+  fs::path dir_;
+  std::map<std::string, std::string> by_upper_;  // upper-case name -> name on disk
+};
 
 bool file_exists(const fs::path& p);
 // Removes a file; false (with the reason in *error) when it is there and

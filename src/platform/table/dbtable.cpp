@@ -519,8 +519,15 @@ Status DbTable::walk(int order, bool hide_deleted, long n, Position& at) {
 }
 
 Status DbTable::go(std::uint32_t recno, Position& at) {
+  // A record whose lock this table holds can be written by nobody else
+  // (every write of a record holds its lock or the file lock), so it is
+  // read without the update lock: on a file server that saves two round
+  // trips for every record read again after its lock.
   std::optional<Guard> g;
-  if (Status s = start_read(g); !s) return s;
+  const bool own = holds_record(recno) && recno != 0 && recno <= known_count();
+  if (!own) {
+    if (Status s = start_read(g); !s) return s;
+  }
   if (recno > known_count()) {
     if (Status s = reload_count(); !s) return s;
   }

@@ -161,6 +161,9 @@ class DbTable {
   // Read runs nest; the lock goes with the end of the outermost one.
   void begin_run();
   void end_run();
+  // Ends the lock of every run of this thread; their next read takes it
+  // again.
+  static void let_go_of_runs() { end_runs(nullptr); }
 
  private:
   class Guard;

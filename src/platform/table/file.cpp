@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,12 @@ constexpr std::uint64_t kMaxOffset = static_cast<std::uint64_t>(std::numeric_lim
 void set_error(IoError* error, const std::string& what, const std::string& name, int err) {
   if (error) error->message = what + " " + name + ": " + std::strerror(err);
 }
+
+std::atomic<std::uint64_t> lock_calls{0};
+std::atomic<std::uint64_t> read_calls{0};
+std::atomic<std::uint64_t> write_calls{0};
+
+void count(std::atomic<std::uint64_t>& calls) { calls.fetch_add(1, std::memory_order_relaxed); }
 
 bool in_range(std::uint64_t offset, std::uint64_t len) {
   return offset <= kMaxOffset && len <= kMaxOffset - offset;
@@ -44,6 +51,7 @@ class PosixFile final : public File {
     auto* p = static_cast<char*>(buf);
     std::size_t done = 0;
     while (done < n) {
+      count(read_calls);
       ssize_t got = ::pread(fd_, p + done, n - done, static_cast<off_t>(offset + done));
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) {
@@ -68,6 +76,7 @@ class PosixFile final : public File {
     const auto* p = static_cast<const char*>(buf);
     std::size_t done = 0;
     while (done < n) {
+      count(write_calls);
       ssize_t put = ::pwrite(fd_, p + done, n - done, static_cast<off_t>(offset + done));
       if (put < 0 && errno == EINTR) continue;
       if (put <= 0) {
@@ -124,7 +133,7 @@ class PosixFile final : public File {
     }
     struct flock fl = range(offset, len, kind == LockKind::Shared ? F_RDLCK : F_WRLCK);
     const int cmd = wait ? F_OFD_SETLKW : F_OFD_SETLK;
-    while (::fcntl(fd_, cmd, &fl) != 0) {
+    while ((count(lock_calls), ::fcntl(fd_, cmd, &fl)) != 0) {
       if (errno == EINTR) continue;
       if (!wait && (errno == EAGAIN || errno == EACCES)) return LockResult::Busy;
       set_error(error, "cannot lock", name_, errno);
@@ -136,7 +145,7 @@ class PosixFile final : public File {
   void unlock(std::uint64_t offset, std::uint64_t len) override {
     if (!in_range(offset, len)) return;
     struct flock fl = range(offset, len, F_UNLCK);
-    while (::fcntl(fd_, F_OFD_SETLK, &fl) != 0 && errno == EINTR) {
+    while ((count(lock_calls), ::fcntl(fd_, F_OFD_SETLK, &fl)) != 0 && errno == EINTR) {
     }
   }
 
@@ -247,6 +256,11 @@ bool File::rename_to(const std::string& target, IoError* error) {
 std::unique_ptr<File> File::reopen(IoError* error) {
   if (error) error->message = "cannot open " + name() + " again: not a file in a folder";
   return nullptr;
+}
+
+IoCounts io_counts() {
+  return {lock_calls.load(std::memory_order_relaxed), read_calls.load(std::memory_order_relaxed),
+          write_calls.load(std::memory_order_relaxed)};
 }
 
 std::unique_ptr<File> open_file(const std::filesystem::path& path, OpenMode mode, IoError* error) {

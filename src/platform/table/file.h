@@ -82,6 +82,21 @@ class File {
   virtual std::unique_ptr<File> reopen(IoError* error);
 };
 
+// How many calls into the system the files on disk have made since the
+// program started, in all its threads: lock calls (fcntl, taking or
+// releasing a range), positioned reads and positioned writes. On a shared
+// folder of a file server each of them is a round trip over the network, so
+// the benchmarks and tests count them to keep a user's operation to a few.
+struct IoCounts {
+  std::uint64_t locks = 0;
+  std::uint64_t reads = 0;
+  std::uint64_t writes = 0;
+  IoCounts operator-(const IoCounts& o) const { return {locks - o.locks, reads - o.reads, writes - o.writes}; }
+  IoCounts operator+(const IoCounts& o) const { return {locks + o.locks, reads + o.reads, writes + o.writes}; }
+  friend bool operator==(const IoCounts&, const IoCounts&) = default;
+};
+IoCounts io_counts();
+
 enum class OpenMode { ReadWrite, ReadOnly, CreateNew /* fails when it exists */, CreateTruncate };
 
 // A file on disk. nullptr with *error set when it cannot be opened.

@@ -662,6 +662,18 @@ Status Area::lock_record() {
   return reread();
 }
 
+Status Area::lock_record(std::uint32_t recno) {
+  if (Status s = require_table(); !s) return s;
+  if (recno == 0) return Status::error(table_->label() + ": there is no record 0 to lock");
+  if (recno > table_->known_count()) {
+    if (Status s = table_->reload_count(); !s) return s;
+    if (recno > table_->known_count())
+      return Status::error(table_->label() + ": there is no record " + std::to_string(recno) + " to lock");
+  }
+  if (Status s = table_->lock_record(recno); !s) return s;
+  return table_->go(recno, *at_);
+}
+
 Status Area::lock_file() {
   if (Status s = require_table(); !s) return s;
   if (Status s = table_->lock_file(); !s) return s;
@@ -685,6 +697,8 @@ ReadRun::ReadRun(Area& area) : area_(area) {
 ReadRun::~ReadRun() {
   if (opened_ != 0 && area_.table_ && area_.opened_ == opened_) area_.table_->end_run();
 }
+
+void let_go_of_runs() { DbTable::let_go_of_runs(); }
 
 WorkAreas::WorkAreas(std::filesystem::path dir, Clock clock) : dir_(std::move(dir)), clock_(clock) {
   for (int n = 0; n <= kAreas; ++n) areas_.push_back(std::make_unique<Area>(*this, n));

@@ -171,6 +171,9 @@ class Area {
   // record lock releases this area's other record locks. After a lock the
   // record is read again from the file.
   Status lock_record();
+  // Record `recno` locked, then made current and read from the file: one
+  // read fewer than go() and lock_record(). On Busy the area has not moved.
+  Status lock_record(std::uint32_t recno);
   Status lock_file();
   void unlock();
   bool file_locked() const;
@@ -271,6 +274,12 @@ class ReadRun {
   Area& area_;
   std::uint64_t opened_ = 0;  // 0 when the run does nothing
 };
+
+// Ends the lock of every read run of this thread, as a lock that has to
+// wait does: the runs go on, and their next read takes the lock again and
+// reads the indexes afresh. For a wait on the user, which must never hold
+// other users' writes off.
+void let_go_of_runs();
 
 class WorkAreas {
  public:

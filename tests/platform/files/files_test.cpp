@@ -29,6 +29,23 @@ TEST(Files, NamesFromADosDiskAreFoundInAnyCase) {
   EXPECT_EQ(resolve(dir.path(), "LISTA16.DBF"), dir.path() / "LISTA16.DBF");
 }
 
+// A batch of return files resolves every name in the names read at its
+// start, as resolve() would, with no listing of the folder for each.
+TEST(Files, AFolderReadOnceResolvesAsResolveDoes) {
+  test::TempDir dir;
+  touch(dir.path() / "100001_0.ren");
+  touch(dir.path() / "100002_0.REN");
+  touch(dir.path() / "100003_0.ren");
+  touch(dir.path() / "100003_0.REN");
+  FolderNames names(dir.path());
+  for (const char* name : {"100001_0.REN", "100002_0.REN", "100003_0.REN", "100003_0.ren", "100004_0.REN"})
+    EXPECT_EQ(names.resolve(name), resolve(dir.path(), name)) << name;
+  // A name handed out for a new file is the one given, also when asked
+  // again in another case.
+  EXPECT_EQ(names.resolve("100005_0.REN"), dir.path() / "100005_0.REN");
+  EXPECT_EQ(names.resolve("100005_0.ren"), dir.path() / "100005_0.REN");
+}
+
 TEST(Files, MovesNeverReplace) {
   test::TempDir dir;
   touch(dir.path() / "A", "old");

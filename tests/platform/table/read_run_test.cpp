@@ -323,6 +323,73 @@ TEST_F(ReadRunTest, AWalkAcrossLeafPagesBothWaysInARunMeetsEveryRecordShownInKey
   EXPECT_NE(a.error().find("no field number 3"), std::string::npos) << a.error();
 }
 
+TEST_F(ReadRunTest, LettingGoOfTheRunsFreesTheWriterAndTheNextReadTakesTheLockAgain) {
+  ReadRun run(mine());
+  ASSERT_OK(mine().seek("  2"));
+  EXPECT_FALSE(writer_could_enter());
+  let_go_of_runs();
+  EXPECT_TRUE(writer_could_enter());
+  // Another user's write meanwhile is seen by the run's next read.
+  ASSERT_OK(second().seek("  3"));
+  ASSERT_OK(second().lock_record());
+  ASSERT_OK(second().put("IMPORTE", Value::number(Decimal(333))));
+  second().unlock();
+  ASSERT_OK(mine().skip());
+  EXPECT_EQ(mine().number("IMPORTE"), Decimal(333));
+  EXPECT_FALSE(writer_could_enter());
+}
+
+// On a file server every lock call and every read is a round trip: a run
+// locks once and looks at the index header once, and its further steps
+// make no call at all.
+TEST_F(ReadRunTest, ARunsStepsAfterItsFirstReadMakeNoCallIntoTheSystem) {
+  ASSERT_OK(mine().go_top());  // the index pages read once into the cache
+  IoCounts before = io_counts();
+  ASSERT_OK(mine().skip());
+  ASSERT_OK(mine().skip());
+  const IoCounts outside = io_counts() - before;
+  EXPECT_EQ(outside.locks, 4u) << "a lock and an unlock for each step";
+  {
+    ReadRun run(mine());
+    before = io_counts();
+    ASSERT_OK(mine().go_top());
+    const IoCounts first = io_counts() - before;
+    EXPECT_EQ(first.locks, 1u);
+    EXPECT_LE(first.reads, 2u) << "the index header and the record count";
+    before = io_counts();
+    for (int n = 0; n < 3; ++n) ASSERT_OK(mine().skip());
+    EXPECT_EQ(mine().number("RENTANUM"), Decimal(4));
+    EXPECT_EQ(io_counts() - before, IoCounts{});
+    before = io_counts();
+  }
+  EXPECT_EQ(io_counts() - before, (IoCounts{1, 0, 0})) << "the unlock";
+}
+
+// Nobody else can write a record whose lock this user holds, so it is read
+// again after the lock without the update lock: one lock call in all.
+TEST_F(ReadRunTest, ARecordLockedByNumberIsReadUnderItsLockAlone) {
+  ASSERT_OK(mine().go(1));
+  ASSERT_OK(second().go(3));
+  ASSERT_OK(second().lock_record());
+  ASSERT_OK(second().put("IMPORTE", Value::number(Decimal(333))));
+  second().unlock();
+  const IoCounts before = io_counts();
+  ASSERT_OK(mine().lock_record(3));
+  EXPECT_EQ((io_counts() - before).locks, 1u);
+  EXPECT_EQ(mine().recno(), 3u);
+  EXPECT_EQ(mine().number("IMPORTE"), Decimal(333));
+  ASSERT_OK(mine().put("IMPORTE", Value::number(Decimal(334))));
+  // Another user's lock refuses it, and the area stays where it was.
+  ASSERT_OK(second().go(2));
+  ASSERT_OK(second().lock_record());
+  const Status busy = mine().lock_record(2);
+  EXPECT_TRUE(busy.is_busy()) << busy.message();
+  EXPECT_EQ(mine().recno(), 3u);
+  EXPECT_EQ(mine().number("IMPORTE"), Decimal(334));
+  second().unlock();
+  EXPECT_FALSE(mine().lock_record(9).ok());
+}
+
 TEST_F(ReadRunTest, ARunOnAnUnusedAreaAnExclusiveTableOrAClosedOneDoesNothing) {
   { ReadRun unused(areas_.area(7)); }
   {
