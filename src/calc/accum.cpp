@@ -15,7 +15,6 @@
 #include "calc/share.h"
 #include "platform/table/table.h"
 #include "shell/shell.h"
-#include "shell/tax2016.h"
 
 namespace tv {
 namespace {

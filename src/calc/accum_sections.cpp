@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "calc/accum.h"
-#include "shell/session.h"
-#include "shell/tax2016.h"
+#include "shell/shell.h"
 
 namespace tv {
 namespace {

@@ -5,8 +5,7 @@
 #include <array>
 
 #include "calc/liquidation.h"
-#include "shell/session.h"
-#include "shell/tax2016.h"
+#include "shell/shell.h"
 
 namespace tv::liquidation {
 

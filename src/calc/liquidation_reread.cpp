@@ -16,9 +16,7 @@
 #include "calc/calc.h"
 #include "calc/liquidation.h"
 #include "platform/table/table.h"
-#include "shell/records.h"
-#include "shell/session.h"
-#include "shell/tax2016.h"
+#include "shell/shell.h"
 
 namespace tv::liquidation {
 

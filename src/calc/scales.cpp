@@ -3,8 +3,7 @@
 
 #include "calc/calc.h"
 #include "platform/decimal/decimal.h"
-#include "shell/session.h"
-#include "shell/tax2016.h"
+#include "shell/shell.h"
 
 namespace tv {
 

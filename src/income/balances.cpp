@@ -9,7 +9,7 @@
 #include "income/deduction_screens.h"
 #include "income/screen_fields.h"
 #include "platform/text/text.h"
-#include "shell/tax2016.h"
+#include "shell/shell.h"
 
 namespace tv {
 

@@ -9,7 +9,6 @@
 #include "income/screen_fields.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
-#include "shell/tax2016.h"
 
 namespace tv {
 

@@ -4,7 +4,7 @@
 
 #include "income/activity.h"
 #include "platform/text/text.h"
-#include "shell/tax2016.h"
+#include "shell/shell.h"
 
 namespace tv {
 

@@ -5,9 +5,7 @@
 #include "incomefile/form_pages.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
-#include "shell/session.h"
-#include "shell/tax2016.h"
+#include "shell/shell.h"
 
 namespace tv {
 

@@ -6,7 +6,6 @@
 
 #include "platform/table/table.h"
 #include "shell/shell.h"
-#include "shell/tax2016.h"
 #include "wealth/ratio.h"
 #include "wealth/wealth.h"
 

@@ -8,7 +8,6 @@
 #include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
-#include "shell/tax2016.h"
 #include "views/views.h"
 #include "wealth/views.h"
 #include "wealth/wealth.h"

@@ -1,7 +1,6 @@
 // F_CUOPATRI: the wealth-tax scale of the person's community (the 2016 table
 // of shell/tax2016.h) on the taxable base.
-#include "shell/session.h"
-#include "shell/tax2016.h"
+#include "shell/shell.h"
 #include "wealth/ratio.h"
 #include "wealth/views.h"
 #include "wealth/wealth.h"

@@ -8,7 +8,7 @@
 
 #include "platform/decimal/decimal.h"
 #include "platform/value/value.h"
-#include "shell/tax2016.h"
+#include "shell/shell.h"
 
 namespace tv {
 

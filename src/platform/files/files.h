@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/files/private_folder.h"
+
 namespace tv::files {
 
 namespace fs = std::filesystem;
