@@ -681,14 +681,7 @@ void release_sort_table(Session& s) {
 
 // Step 7: false when the user gave up printing.
 bool printer_or_not(Session& s) {
-  if (text_file_mode(s) || !setting_on(s, "MMEMIMPRE")) return true;
-  while (!printer_ready()) {
-    shell_beep(s);
-    shell_clear_prompt(s);
-    s.con.write(23, 4, "¡ IMPRESORA NO PREPARADA !  (-) No Imprimir"_cp);
-    if (s.con.read_key() == '-') return false;
-  }
-  return true;
+  return text_file_mode(s) || !setting_on(s, "MMEMIMPRE") || shell_wait_for_printer(s);
 }
 
 void run_listing(Session& s, Listing& l, const Option& o) {

@@ -22,7 +22,6 @@ namespace {
 // The couple's common elements are filed under declarant 0 and count half
 // for each spouse.
 constexpr int kCommonDeclarant = 0;
-const Decimal kCommonShare("0.50");
 
 // Persons "1" to "8"; "0" is reached only through the common pass.
 bool valid_codes(std::string_view codes) {
@@ -217,7 +216,7 @@ bool accumulate(Session& s, std::string_view codes, int area, KeptReading& kept)
     if (couple && (person == kFirstDeclarant || person == kSpouse)) {
       SectionRun common = pass;
       common.declarant = kCommonDeclarant;
-      common.share = kCommonShare;
+      common.share = tax2016::kCommonElementShare;
       read = read && read_pass(s, area, common, kept.also(), kept.start_pass(common.declarant, common.share));
     }
     read = read && read_pass(s, area, pass, kept.also(), kept.start_pass(pass.declarant, pass.share));

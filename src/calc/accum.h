@@ -19,14 +19,6 @@ namespace table {
 class Area;
 }
 
-// Work expenses of 2016: two expense amounts are capped (professional-body
-// fees, legal defence), and the allowance for other expenses of 2000.00
-// grows by at most 2000.00 for mobility.
-inline constexpr Decimal kFeesCap = 500;
-inline constexpr Decimal kDefenceCap = 300;
-inline constexpr Decimal kGeneralAllowance = 2000;
-inline constexpr Decimal kMobilityCap = 2000;
-
 // One pass over a person's elements, and the section being read in it.
 struct SectionRun {
   int family = 0;

@@ -261,11 +261,8 @@ void apply(Session& s, const SectionRun& run, const Rule& r, const Element& e) {
 
 // ---- Work income ----------------------------------------------------------
 
-// The increase of the allowance for a disabled worker: "1", or "2" and "3"
-// (with help to move, or 65 % and more).
-constexpr Decimal kDisabilityCap = 3500;
-constexpr Decimal kSevereDisabilityCap = 7750;
-
+// A disabled worker: "1", or "2" and "3" (with help to move, or 65 % and
+// more), whose allowance grows.
 bool disabled(std::string_view disability) { return disability == "1" || disability == "2" || disability == "3"; }
 bool severely_disabled(std::string_view disability) { return disability == "2" || disability == "3"; }
 
@@ -289,8 +286,8 @@ WorkPass total_work_pass(const SectionRun& run, std::span<const Element> element
     p.e2 += e.v[12];
     p.e3 += e.v[13];
   }
-  p.e2 = min(p.e2, kFeesCap);
-  p.e3 = min(p.e3, kDefenceCap);
+  p.e2 = min(p.e2, tax2016::kProfessionalBodyFeesCap);
+  p.e3 = min(p.e3, tax2016::kLegalDefenceCap);
   return p;
 }
 
@@ -298,9 +295,10 @@ WorkPass total_work_pass(const SectionRun& run, std::span<const Element> element
 // the cap that [47] is fitted to after the reading loop. Only a disabled
 // person has a disability amount.
 Decimal pass_allowance(Session& s, const SectionRun& run, const WorkPass& p) {
-  Decimal allowance = kGeneralAllowance + min(p.mobility, kMobilityCap);
+  Decimal allowance = tax2016::kOtherExpensesAllowance + min(p.mobility, tax2016::kMobilityAllowanceCap);
   if (p.disability > Decimal(0)) {
-    const Decimal cap = severely_disabled(run.disability) ? kSevereDisabilityCap : kDisabilityCap;
+    const Decimal cap = severely_disabled(run.disability) ? tax2016::kSeverelyDisabledWorkerAllowance
+                                                          : tax2016::kDisabledWorkerAllowance;
     allowance += min(p.disability, cap);
     s.M_ASISMAX = max(s.M_ASISMAX, cap);
   }

@@ -42,13 +42,13 @@ void fit_allowances(Vector& c) {
 // The caps hold again for the sums of several passes.
 void work_expenses(Session& s) {
   Vector& c = s.A_LIQUI;
-  c[6] = min(c[6], kFeesCap);
-  c[7] = min(c[7], kDefenceCap);
+  c[6] = min(c[6], tax2016::kProfessionalBodyFeesCap);
+  c[7] = min(c[7], tax2016::kLegalDefenceCap);
   c[5] += c[6] + c[7];
   c[6] = sum_of(c, {1, 2, 3, 167, 166}) - c[4] - c[5];
   c[7] = 0;
-  c[153] = kGeneralAllowance;
-  c[156] = min(c[156], kMobilityCap);
+  c[153] = tax2016::kOtherExpensesAllowance;
+  c[156] = min(c[156], tax2016::kMobilityAllowanceCap);
   c[47] = min(c[47], s.M_ASISMAX);
   fit_allowances(c);
   if (c[6] > Decimal(0)) c[6] -= c[153] + c[156] + c[47];
@@ -60,33 +60,18 @@ void bases(Vector& c) {
   c[28] = c[25] + c[27];
 }
 
-// 2016 limits of the reductions of the general base for pension-type
-// contributions, for each person: plans at most 8000.00 and, with the
-// dependency insurance paid by the employer (at most 5000.00), at most 30 %
-// of the net work and activity income; plans of disabled persons 24250.00
-// (10000.00 for those paid by relatives), the spouse's plan 2500.00, the
-// mutual of professional sportsmen within that net income.
-constexpr Decimal kPlansCap = 8000;
-constexpr Decimal kDependencyCap = 5000;
-const Decimal kIncomeShare("0.30");
-constexpr Decimal kDisabledPlansCap = 24250;
-constexpr Decimal kDisabledByRelativesCap = 10000;
-constexpr Decimal kSpousePlanCap = 2500;
-// Caps of the totals: protected assets of disabled persons, and the plans
-// of disabled persons and the sportsmen's mutual of all persons together.
-constexpr Decimal kProtectedAssetsCap = 10000;
-constexpr Decimal kAllPersonsCap = 24250;
-
+// The 2016 limits of the reductions of the general base for pension-type
+// contributions, for each person and for all persons together.
 void limit_person(Session& s, std::size_t k) {
   Decimal& reduction = s.A_DEDU[k];
-  reduction = min(s.A_PLAN[k] + s.A_PLAN4[k] + s.A_PLAN1[k] + s.A_PLAN7[k], kPlansCap);
-  s.A_PLAND[k] = min(s.A_PLAND[k], kDependencyCap);
+  reduction = min(s.A_PLAN[k] + s.A_PLAN4[k] + s.A_PLAN1[k] + s.A_PLAN7[k], tax2016::kPensionPlansCap);
+  s.A_PLAND[k] = min(s.A_PLAND[k], tax2016::kDependencyInsuranceCap);
   reduction += s.A_PLAND[k];
   const Decimal income = s.A_TRA_REG[k] + s.A_EMP[k];
-  reduction = income < Decimal(0) ? Decimal(0) : min(reduction, round(income * kIncomeShare, 2));
-  s.A_PLAN2[k] = min(s.A_PLAN2[k], kDisabledPlansCap);
-  s.A_PLAN3[k] = min(s.A_PLAN3[k], kDisabledByRelativesCap);
-  s.A_PLAN5[k] = min(s.A_PLAN5[k], kSpousePlanCap);
+  reduction = income < Decimal(0) ? Decimal(0) : min(reduction, round(income * tax2016::kPensionIncomeShare, 2));
+  s.A_PLAN2[k] = min(s.A_PLAN2[k], tax2016::kDisabledPlansCap);
+  s.A_PLAN3[k] = min(s.A_PLAN3[k], tax2016::kDisabledPlansByRelativesCap);
+  s.A_PLAN5[k] = min(s.A_PLAN5[k], tax2016::kSpousePlanCap);
   s.A_PLAN6[k] = income < Decimal(0) ? Decimal(0) : min(s.A_PLAN6[k], income);
 }
 
@@ -99,11 +84,12 @@ Decimal all_persons(const PersonCells<>& a) {
 void person_limits(Session& s) {
   for (std::size_t k = 1; k <= s.A_DEDU.size(); ++k) limit_person(s, k);
   Vector& c = s.A_LIQUI;
-  c[165] = min(all_persons(s.A_PLAN0) + all_persons(s.A_PLAN8), kProtectedAssetsCap);
+  c[165] = min(all_persons(s.A_PLAN0) + all_persons(s.A_PLAN8), tax2016::kProtectedAssetsCap);
   c[30] = all_persons(s.A_DEDU);
-  c[31] = min(all_persons(s.A_PLAN9) + all_persons(s.A_PLAN2) + all_persons(s.A_PLAN3), kAllPersonsCap);
+  c[31] = min(all_persons(s.A_PLAN9) + all_persons(s.A_PLAN2) + all_persons(s.A_PLAN3),
+              tax2016::kAllPersonsDisabledPlansCap);
   c[148] = all_persons(s.A_PLAN5);
-  c[149] = min(all_persons(s.A_PLAN6), kAllPersonsCap);
+  c[149] = min(all_persons(s.A_PLAN6), tax2016::kSportsmenMutualCap);
 }
 
 // ---- Savings base -----------------------------------------------------------
@@ -117,7 +103,6 @@ void person_limits(Session& s) {
 enum class Balance { Gains, Pool };
 constexpr int kNegativePool = -1;
 constexpr int kNegativeGains = -2;
-const Decimal kCrossShare("0.15");
 
 struct Take {
   int cell;
@@ -138,7 +123,7 @@ constexpr std::pair<int, int> kBeforeCompensation[] = {{147, 203}, {185, 204}, {
                                                        {186, 206}, {145, 207}, {150, 209}};
 
 Decimal negative_part_against(const Decimal& other, const Decimal& balance) {
-  return other < Decimal(0) ? min(-other, round(balance * kCrossShare, 2)) : Decimal(0);
+  return other < Decimal(0) ? min(-other, round(balance * tax2016::kCrossCompensation2016, 2)) : Decimal(0);
 }
 
 Decimal source_of(const Vector& c, const Take& t, const Decimal& gains, const Decimal& pool) {
@@ -168,32 +153,24 @@ void withholdings(Vector& c) { c[87] = sum_of(c, {79, 80, 81, 82, 83, 84, 85, 11
 
 // ---- Obligation to file and class -------------------------------------------
 
-// 2016 bounds of the obligation to file: small incomes with small losses
-// never oblige; work income above 22000.00 does, and above 12000.00 when
-// part of it is pension-type income (MPENSION) or more than 1500.00 of it
-// comes from other payers than the largest; so do imputed and similar
-// income above 1000.00, and capital income and gains subject to
-// withholding above 1600.00.
-constexpr Decimal kSmallIncome = 1000;
-constexpr Decimal kSmallLosses = 500;
-constexpr Decimal kWorkIncome = 22000;
-constexpr Decimal kWorkIncomeSeveralPayers = 12000;
-constexpr Decimal kOtherPayers = 1500;
-constexpr Decimal kImputedIncome = 1000;
-constexpr Decimal kCapitalAndGains = 1600;
+// The bounds of the obligation to file: small incomes with small losses
+// never oblige; work income above its bound does, and above a lower one when
+// part of it is pension-type income (MPENSION) or enough of it comes from
+// other payers than the largest; so do imputed and similar income, and
+// capital income and gains subject to withholding, above theirs.
 
 // Sections whose elements always oblige.
 constexpr int kObligingFlags[] = {4, 5, 7, 8, 9, 14, 15, 16, 17, 19, 36, 25, 21, 23, 24};
 
 bool obliged(const Session& s, const Decimal& work) {
   const Vector& c = s.A_LIQUI;
-  if (work > kWorkIncome) return true;
-  if (work > kWorkIncomeSeveralPayers &&
-      (s.MPENSION == "+" || (s.MTRABAJOS > 1 && work - s.MTRABAUNO > kOtherPayers))) {
+  if (work > tax2016::kFilingWorkIncome) return true;
+  if (work > tax2016::kFilingWorkIncomeSeveralPayers &&
+      (s.MPENSION == "+" || (s.MTRABAJOS > 1 && work - s.MTRABAUNO > tax2016::kFilingOtherPayers))) {
     return true;
   }
-  if (c[101] + c[123] > kImputedIncome) return true;
-  if (sum_of(c, {10, 12, 91, 125}) > kCapitalAndGains) return true;
+  if (c[101] + c[123] > tax2016::kFilingImputedIncome) return true;
+  if (sum_of(c, {10, 12, 91, 125}) > tax2016::kFilingCapitalAndGains) return true;
   if (c[102] > Decimal(0)) return true;
   for (int f : kObligingFlags) {
     if (!s.A_APARTADO[static_cast<std::size_t>(f)].is_zero()) return true;
@@ -215,7 +192,7 @@ void decide_obligation(Session& s) {
   const Vector& c = s.A_LIQUI;
   const Decimal work = sum_of(c, {1, 2, 3, 167, 166}) - c[4];
   const Decimal income = work + c[10] + c[12] + c[102] + s.MPROFESI + s.MGANANCIA;
-  if (s.MOBLDEC == "-" && income <= kSmallIncome && c[94] + c[95] < kSmallLosses) return;
+  if (s.MOBLDEC == "-" && income <= tax2016::kFilingSmallIncome && c[94] + c[95] < tax2016::kFilingSmallLosses) return;
   if (obliged(s, work)) s.MOBLDEC = "+";
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/decimal/decimal.h"
+#include "shell/shell.h"
 
 namespace tv {
 
@@ -105,33 +106,17 @@ bool store_first_pass_of_family(Session& s, int area);
 // Returns true.
 bool F_CUOTAGEN(Session& s);
 
-// The scale functions: each finds the bracket of `base` in its scale and
-// writes into A_LIQUI the quota (quota at the lower bound plus the excess
-// times the rate, that product rounded to 2 decimals), the quota at the lower
-// bound, the lower bound and the rate (a fraction). A cell number of 0 is not
-// written; the quota cell is always written. A base of 0 or less gives zeros.
-// A base equal to a bound belongs to the bracket below it. Returns true.
-//   F_CUO00 the state scale; F_CUO01..F_CUO13, F_CUO16, F_CUO17 the regional
-//   scale of the community of that code; F_CUO20 the complementary scale of
-//   codes 18, 19 and 20; F_CUO21 the scale of code 21.
-bool F_CUO00(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
-bool F_CUO01(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
-bool F_CUO02(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
-bool F_CUO03(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
-bool F_CUO04(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
-bool F_CUO05(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
-bool F_CUO06(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
-bool F_CUO07(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
-bool F_CUO08(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
-bool F_CUO09(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
-bool F_CUO10(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
-bool F_CUO11(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
-bool F_CUO12(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
-bool F_CUO13(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
-bool F_CUO16(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
-bool F_CUO17(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
-bool F_CUO20(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
-bool F_CUO21(Session& s, const Decimal& base, int quota_cell, int bound_quota_cell, int lower_cell, int rate_cell);
+// The scale functions F_CUO00 .. F_CUO21 share one protocol and differ only
+// in their scale, a row of the 2016 table (shell/tax2016.h: kIncomeState,
+// and kRegionalIncomeScales by community code). F_CUO finds the bracket of
+// `base` in `scale` and writes into A_LIQUI the quota (quota at the lower
+// bound plus the excess times the rate, that product rounded to 2 decimals),
+// the quota at the lower bound, the lower bound and the rate (a fraction). A
+// cell number of 0 is not written; the quota cell is always written. A base
+// of 0 or less gives zeros. A base equal to a bound belongs to the bracket
+// below it. Returns true.
+bool F_CUO(Session& s, const tax2016::BracketScale& scale, const Decimal& base, int quota_cell, int bound_quota_cell,
+           int lower_cell, int rate_cell);
 
 // ---- Split of pension-type reductions between two persons ---------------
 //

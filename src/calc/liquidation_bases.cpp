@@ -4,36 +4,12 @@
 
 #include <array>
 
-#include "calc/decimal_literal.h"
 #include "calc/liquidation.h"
 #include "shell/shell.h"
 
 namespace tv::liquidation {
 
 namespace {
-
-using namespace calc_literals;
-
-// Work expenses, art. 19 of the income-tax law: professional bodies up to
-// 500.00 and legal defence up to 300.00; the general allowance 2000.00 and
-// the same again at most for mobility.
-constexpr Decimal kProfessionalBodies = 500.00_dec;
-constexpr Decimal kLegalDefence = 300.00_dec;
-constexpr Decimal kGeneralAllowance = 2000.00_dec;
-constexpr Decimal kMobilityAllowance = 2000.00_dec;
-
-// The reduction for work income, art. 20: 3700 up to a net work income of
-// 11250, less 1.15625 for each euro above, none above 14450 or when other
-// income exceeds 6500.
-constexpr Decimal kWorkReduction = 3700;
-constexpr Decimal kWorkReductionFull = 11250;
-constexpr Decimal kWorkReductionNone = 14450;
-constexpr Decimal kWorkReductionSlope = 1.15625_dec;
-constexpr Decimal kOtherIncomeLimit = 6500;
-
-// Losses of the general base set against the income of the year, art. 48:
-// at most 25 % of it.
-constexpr Decimal kLossCompensationRate = 0.25_dec;
 
 Decimal positive(const Decimal& d) { return max(d, 0); }
 
@@ -55,13 +31,13 @@ void fit_allowances(Session& s) {
 
 void net_work_income(Session& s) {
   auto& c = s.A_LIQUI;
-  c[6] = min(c[6], kProfessionalBodies);
-  c[7] = min(c[7], kLegalDefence);
+  c[6] = min(c[6], tax2016::kProfessionalBodyFeesCap);
+  c[7] = min(c[7], tax2016::kLegalDefenceCap);
   c[5] += c[6] + c[7];
   c[6] = c[1] + c[2] + c[3] + c[167] + c[166] - c[4] - c[5];
   c[7] = 0;
-  c[153] = kGeneralAllowance;
-  c[156] = min(c[156], kMobilityAllowance);
+  c[153] = tax2016::kOtherExpensesAllowance;
+  c[156] = min(c[156], tax2016::kMobilityAllowanceCap);
   c[47] = min(c[47], s.M_ASISMAX);
   fit_allowances(s);
 }
@@ -69,9 +45,9 @@ void net_work_income(Session& s) {
 Decimal reduction_for_work(const Session& s, const StoredValues& stored) {
   const auto& c = s.A_LIQUI;
   const Decimal net = c[6] - c[153] - c[156] - c[47];
-  if (c[6] > kWorkReductionNone || stored.BASEGEN + stored.BASEESP - net > kOtherIncomeLimit) return 0;
-  if (c[6] <= kWorkReductionFull) return kWorkReduction;
-  return positive(kWorkReduction - round(kWorkReductionSlope * (c[6] - kWorkReductionFull), 2));
+  if (c[6] > tax2016::kWorkReductionNoneAbove || stored.BASEGEN + stored.BASEESP - net > tax2016::kWorkReductionOtherIncome) return 0;
+  if (c[6] <= tax2016::kWorkReductionFullUpTo) return tax2016::kWorkReduction;
+  return positive(tax2016::kWorkReduction - round(tax2016::kWorkReductionSlope * (c[6] - tax2016::kWorkReductionFullUpTo), 2));
 }
 
 // A base reduction applied to the general base and, for slots 1 and 6, what
@@ -135,7 +111,7 @@ void compensate_general_losses(Session& s) {
   gains -= c[197];
 
   Decimal income = positive(c[25]);
-  const Decimal limit = round(kLossCompensationRate * c[25], 2);
+  const Decimal limit = round(tax2016::kGeneralLossCompensation * c[25], 2);
   const Decimal gains_balance = c[91] + c[92] + c[182] - c[94];
   c[199] = income.is_zero() ? Decimal() : positive(min(min(positive(-gains_balance), income), limit));
   income -= c[199];

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "calc/calc.h"
-#include "calc/decimal_literal.h"
 #include "calc/liquidation.h"
 #include "platform/decimal/decimal.h"
 #include "shell/shell.h"
@@ -15,7 +14,6 @@ namespace tv::liquidation {
 
 namespace {
 
-using namespace calc_literals;
 
 Decimal positive(const Decimal& d) { return max(d, 0); }
 
@@ -74,18 +72,26 @@ struct Donation {
   int mark_slot;
   Decimal mark, first_rate, on_first, marked_rate, rate;
 };
-constexpr Decimal kDonationFirstBand = 150;
-// Priority activities: 80 % / 40 % recurring / 35 %.
-constexpr Donation kPriorityDonation = {12, 67, 14, 40, 0.80_dec, 120.00_dec, 0.40_dec, 0.35_dec};
-// Other bodies: 75 % / 35 % recurring / 30 %.
-constexpr Donation kDonation = {13, 68, 15, 35, 0.75_dec, 112.50_dec, 0.35_dec, 0.30_dec};
+// A donation rule from the rates of the law; the mark of a repeated
+// donation is its rate in percent, as amounts 27 and 28 hold it.
+Donation donation_rule(int base_slot, int cell, int mark_slot, const tax2016::Parameter& first_rate,
+                       const tax2016::Parameter& on_first, const tax2016::Parameter& repeated_rate,
+                       const tax2016::Parameter& rate) {
+  return {base_slot, cell, mark_slot, repeated_rate.value * 100, first_rate, on_first, repeated_rate, rate};
+}
+// Priority activities, and other bodies.
+const Donation kPriorityDonation = donation_rule(12, 67, 14, tax2016::kPriorityDonationFirstRate,
+                                                 tax2016::kPriorityDonationFirstQuota,
+                                                 tax2016::kPriorityDonationRepeatedRate, tax2016::kPriorityDonationRate);
+const Donation kDonation = donation_rule(13, 68, 15, tax2016::kDonationFirstRate, tax2016::kDonationFirstQuota,
+                                         tax2016::kDonationRepeatedRate, tax2016::kDonationRate);
 
 // On the base as its limit leaves it: the shape of the deduction follows
 // that capped base, so the deduction never exceeds it.
 Decimal donation(const Session& s, const Donation& d, const Decimal& capped) {
-  if (capped <= kDonationFirstBand) return round(d.first_rate * capped, 2);
+  if (capped <= tax2016::kDonationFirstBand) return round(d.first_rate * capped, 2);
   const Decimal rate = s.A_OD_BASE[d.mark_slot] == d.mark ? d.marked_rate : d.rate;
-  return d.on_first + round(rate * (capped - kDonationFirstBand), 2);
+  return d.on_first + round(rate * (capped - tax2016::kDonationFirstBand), 2);
 }
 
 // Political parties (20 % of at most 600) and foundations outside Ley

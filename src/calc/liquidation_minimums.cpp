@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/decimal_literal.h"
 #include "calc/liquidation.h"
 #include "platform/decimal/decimal.h"
 #include "shell/shell.h"
@@ -14,61 +13,16 @@ namespace tv::liquidation {
 
 namespace {
 
-using namespace calc_literals;
-
-// The amounts of the personal and family minimum in one scale.
-struct MinimumScale {
-  Decimal personal, over_65, over_75;  // the taxpayer's own
-  Decimal disabled, severely_disabled, assistance;
-  Decimal descendant[4];  // by birth order: first, second, third, fourth and later
-  Decimal under_3, deceased;
-  Decimal ascendant_over_65, ascendant_over_75;
-};
-
-// The state minimums of 2016: arts. 57 (taxpayer), 58 (descendants), 59
-// (ascendants) and 60 (disability) of the income-tax law, Ley 35/2006.
-constexpr MinimumScale kStateMinimums = {
-    5550.00_dec, 1150.00_dec, 1400.00_dec, 3000.00_dec, 9000.00_dec,
-    3000.00_dec, {2400.00_dec, 2700.00_dec, 4000.00_dec, 4500.00_dec},
-    2800.00_dec, 2400.00_dec, 1150.00_dec, 1400.00_dec,
-};
-
-// Illes Balears (4), its own minimums for 2016: the taxpayer's and the
-// disability amounts 10 % above the state's, and the third and later
-// descendants as in Madrid.
-constexpr MinimumScale kBalearsMinimums = {
-    6105.00_dec, 1265.00_dec, 1540.00_dec, 3300.00_dec, 9900.00_dec,
-    3300.00_dec, {2400.00_dec, 2700.00_dec, 4400.00_dec, 4950.00_dec},
-    2800.00_dec, 2400.00_dec, 1150.00_dec, 1400.00_dec,
-};
-
-// Comunidad de Madrid (12), its own minimum for 2016 for the third and
-// later descendants; the rest as the state's.
-constexpr MinimumScale kMadridMinimums = {
-    5550.00_dec, 1150.00_dec, 1400.00_dec, 3000.00_dec, 9000.00_dec,
-    3000.00_dec, {2400.00_dec, 2700.00_dec, 4400.00_dec, 4950.00_dec},
-    2800.00_dec, 2400.00_dec, 1150.00_dec, 1400.00_dec,
-};
-
-const MinimumScale& regional_minimums(int community) {
-  if (community == 4) return kBalearsMinimums;
-  if (community == 12) return kMadridMinimums;
-  return kStateMinimums;
-}
-
-// The joint return's reduction, art. 84.2 of the income-tax law: for a
-// married couple, and for a single parent living with the children.
-constexpr Decimal kJointReductionCouple = 3400.00_dec;
-constexpr Decimal kJointReductionSingleParent = 2150;
+using tax2016::MinimumScale;
+using tax2016::regional_minimums;
+constexpr const MinimumScale& kStateMinimums = tax2016::kStateMinimums;
 
 // Descendants count while under 25, or at any age when disabled; the
-// annuity-free base of a descendant stays within 8000.00 (art. 58).
+// annuity-free base of a descendant stays within kDescendantBaseLimit. In
+// the joint return a child of parents not living together, or in shared
+// custody, counts whole when its own base exceeds kWholeChildBase.
 constexpr int kDescendantAge = 25;
 constexpr int kInfantAge = 3;
-constexpr Decimal kDescendantBaseLimit = 8000.00_dec;
-// In the joint return a child of parents not living together, or in
-// shared custody, counts whole when its own base exceeds 1800.00.
-constexpr Decimal kWholeChildBase = 1800.00_dec;
 
 // An empty date gives no year of birth, so no age rule holds for it.
 bool born_by(const Date& d, int year) { return !d.empty() && d.year() <= year; }
@@ -112,9 +66,9 @@ void disability_minimum(Session& s, char code, const Share& share, const Minimum
 }
 
 void spouse_in_joint_return(Session& s, const Liquidation& l, const MinimumScale& regional) {
-  if (l.ret.spouse_class == ' ') s.A_LIQUI[42] = kJointReductionSingleParent;
+  if (l.ret.spouse_class == ' ') s.A_LIQUI[42] = tax2016::kJointReductionSingleParent;
   if (l.ret.spouse_class != '+') return;
-  s.A_LIQUI[42] = kJointReductionCouple;
+  s.A_LIQUI[42] = tax2016::kJointReductionCouple;
   age_increases(s, l.ret.spouse, l.year, regional);
   disability_minimum(s, l.ret.spouse.disability, Share{}, regional);
 }
@@ -163,7 +117,7 @@ bool split_custody(char relation) { return relation == '3' || relation == '4' ||
 Share child_share(const Liquidation& l, const Descendant& c) {
   const Decimal half = 0.50_dec;
   if (split_custody(c.relation)) {
-    if (l.joint) return {c.base > kWholeChildBase ? Decimal(1) : half, 1};
+    if (l.joint) return {c.base > tax2016::kWholeChildBase ? Decimal(1) : half, 1};
     return {c.claim == l.declarant ? half : Decimal(0), 1};
   }
   if (l.joint || c.claim == l.declarant) return {};
@@ -171,11 +125,12 @@ Share child_share(const Liquidation& l, const Descendant& c) {
 }
 
 void child(FamilyStep& f, const Descendant& c) {
-  if ((c.relation == '3' || c.relation == '4') && f.s.A_LIQUI[42] == kJointReductionSingleParent) f.s.A_LIQUI[42] = 0;
+  if ((c.relation == '3' || c.relation == '4') && f.s.A_LIQUI[42] == tax2016::kJointReductionSingleParent)
+    f.s.A_LIQUI[42] = 0;
   if (!counts_for(f.l, c.claim)) return;
   const Share share = child_share(f.l, c);
   const bool own_obligation = c.obliged && !f.l.joint;
-  if (c.base > kDescendantBaseLimit || own_obligation || !f.young_or_disabled(c) || !share.positive()) return;
+  if (c.base > tax2016::kDescendantBaseLimit || own_obligation || !f.young_or_disabled(c) || !share.positive()) return;
   f.count_descendant(c, share);
   disability_minimum(f.s, c.person.disability, share, f.regional);
 }

@@ -14,7 +14,6 @@
 
 #include "calc/accum.h"
 #include "calc/calc.h"
-#include "calc/decimal_literal.h"
 #include "calc/liquidation.h"
 #include "platform/table/table.h"
 #include "shell/shell.h"
@@ -23,7 +22,6 @@ namespace tv::liquidation {
 
 namespace {
 
-using namespace calc_literals;
 
 enum class Into { Cell, Balance, DeductionBase, Complementary };
 
@@ -282,7 +280,7 @@ void reread_sections(Session& s, const Liquidation& l, std::span<const StoredPas
   Passes passes(s, l, kept);
   for (char digit : l.codes) {
     const char disability = person_disability(s, digit);
-    if (couple && (digit == '1' || digit == '2')) passes.pass('0', 0.50_dec, disability);
+    if (couple && (digit == '1' || digit == '2')) passes.pass('0', tax2016::kCommonElementShare, disability);
     passes.pass(digit, 1, disability);
   }
 }

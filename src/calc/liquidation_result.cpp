@@ -6,7 +6,6 @@
 #include <array>
 #include <span>
 
-#include "calc/decimal_literal.h"
 #include "calc/liquidation.h"
 #include "platform/decimal/decimal.h"
 #include "shell/shell.h"
@@ -15,7 +14,6 @@ namespace tv::liquidation {
 
 namespace {
 
-using namespace calc_literals;
 
 Decimal positive(const Decimal& d) { return max(d, 0); }
 
@@ -155,7 +153,7 @@ void shared_deductions_and_balances(Session& s) {
 void net_quotas(Session& s, const Liquidation& l) {
   auto& c = s.A_LIQUI;
   // The shared deductions go half to each quota.
-  const Decimal state_half = round(0.50_dec * c[73], 2);
+  const Decimal state_half = half_to_cents(c[73]);
   c[134] = positive(c[51] + c[53] - c[26] + c[55] - c[179] - state_half - c[65] - c[61] - c[60]);
   c[133] = c[52] + c[54] - c[36] + c[56] - c[180] - (c[73] - state_half);
   if (l.community == 8 && c[90] > c[133] && c[133] > 0) c[90] = c[133];

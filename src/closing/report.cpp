@@ -75,14 +75,7 @@ void Report::eject() {
 }
 
 bool printer_ready_or_not(Session& s) {
-  if (setting_on(s, "MMEMIMPWIN") || !setting_on(s, "MMEMIMPRE")) return true;
-  while (!printer_ready()) {
-    shell_beep(s);
-    shell_clear_prompt(s);
-    s.con.write(23, 4, "¡ IMPRESORA NO PREPARADA !  (-) No Imprimir"_cp);
-    if (s.con.read_key() == '-') return false;
-  }
-  return true;
+  return setting_on(s, "MMEMIMPWIN") || !setting_on(s, "MMEMIMPRE") || shell_wait_for_printer(s);
 }
 
 }  // namespace tv::closing

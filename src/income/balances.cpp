@@ -9,6 +9,7 @@
 #include "income/deduction_screens.h"
 #include "income/screen_fields.h"
 #include "platform/text/text.h"
+#include "shell/shell.h"
 
 namespace tv {
 
@@ -19,10 +20,8 @@ using namespace fields;
 constexpr int kNumberCol = 11;
 constexpr int kTotalCol = 67;
 
-// Rates of the reinvestment deduction: 5 %, or 2.5 % for an investment
-// that already had a deduction of an earlier year.
-const Decimal kFullRate("0.050");
-const Decimal kReducedRate("0.025");
+// The reinvestment deduction has a reduced rate for an investment that
+// already had a deduction of an earlier year.
 
 // The description, shown on page 2, where it cannot be changed.
 void show_description(Session& s, ElementCycle& c) { s.con.write(5, 18, c.subfield(1)); }
@@ -169,7 +168,7 @@ const ScreenDecl kFurtherScreen = {"M5", kFurtherPage1, F_DEDUM5_2, further_summ
 }  // namespace
 
 Decimal reinvestment_deduction(const Decimal& invested, std::string_view rate_mark) {
-  return round(invested * (rate_mark == "+" ? kReducedRate : kFullRate), 2);
+  return round(invested * (rate_mark == "+" ? tax2016::kReinvestmentReducedRate : tax2016::kReinvestmentRate), 2);
 }
 
 // F_DEDUM1 and F_DEDUM2 are the two pages of the element; F_DEDUM5 and

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "income/element.h"
+#include "income/screen_fields.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
 
@@ -15,9 +16,7 @@ namespace {
 
 using Kind = FieldDecl::Kind;
 
-// The yearly caps of amounts 12 and 13 as deductible expenses.
-const Decimal kCapAmount12(500);
-const Decimal kCapAmount13(300);
+// Amounts 12 and 13 are deductible expenses up to their yearly caps.
 
 constexpr std::string_view kCalculator = "";
 
@@ -48,8 +47,8 @@ const FieldDecl kGroup3[] = {
 const FieldDecl kGroup4[] = {
     amount(10, 16, 55),
     amount(11, 17, 55),
-    amount(12, 18, 55, kCapAmount12),
-    amount(13, 19, 55, kCapAmount13),
+    amount(12, 18, 55, tax2016::kProfessionalBodyFeesCap),
+    amount(13, 19, 55, tax2016::kLegalDefenceCap),
 };
 const std::span<const FieldDecl> kGroups[] = {kGroup1, kGroup2, kGroup3, kGroup4};
 
@@ -101,11 +100,11 @@ bool F_TRAB(Session& s, ElementCycle& c, std::string_view field) {
 }
 
 void summary(Session& s, ElementCycle& c) {
-  s.con.write(5, 12, s.MREGIS == 0 ? "NINGUNO" : "RESUMEN DE TODOS");
+  fields::summary_words(s, 12);
   std::array<Decimal, 19> a{};
   for (int i = 1; i <= 18; ++i) a[i] = c.A_SUM.at(i);
-  a[12] = std::min(a[12], kCapAmount12);
-  a[13] = std::min(a[13], kCapAmount13);
+  a[12] = min(a[12], tax2016::kProfessionalBodyFeesCap);
+  a[13] = min(a[13], tax2016::kLegalDefenceCap);
   for (std::span<const FieldDecl> group : kGroups)
     for (const FieldDecl& f : group)
       if (f.kind == Kind::Amount && f.n != 8) show_amount(s, f.row, f.col, a[f.n]);

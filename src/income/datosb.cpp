@@ -10,6 +10,7 @@
 #include "cover/cover.h"
 #include "income/boxes.h"
 #include "income/element.h"
+#include "income/screen_fields.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
 
@@ -19,17 +20,11 @@ namespace {
 
 using Kind = FieldDecl::Kind;
 
-// Imputed income of urban property at the owner's disposal (art. 85 of the
-// law of the tax): 2 % of the cadastral value, 1.1 % of a value revised
-// since 1994; 50 % of the purchase price at 1.1 % when there is no
-// cadastral value.
-const Decimal kRateCadastral("0.02");
-const Decimal kRateRevised("0.011");
-const Decimal kShareOfPurchase("0.50");
-const Decimal kDaysOfYear(366);  // 2016 is a leap year
-// The reduction of the net rental income of art. 23.3 for income produced
-// over more than two years: 30 %.
-const Decimal kLongIncomeReduction("0.30");
+// Imputed income of urban property at the owner's disposal: a share of the
+// cadastral value, a smaller one of a value revised since 1994, and that
+// smaller one of a share of the purchase price when there is no cadastral
+// value; for the days of the year the property was at the owner's disposal.
+// Rental income produced over more than two years is reduced as irregular.
 
 constexpr int kUseTaxIdEntity = 7;  // use key: let to an entity attributing income
 constexpr int kHomeRented = 3;      // habitual-home key: the home is rented
@@ -139,18 +134,18 @@ Decimal imputed_income(int key, const Decimal& v, const Decimal& p, const Decima
   Decimal year;
   switch (key) {
     case 1:
-      year = round(v * p * kRateCadastral / Decimal(100), 2);
+      year = round(v * p * tax2016::kImputedIncomeRate / Decimal(100), 2);
       break;
     case 2:
-      year = round(v * p * kRateRevised / Decimal(100), 2);
+      year = round(v * p * tax2016::kImputedIncomeRevisedRate / Decimal(100), 2);
       break;
     case 3:
-      year = round(round(v * p * kShareOfPurchase, 2) * kRateRevised / Decimal(100), 2);
+      year = round(round(v * p * tax2016::kImputedIncomePurchaseShare, 2) * tax2016::kImputedIncomeRevisedRate / Decimal(100), 2);
       break;
     default:
       return Decimal();
   }
-  return round(year * d / kDaysOfYear, 2);
+  return round(year * d / tax2016::kDaysOfYear, 2);
 }
 
 const std::string_view kImputationLabels[] = {"Valor IPPF"_cp, "Parte Computable          %"_cp, "Días Computables"_cp,
@@ -241,7 +236,7 @@ bool F_INMO2(Session& s, ElementCycle& c, std::string_view field) {
   net = net - (a(12) + a(13));
   show_amount(s, 16, 67, net);
   if (f == 17) {
-    c.set_amount(18, round(a(17) * kLongIncomeReduction, 2));
+    c.set_amount(18, round(a(17) * tax2016::kIrregularIncomeReduction, 2));
     show_amount(s, 18, 67, a(18));
   }
   net = net - (a(16) + a(18));
@@ -380,7 +375,8 @@ void opening(Session&, ElementCycle& c) {
 
 void summary(Session& s, ElementCycle& c) {
   s.con.clear_box(5, 11, 5, 78);
-  s.con.write(5, 11, s.MREGIS == 0 ? " NINGUNO" : " RESUMEN DE TODOS");
+  s.con.write(5, 11, " ");
+  fields::summary_words(s, 12);
   auto t = [&c](int i) { return c.A_SUM.at(i); };
   struct Place {
     int n, row, col;

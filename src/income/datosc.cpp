@@ -8,6 +8,7 @@
 
 #include "income/boxes.h"
 #include "income/element.h"
+#include "income/screen_fields.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
 
@@ -17,9 +18,7 @@ namespace {
 
 using Kind = FieldDecl::Kind;
 
-// Withholding on income from movable capital in 2016 (Real Decreto
-// 633/2015, art. 101 of the regulation of the tax): 19 %.
-const Decimal kWithholdingRate("0.19");
+// The withholding on income from movable capital is kMovableCapitalWithholding.
 
 // The withholding lines whose income is amount w + 7 take the Insert
 // calculation.
@@ -156,7 +155,7 @@ bool F_CALCUMOB(Session& s, ElementCycle& c) {
       Value income = Value::number(c.amount(w + 7), 15, 2);
       if (ask_income(s, income)) {
         c.set_amount(w + 7, income.as_number());
-        s.engine.assign(Value::number(round(income.as_number() * kWithholdingRate, 2), 15, 2));
+        s.engine.assign(Value::number(round(income.as_number() * tax2016::kMovableCapitalWithholding, 2), 15, 2));
         s.engine.refresh();
       }
       shell_bind(s, console::kEsc, F_ESCAREN);
@@ -196,7 +195,8 @@ void fields(Session& s, ElementCycle& c, const ScreenDecl& screen) {
 
 void summary(Session& s, ElementCycle& c) {
   s.con.clear_box(5, 11, 5, 78);
-  s.con.write(5, 11, s.MREGIS == 0 ? " NINGUNO" : " RESUMEN DE TODOS");
+  s.con.write(5, 11, " ");
+  fields::summary_words(s, 12);
   const bool c1 = is_c1(c);
   const Screens parts = parts_of(c);
   for (std::span<const FieldDecl> group : {parts.lines, parts.expenses})

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "income/activity.h"
+#include "income/screen_fields.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
 
@@ -16,14 +17,9 @@ using Kind = FieldDecl::Kind;
 
 constexpr std::string_view kCalculator = "";
 
-// Article 30.2.4 of the income-tax regulation: the provision for expenses
-// hard to justify of the simplified method is 5 % of the net return, at
-// most 2,000 euros.
-const Decimal kProvisionRate(5);
-const Decimal kProvisionCap(2000);
-// Article 32.1 of the law: 30 % of the income generated over more than two
-// years, or obtained in a notably irregular way.
-const Decimal kIrregularRate("0.30");
+// The provision for expenses hard to justify of the simplified method is a
+// percentage of the net return, up to a cap; income generated over more
+// than two years, or obtained in a notably irregular way, is reduced.
 
 FieldDecl amount(int n, int row, int col, std::string_view help = kCalculator) {
   return {Kind::Amount, n, row, col, "", 4, help, "", std::nullopt};
@@ -59,16 +55,16 @@ bool F_EMPRD1(Session& s, ElementCycle& c, std::string_view field) {
     const bool feeds = f == 0 || (f >= 1 && f <= 20) || f == 31;
     if (net > Decimal(0) && feeds) {
       s.con.write(15, 40, " 5");
-      c.set_amount(21, round(net * kProvisionRate / Decimal(100), 2));
+      c.set_amount(21, round(net * tax2016::kHardExpensesProvisionRate / Decimal(100), 2));
     }
-    if (net > Decimal(0)) c.set_amount(21, std::min(c.amount(21), kProvisionCap));
+    if (net > Decimal(0)) c.set_amount(21, min(c.amount(21), tax2016::kHardExpensesProvisionCap));
     if (net <= Decimal(0) || c.amount(24) > Decimal(0)) c.set_amount(21, Decimal());
     show_in_field(s, c, 21, 15, 68);
     net -= c.amount(21);
   }
   show_at(s, 16, 68, net);
   if (f == 25) {
-    c.set_amount(26, round(c.amount(25) * kIrregularRate, 2));
+    c.set_amount(26, round(c.amount(25) * tax2016::kIrregularIncomeReduction, 2));
     show_in_field(s, c, 26, 17, 68);
   }
   net -= c.amount(26);
@@ -115,7 +111,7 @@ bool F_EMPRD(Session& s, ElementCycle& c, const ScreenDecl& screen, FieldStore& 
 // Totals of the section: each amount at its field's place, and the sums
 // the recomputation shows, from the totals each rounded.
 void direct_summary(Session& s, ElementCycle& c) {
-  s.con.write(5, 11, s.MREGIS == 0 ? "NINGUNO" : "RESUMEN DE TODOS");
+  fields::summary_words(s, 11);
   const std::vector<Decimal>& t = c.A_SUM;
   auto sum = [&t](int first, int last) {
     Decimal d;

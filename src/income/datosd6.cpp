@@ -5,6 +5,7 @@
 #include <string>
 
 #include "income/element.h"
+#include "income/screen_fields.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
 
@@ -129,7 +130,7 @@ void loaded(Session& s, ElementCycle& c) {
 }
 
 void summary(Session& s, ElementCycle& c) {
-  s.con.write(5, 11, s.MREGIS == 0 ? "NINGUNO" : "RESUMEN DE TODOS");
+  fields::summary_words(s, 11);
   for (const FieldDecl& f : kFields)
     if (f.kind == Kind::Amount && f.n != 1) show_amount(s, f.row, f.col, c.A_SUM.at(f.n));
   show_amount(s, 12, 51, c.A_SUM.at(14));

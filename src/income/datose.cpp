@@ -4,6 +4,7 @@
 #include <string>
 
 #include "income/element.h"
+#include "income/screen_fields.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
 
@@ -13,9 +14,8 @@ namespace {
 
 using Kind = FieldDecl::Kind;
 
-// International transparency: the income imputed is at least 15 % of the
-// amount of amount 2.
-const Decimal kTransparencyFloor("0.15");
+// International transparency: the income imputed is at least a share of
+// amount 2.
 
 FieldDecl amount(int n, int row, std::string_view help = "") {
   return {Kind::Amount, n, row, 67, "", 4, help, "", std::nullopt};
@@ -68,7 +68,7 @@ const std::span<const FieldDecl> kTransparencyGroups[] = {kCompanyOnly, kTranspa
 
 bool F_E3(Session& s, ElementCycle& c, int mode) {
   Decimal income = c.amount(1) - c.amount(2);
-  if (mode == 3) income = std::max(income, round(c.amount(2) * kTransparencyFloor, 2));
+  if (mode == 3) income = std::max(income, round(c.amount(2) * tax2016::kTransparencyFloor, 2));
   c.set_amount(3, income);
   show_amount(s, 11, 67, income);
   if (s.engine.reading()) s.engine.refresh();
@@ -91,7 +91,7 @@ bool transparency(Session& s, ElementCycle& c, std::string_view field) {
 
 // The element's amounts at their fields' places, from the totals.
 void totals_at(Session& s, ElementCycle& c, std::span<const std::span<const FieldDecl>> groups) {
-  s.con.write(5, 11, s.MREGIS == 0 ? "NINGUNO" : "RESUMEN DE TODOS");
+  fields::summary_words(s, 11);
   for (std::span<const FieldDecl> group : groups)
     for (const FieldDecl& f : group)
       if (f.kind == Kind::Amount && f.n != 10) show_amount(s, f.row, f.col, c.A_SUM.at(f.n));

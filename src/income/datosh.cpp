@@ -47,10 +47,10 @@ struct ClassReduction {
   bool whole;
 };
 const ClassReduction kReductions[] = {
-    {'5', Decimal("14.28"), 6, false}, {'7', Decimal("14.28"), 6, false},  // other assets
-    {'0', Decimal("25.00"), 3, false}, {'6', Decimal("25.00"), 3, false},  // listed shares
-    {'8', Decimal("25.00"), 3, false},                                     // investment funds
-    {'3', Decimal("11.11"), 8, false}, {'4', Decimal("11.11"), 8, false},  // real estate
+    {'5', 14.28_dec, 6, false}, {'7', 14.28_dec, 6, false},  // other assets
+    {'0', 25.00_dec, 3, false}, {'6', 25.00_dec, 3, false},  // listed shares
+    {'8', 25.00_dec, 3, false},                                     // investment funds
+    {'3', 11.11_dec, 8, false}, {'4', 11.11_dec, 8, false},  // real estate
     {'9', Decimal(), 0, true},                                             // compensatory interest
 };
 

@@ -40,24 +40,24 @@ const OdLine kOdLines[] = {
     {3, 10, Decimal(15), 16, ". Máximo conjunto 9.040,00"_cp},
     {4, 11, Decimal(15), 17, ". Máximo conjunto 9.040,00"_cp},
     {5, 12, Decimal(20), 18, ". Máximo 50.000,00"_cp},  // new companies
-    {6, 13, Decimal("10.05"), 19, ". Límites B.Imp.<24.107,20 : 9.040,00 "_cp},  // rent of the home
+    {6, 13, tax2016::kHomeRentRate.value * 100, 19, ". Límites B.Imp.<24.107,20 : 9.040,00 "_cp},  // rent of the home
     {8, 14, Decimal(20), 21, ". Límites B.Imp.<71.007,20 : 6.750,00 "_cp},
     {9, 17, Decimal(15), 22, ""},
     {10, 18, Decimal(10), 23, ""},
     {11, 19, Decimal(20), 24, ""},
-    {12, 20, Decimal(80), 25, ""},  // donations, law 49/2002
-    {13, 21, Decimal(75), 26, ""},
+    {12, 20, tax2016::kPriorityDonationFirstRate.value * 100, 25, ""},  // donations, law 49/2002
+    {13, 21, tax2016::kDonationFirstRate.value * 100, 26, ""},
 };
 
 // Donations: the first 150 at 80 % (75 % for the other donees) and the
 // rest at the rate of amount 27 (28); a further line capped at 120.
-const Decimal kDonationStep(150);
-const Decimal kDonationFixed12("120.00");
-const Decimal kDonationFixed13("112.50");
 const Decimal kLine11Cap(120);
 constexpr int kRate12 = 27, kRate13 = 28;
-const Decimal kRate12Plain(35), kRate12Repeated(40);
-const Decimal kRate13Plain(30), kRate13Repeated(35);
+// The rates of amounts 27 and 28 are typed in percent.
+const Decimal kRate12Plain = tax2016::kPriorityDonationRate.value * 100;
+const Decimal kRate12Repeated = tax2016::kPriorityDonationRepeatedRate.value * 100;
+const Decimal kRate13Plain = tax2016::kDonationRate.value * 100;
+const Decimal kRate13Repeated = tax2016::kDonationRepeatedRate.value * 100;
 
 const OdLine* od_line(int base) {
   for (const OdLine& l : kOdLines)
@@ -186,14 +186,14 @@ Decimal od_line_deduction(int base_amount, const Decimal& base, const Decimal& r
   const OdLine* l = od_line(base_amount);
   if (!l) return Decimal();
   Decimal fixed, threshold, rate = l->rate;
-  if (base_amount == 12 && base > kDonationStep) {
-    fixed = kDonationFixed12;
-    threshold = kDonationStep;
+  if (base_amount == 12 && base > tax2016::kDonationFirstBand) {
+    fixed = tax2016::kPriorityDonationFirstQuota;
+    threshold = tax2016::kDonationFirstBand;
     rate = rate27;
   }
-  if (base_amount == 13 && base > kDonationStep) {
-    fixed = kDonationFixed13;
-    threshold = kDonationStep;
+  if (base_amount == 13 && base > tax2016::kDonationFirstBand) {
+    fixed = tax2016::kDonationFirstQuota;
+    threshold = tax2016::kDonationFirstBand;
     rate = rate28;
   }
   const Decimal deduction = fixed + round((base - threshold) * rate / Decimal(100), 2);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "income/activity.h"
+#include "income/screen_fields.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
 
@@ -19,12 +20,9 @@ constexpr std::string_view kSlotAmount = "99,999.99";
 constexpr std::string_view kYield = "999,999.99";
 constexpr std::string_view kIndex = "9.99";
 
-// The module method's rules of the 2016 order: the general reduction of 5 %
-// of the net module return, and the multiplier 1.30 of the excess over the
-// heading's threshold.
-const Decimal kGeneralReduction("0.05");
-const Decimal kExcessIncrease("0.30");
-const Decimal kIrregularRate("0.30");
+// The module method's rules of the 2016 order: the general reduction of the
+// net module return, and the increase of the excess over the heading's
+// threshold.
 constexpr int kModuleSlots = 7;
 constexpr int kFirstSlotRow = 7;
 constexpr int kLastSlotRow = 13;
@@ -47,6 +45,28 @@ int text_left(std::string_view field) {
 
 Decimal number_of(std::string_view text) { return Decimal::parse(alltrim(text)).value_or(Decimal()); }
 
+// The tail of both methods' recomputation: the irregular-income reduction
+// (amount 26, from amount 25 when that one was left), then the reduction
+// that may not exceed what is left, giving the net return, amount 30.
+struct NetReturnRows {
+  int irregular_row;
+  int reduction_amount;
+  int net_row;
+};
+
+bool net_return(Session& s, ElementCycle& c, int f, Decimal net, const NetReturnRows& r) {
+  if (f == 25) {
+    c.set_amount(26, round(c.amount(25) * tax2016::kIrregularIncomeReduction, 2));
+    show_field(s, c, 26, r.irregular_row, 68);
+  }
+  net -= c.amount(26);
+  const Decimal reduction = c.amount(r.reduction_amount);
+  if (net > Decimal(0)) net = reduction < net ? net - reduction : Decimal();
+  c.set_amount(30, net);
+  show_at(s, r.net_row, 68, net);
+  return true;
+}
+
 // ---- Modules ("D4") ---------------------------------------------------------
 
 bool F_EMPRS1(Session& s, ElementCycle& c, std::string_view field) {
@@ -68,7 +88,7 @@ bool F_EMPRS1(Session& s, ElementCycle& c, std::string_view field) {
       Decimal net = round(lessened * c.amount(18) * c.amount(8) * c.amount(9), 2);
       if (net > threshold && c.amount(8) == Decimal(1)) {
         s.con.write(19, 17, "1.30");
-        net += round((net - threshold) * kExcessIncrease, 2);
+        net += round((net - threshold) * tax2016::kModuleExcessIncrease, 2);
       } else {
         s.con.write(19, 17, "    ");
       }
@@ -82,20 +102,12 @@ bool F_EMPRS1(Session& s, ElementCycle& c, std::string_view field) {
   }
   if (f < 23) {
     show_at(s, 8, 68, c.amount(22));
-    c.set_amount(21, c.amount(22) > Decimal(0) ? round(c.amount(22) * kGeneralReduction, 2) : Decimal());
+    c.set_amount(21, c.amount(22) > Decimal(0) ? round(c.amount(22) * tax2016::kModuleGeneralReduction, 2) : Decimal());
     show_at(s, 9, 68, c.amount(21));
   }
   Decimal net = c.amount(22) - c.amount(21) - c.amount(31) - c.amount(23) + c.amount(27);
   show_at(s, 13, 68, net);
-  if (f == 25) {
-    c.set_amount(26, round(c.amount(25) * kIrregularRate, 2));
-    show_field(s, c, 26, 16, 68);
-  }
-  net -= c.amount(26);
-  if (net > Decimal(0)) net = c.amount(24) < net ? net - c.amount(24) : Decimal();
-  c.set_amount(30, net);
-  show_at(s, 18, 68, net);
-  return true;
+  return net_return(s, c, f, net, {16, 24, 18});
 }
 
 bool accept_new_activity_index(Session&, ElementCycle& c, const FieldDecl& f) {
@@ -192,7 +204,7 @@ void module_open(Session&, ElementCycle& c) {
 }
 
 void module_summary(Session& s, ElementCycle& c) {
-  s.con.write(5, 11, s.MREGIS == 0 ? "NINGUNO" : "RESUMEN DE TODOS");
+  fields::summary_words(s, 11);
   const std::vector<Decimal>& t = c.A_SUM;
   show_at(s, 6, 6, t[28], kYield);
   Decimal yield;
@@ -261,7 +273,7 @@ void show_lines(Session& s, const ElementCycle& c) {
 }
 
 void set_general_reduction(Session& s, ElementCycle& c) {
-  c.set_amount(17, c.amount(20) > Decimal(0) ? round(c.amount(20) * kGeneralReduction, 2) : Decimal());
+  c.set_amount(17, c.amount(20) > Decimal(0) ? round(c.amount(20) * tax2016::kModuleGeneralReduction, 2) : Decimal());
   show_at(s, 14, 68, c.amount(17));
 }
 
@@ -302,15 +314,7 @@ bool F_EMPRD51(Session& s, ElementCycle& c, std::string_view field) {
   }
   net -= c.amount(29) + c.amount(22);
   show_at(s, 17, 68, net);
-  if (f == 25) {
-    c.set_amount(26, round(c.amount(25) * kIrregularRate, 2));
-    show_field(s, c, 26, 19, 68);
-  }
-  net -= c.amount(26);
-  if (net > Decimal(0)) net = c.amount(31) < net ? net - c.amount(31) : Decimal();
-  c.set_amount(30, net);
-  show_at(s, 21, 68, net);
-  return true;
+  return net_return(s, c, f, net, {19, 31, 21});
 }
 
 bool accept_class(Session& s, ElementCycle& c, const FieldDecl& f) {
@@ -412,7 +416,7 @@ void farming_open(Session&, ElementCycle& c) {
 }
 
 void farming_summary(Session& s, ElementCycle& c) {
-  s.con.write(5, 11, s.MREGIS == 0 ? "NINGUNO" : "RESUMEN DE TODOS");
+  fields::summary_words(s, 11);
   const std::vector<Decimal>& t = c.A_SUM;
   auto r = [&t](int i) { return round(t.at(i), 2); };
   show_at(s, 5, 52, t[27]);

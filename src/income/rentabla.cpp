@@ -5,6 +5,7 @@
 #include "platform/table/table.h"
 #include "income/activity.h"
 #include "platform/text/text.h"
+#include "shell/shell.h"
 
 namespace tv {
 
@@ -69,14 +70,14 @@ FarmCoefficients farm_coefficients(table::Area& tabla, bool transformed) {
   return out;
 }
 
-// Article 32.2.3 of the income-tax law for 2016: 1,620 euros for net
-// incomes up to 8,000 euros; 1,620 - 0.405 x (S - 8,000) between 8,000 and
-// 12,000 euros; nothing above.
+// The reduction for small net activity income, art. 32.2.3 of the
+// income-tax law: whole up to the lower bound, less the slope times the
+// excess up to the upper one, nothing above.
 Decimal reduction_32_2_3(const Decimal& sum) {
-  static const Decimal kFull(1620), kLower(8000), kUpper(12000), kRate("0.405");
-  if (sum > kUpper || sum <= Decimal(0)) return Decimal();
-  if (sum <= kLower) return kFull;
-  return kFull - round((sum - kLower) * kRate, 2);
+  using namespace tax2016;
+  if (sum > kSmallActivityNoneAbove || sum <= Decimal(0)) return Decimal();
+  if (sum <= kSmallActivityFullUpTo) return kSmallActivityReduction;
+  return kSmallActivityReduction - round((sum - kSmallActivityFullUpTo) * kSmallActivitySlope, 2);
 }
 
 bool valid_new_activity_index(const Decimal& index) {

@@ -8,12 +8,8 @@ namespace tv::bridge {
 
 namespace {
 
-constexpr std::string_view kEnvelopeOpen = "<T100020160A0000>";
-constexpr std::string_view kEnvelopeClose = "</T100020160A0000>";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kFamilyArea = 5;
-
-std::string two_digits(int n) { return padl(std::to_string(n), 2, '0'); }
 
 std::string close_tag(int n) { return "</T100" + two_digits(n) + "000>"; }
 
@@ -38,8 +34,7 @@ std::string page_name(const Session& s, std::string_view code) { return income_p
 constexpr PageWalk kIncomePages{page_flag, page_name, write_sheet};
 
 bool write_lines(Session& s, const PageLookup& lookup) {
-  if (!write_raw(s, kEnvelopeOpen) || !write_raw(s, auxiliary_record(s, " "))) return false;
-  return write_pages(s, kIncomePages, lookup) && write_raw(s, kEnvelopeClose) && write_raw(s, kLineEnd);
+  return write_envelope(s, "100", " ", kIncomePages, lookup) && write_raw(s, kLineEnd);
 }
 
 void prepare_declaration(Session& s) {
@@ -49,6 +44,15 @@ void prepare_declaration(Session& s) {
 }
 
 }  // namespace
+
+std::string two_digits(int n) { return padl(std::to_string(n), 2, '0'); }
+
+bool write_envelope(Session& s, std::string_view form, std::string_view language, const PageWalk& walk,
+                    const PageLookup& lookup) {
+  const std::string envelope = "T" + std::string(form) + "020160A0000>";
+  if (!write_raw(s, "<" + envelope) || !write_raw(s, auxiliary_record(s, language))) return false;
+  return write_pages(s, walk, lookup) && write_raw(s, "</" + envelope);
+}
 
 bool write_income_file(Session& s, const PageLookup& lookup) {
   return write_batch_file(s, kIncomeBatch, prepare_declaration,

@@ -113,6 +113,13 @@ struct PageWalk {
 // that one). A page whose function `lookup` does not give is left out and
 // named in bridge_missing_pages. False at the first sheet refused.
 bool write_pages(Session& s, const PageWalk& walk, const PageLookup& lookup);
+// The envelope of the return file of form `form` ("100", "714") of 2016:
+// its open tag, the auxiliary record in `language`, the pages of `walk` and
+// its close tag. False at the first write refused.
+bool write_envelope(Session& s, std::string_view form, std::string_view language, const PageWalk& walk,
+                    const PageLookup& lookup);
+// A page number in two digits, as the sheet tags carry it.
+std::string two_digits(int n);
 
 // One print run over LISTA16 (work area 5): the family-number limits, what
 // the count found, the quantity to prepare, the family records this run

@@ -28,10 +28,10 @@ Number sum(std::initializer_list<int> cells) {
 // A cell split in two halves: the half rounded to cents, the rounding
 // falling on the rest.
 Number half(Number x) {
-  return [x](C c) { return round(x(c) * Decimal("0.50"), 2); };
+  return [x](C c) { return half_to_cents(x(c)); };
 }
 Number rest(Number x) {
-  return [x](C c) { return x(c) - round(x(c) * Decimal("0.50"), 2); };
+  return [x](C c) { return x(c) - half_to_cents(x(c)); };
 }
 Items halves(Number x) { return {amount(half(x)), amount(rest(x))}; }
 

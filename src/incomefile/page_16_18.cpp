@@ -16,7 +16,7 @@ namespace {
 
 using namespace layout;
 
-Decimal H(const Decimal& x) { return round(x * Decimal("0.50"), 2); }
+Decimal H(const Decimal& x) { return half_to_cents(x); }
 
 Items halves(Number x) {
   return {amount([x](C c) { return H(x(c)); }), amount([x](C c) { return x(c) - H(x(c)); })};
@@ -46,7 +46,7 @@ const PageSixteen& sixteen(C c) { return c.page_data<PageSixteen>(); }
 Decimal regional_quota(C c) {
   return c.L(133) + c.L(76) - H(c.L(76)) + c.L(77) - H(c.L(77)) + c.L(138) + c.L(139);
 }
-Decimal regional_floor(C c) { return round((c.L(75) + c.L(140) + c.L(142)) * Decimal("0.5"), 2); }
+Decimal regional_floor(C c) { return half_to_cents(c.L(75) + c.L(140) + c.L(142)); }
 
 Number if_checked(Number x) {
   return [x](C c) { return sixteen(c).regional_check ? x(c) : Decimal(); };

@@ -59,7 +59,7 @@ const PageLayout kRecord20{"IMPRRO19", 2446, {}, [] {
                            }()};
 
 Decimal applied_total(C c) { return c.L(63) + c.L(64) + c.L(158); }
-Decimal applied_half(C c) { return round(applied_total(c) * Decimal("0.50"), 2); }
+Decimal applied_half(C c) { return half_to_cents(applied_total(c)); }
 
 // Section "M5" in its own order (line 56 before 55) and the deductions applied.
 const PageLayout kRecord21{"IMPR19B", 912, {}, [] {
@@ -117,7 +117,7 @@ std::string account_field(C c) { return pay(c).has_account() ? "ES" + pay(c).acc
 
 Decimal first_payment(C c) {
   const Payment& p = pay(c);
-  return p.one_payment() ? p.result : round(p.result * Decimal("0.60"), 2);
+  return p.one_payment() ? p.result : round(p.result * tax2016::kFirstInstalmentShare, 2);
 }
 
 // To pay: in one payment or two instalments, by direct debit with an account.

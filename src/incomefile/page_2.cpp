@@ -48,9 +48,7 @@ Number total(int k) { return column_total(3, k); }
 
 Decimal work_net(C c) { return c.L(1) + c.L(2) + c.L(3) + c.L(167) + c.L(166) - c.L(4); }
 
-// Union fees and legal defence count up to their limits.
-const Decimal kUnionFeeLimit{500};
-const Decimal kLegalDefenceLimit{300};
+// Professional-body fees and legal defence count up to their limits.
 
 // The two persons of the movable capital: two elements of one person are
 // one slot, and a slot without the amounts 16 and 17 is empty.
@@ -79,8 +77,8 @@ const PageLayout kPage2{
         amount(L(2)), amount(L(3)), amount(L(167)), amount(L(166)), amount(L(4)),
         amount(work_net),
         amount(W(10)), amount(W(11)),
-        amount([](C c) { return std::min(work(c, 12), kUnionFeeLimit); }),
-        amount([](C c) { return std::min(work(c, 13), kLegalDefenceLimit); }),
+        amount([](C c) { return min(work(c, 12), tax2016::kProfessionalBodyFeesCap); }),
+        amount([](C c) { return min(work(c, 13), tax2016::kLegalDefenceCap); }),
         amount([](C c) { return work_net(c) - c.L(5); }),
         amount(L(153)), amount(L(156)), amount(L(47)),
         amount([](C c) { return c.L(6) + c.L(7); }),

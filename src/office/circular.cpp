@@ -59,17 +59,8 @@ std::string yes_no(Session& s, int row, int col, Value& v) {
 }
 
 std::vector<std::string> lines_of(std::string_view text) {
-  std::vector<std::string> out;
-  if (const auto eof = text.find('\x1a'); eof != std::string_view::npos) text = text.substr(0, eof);
-  std::size_t from = 0;
-  while (from < text.size()) {
-    std::size_t nl = text.find('\n', from);
-    if (nl == std::string_view::npos) nl = text.size();
-    std::string line(text.substr(from, nl - from));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(rtrim(line));
-    from = nl + 1;
-  }
+  std::vector<std::string> out = text_lines(text);
+  for (std::string& line : out) line = rtrim(line);
   return out;
 }
 

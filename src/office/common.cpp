@@ -108,14 +108,7 @@ std::string confirm_exit(Session& s, std::string_view more) {
 }
 
 bool printer_check(Session& s) {
-  if (!setting_on(s, "MMEMIMPRE")) return true;
-  while (!printer_ready()) {
-    shell_beep(s);
-    shell_clear_prompt(s);
-    s.con.write(23, 4, "¡ IMPRESORA NO PREPARADA !  (-) No Imprimir"_cp);
-    if (s.con.read_key() == '-') return false;
-  }
-  return true;
+  return !setting_on(s, "MMEMIMPRE") || shell_wait_for_printer(s);
 }
 
 bool open_printer(Session& s, Device& dev) {

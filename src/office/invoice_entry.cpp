@@ -60,7 +60,7 @@ std::string pic(const Value& v, std::string_view picture, const Session& s) {
 }
 
 std::string money(const Session& s, const Decimal& d, bool wide_when_large = false) {
-  const bool large = wide_when_large && d > Decimal("9999999.99");
+  const bool large = wide_when_large && d > 9999999.99_dec;
   return pic(Value::number(d, 13, 2), large ? "999999,999.99" : "99,999,999.99", s);
 }
 

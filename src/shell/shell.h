@@ -15,6 +15,7 @@
 #include "shell/records.h"
 #include "shell/records_ui.h"
 #include "shell/session.h"
+#include "shell/tax2016.h"
 
 namespace tv {
 
@@ -107,6 +108,9 @@ void shell_restore_confirm(Session& s);
 // The one-character prompt of F_OPCION, F_CORRECTO and the exit question:
 // `text` at row 23, column 4, the answer read into MOPCION at column 19.
 void shell_ask(Session& s, std::string_view text, std::string_view codes);
+// "¡ IMPRESORA NO PREPARADA !" on row 23, with a beep, until the printer is
+// ready (true) or the user gives up printing with "-" (false).
+bool shell_wait_for_printer(Session& s);
 
 // ---------------------------------------------------------------------------
 // Field-entry helpers

@@ -1,9 +1,10 @@
 // The screen toolkit: colours, the window stack, centred titles, the
-// allowed-code check, the one-character prompts, the end of a screenful and
-// the family line of row 1.
+// allowed-code check, the one-character prompts, the wait for the printer,
+// the end of a screenful and the family line of row 1.
 #include <string>
 #include <string_view>
 
+#include "platform/device/device.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
 
@@ -82,6 +83,16 @@ void shell_ask(Session& s, std::string_view text, std::string_view codes) {
                [&s, allowed] { return F_MENU(s, s.MOPCION.as_text(), allowed); });
   s.engine.read();
   shell_restore_confirm(s);
+}
+
+bool shell_wait_for_printer(Session& s) {
+  while (!printer_ready()) {
+    shell_beep(s);
+    shell_clear_prompt(s);
+    s.con.write(23, 4, "¡ IMPRESORA NO PREPARADA !  (-) No Imprimir"_cp);
+    if (s.con.read_key() == '-') return false;
+  }
+  return true;
 }
 
 bool F_OPCION(Session& s, std::string_view codes) {

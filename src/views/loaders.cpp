@@ -286,9 +286,6 @@ void set_searched(Session& s, std::string_view persons) {
 }
 
 
-// The couple's common data seen by one of them.
-const Decimal kHalfShare = Decimal("0.50");
-
 // Steps 2 to 6 of every load: each accepted element, counted in MLISTAELE
 // with its share in M_MUL, goes to `place`.
 template <typename Place>
@@ -315,7 +312,7 @@ table::Status walk(Session& s, const LoadRequest& r, Place place) {
     const bool wanted = declarant >= 0 && declarant < static_cast<int>(std::size(kWordLabels)) &&
                         s.M_MENU.find(static_cast<char>('0' + declarant)) != std::string::npos;
     if (wanted && accepts(r, test, rec, section.in_filter)) {
-      s.M_MUL = declarant == kFamilyRecord && s.M_MAX == 1 ? kHalfShare : Decimal(1);
+      s.M_MUL = declarant == kFamilyRecord && s.M_MAX == 1 ? tax2016::kCommonElementShare : Decimal(1);
       ++s.MLISTAELE;
       place(Element{rec, section.apartado, declarant, section.whole});
     }

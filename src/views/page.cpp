@@ -181,7 +181,7 @@ std::string F_ALFAMIN(std::string_view cp850) {
 
 std::string page_number(const Decimal& d) {
   static const DateFormat kNoDates;
-  static const Decimal kCommaLimit("9999999.99");
+  constexpr Decimal kCommaLimit = 9999999.99_dec;
   static const entry::Layout kWithComma(Value::number(0), entry::parse_picture("9999,999.99"), kNoDates);
   static const entry::Layout kWithout(Value::number(0), entry::parse_picture("99999999.99"), kNoDates);
   return entry::format_number(d, d > kCommaLimit ? kWithout : kWithComma);

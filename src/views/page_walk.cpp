@@ -61,7 +61,7 @@ std::string short_date(Session& s, const Date& d) {
   return format_date(d, s.engine.date_format());
 }
 
-Decimal half(const Decimal& d) { return round(d * Decimal("0.50"), 2); }
+Decimal half(const Decimal& d) { return half_to_cents(d); }
 
 Decimal cells_value(Session& s, const CellRow& r) {
   Decimal sum;

@@ -499,43 +499,50 @@ void VISURO4(Session& s, std::string_view key) {
   w.cut();
 }
 
-void VISURO5(Session& s, std::string_view key) {
+namespace {
+
+// Pages 6 and 7 differ only in their section, the body of its elements, the
+// rows a page without them passes over and the cells of their totals.
+struct ObjectivePage {
+  const char* section;
+  int section_number;
+  bool (*body)(Session&, Walk&);
+  int empty_rows;
+  int before_total_cell;  // a line of its own before the element lines; 0 for none
+  int total_cell;
+  int joint_amount;  // of the joint return's third column
+};
+
+constexpr ObjectivePage kModulesPage{"D4", 7, F_VISMODUL, 30, 0, 20, 24};
+constexpr ObjectivePage kFarmingPage{"D5", 8, F_VISAGRIC, 41, 21, 22, 31};
+
+void objective_page(Session& s, std::string_view key, const ObjectivePage& p) {
   s.areas->select(kAreaRenta);
-  s.MPAGCOMP = F_CONTAELE(s, s.MMENUVIS, "D4", 2, "D4");
+  s.MPAGCOMP = F_CONTAELE(s, s.MMENUVIS, p.section, 2, p.section);
   page_start(s, key);
   Walk w(s);
   w.line();
-  if (views::section(s, 7) && s.MPAGACTU <= s.MPAGCOMP) {
-    if (!F_VISMODUL(s, w)) return;
+  if (views::section(s, p.section_number) && s.MPAGACTU <= s.MPAGCOMP) {
+    if (!p.body(s, w)) return;
   } else {
-    w.pass(30);
+    w.pass(p.empty_rows);
   }
-  F_VISULIN(s, s.MMENUVIS, "D4", 1, "D4");
-  w.line(67, cell(s, 20) + a(s, 3, 24));
-  w.line(67, a(s, 3, 24));
-  w.line(67, cell(s, 20));
+  if (p.before_total_cell != 0) {
+    w.line();
+    w.line(67, cell(s, p.before_total_cell));
+  }
+  F_VISULIN(s, s.MMENUVIS, p.section, 1, p.section);
+  w.line(67, cell(s, p.total_cell) + a(s, 3, p.joint_amount));
+  w.line(67, a(s, 3, p.joint_amount));
+  w.line(67, cell(s, p.total_cell));
   w.cut();
 }
 
-void VISURO6(Session& s, std::string_view key) {
-  s.areas->select(kAreaRenta);
-  s.MPAGCOMP = F_CONTAELE(s, s.MMENUVIS, "D5", 2, "D5");
-  page_start(s, key);
-  Walk w(s);
-  w.line();
-  if (views::section(s, 8) && s.MPAGACTU <= s.MPAGCOMP) {
-    if (!F_VISAGRIC(s, w)) return;
-  } else {
-    w.pass(41);
-  }
-  w.line();
-  w.line(67, cell(s, 21));
-  F_VISULIN(s, s.MMENUVIS, "D5", 1, "D5");
-  w.line(67, cell(s, 22) + a(s, 3, 31));
-  w.line(67, a(s, 3, 31));
-  w.line(67, cell(s, 22));
-  w.cut();
-}
+}  // namespace
+
+void VISURO5(Session& s, std::string_view key) { objective_page(s, key, kModulesPage); }
+
+void VISURO6(Session& s, std::string_view key) { objective_page(s, key, kFarmingPage); }
 
 void VISURO7(Session& s, std::string_view key) {
   s.areas->select(kAreaRenta);

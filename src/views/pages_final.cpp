@@ -285,7 +285,7 @@ void VISURO17(Session& s, std::string_view key) {
   two_columns(s, w, [&s](int c) { return a(s, c, 5).sign() > 0; },
               [&](int k) { w.line(21, a(s, k, 5), {1, 20}).at(40, entity_id(s, k), {34, 39}); });
   w.line(21, total(5), {1, 20})
-      .at(49, F_BAS_DE(total(5), cell(s, 60), Decimal("0.20")), {34, 48})
+      .at(49, F_BAS_DE(total(5), cell(s, 60), 0.20_dec), {34, 48})
       .at(66, cell(s, 60), {61, 65});
   w.text(2);
   two_columns(s, w, [&s](int c) { return a(s, c, 6).sign() > 0; },
@@ -297,7 +297,7 @@ void VISURO17(Session& s, std::string_view key) {
                   w.line(15, alltrim(tx(s, k, 1, 12)), {1, 14});
                 w.at(37, a(s, k, 30), {29, 36});
               });
-  w.line(15, F_BAS_DE(total(6), cell(s, 48), Decimal("0.1005")), {1, 14})
+  w.line(15, F_BAS_DE(total(6), cell(s, 48), tax2016::kHomeRentRate), {1, 14})
       .at(32, cell(s, 48), {27, 31})
       .at(49, half(cell(s, 48)), kHalf)
       .at(66, rest(cell(s, 48)), kRest);

@@ -215,16 +215,9 @@ std::string ask_page(Session& s) {
 // Step 7: false when the user gave up printing ("-").
 bool printer_ready_or_not(Session& s) {
   if (setting_on(s, "MMEMIMPWIN") || !setting_on(s, "MMEMIMPRE")) return true;
-  while (!printer_ready()) {
-    shell_beep(s);
-    shell_clear_prompt(s);
-    s.con.write(23, 4, "¡ IMPRESORA NO PREPARADA !  (-) No Imprimir"_cp);
-    if (s.con.read_key() == '-') {
-      s.MOPCION.set_text("2");
-      return false;
-    }
-  }
-  return true;
+  if (shell_wait_for_printer(s)) return true;
+  s.MOPCION.set_text("2");
+  return false;
 }
 
 // The pages a code stands for.

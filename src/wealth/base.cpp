@@ -14,11 +14,8 @@ namespace {
 // The couple's common items are filed under declarant 0 and count half for
 // each spouse, as in the income tax.
 constexpr int kCommonDeclarant = 0;
-const Decimal kCommonShare("0.50");
 
-// The habitual dwelling is exempt up to this value for each person (art. 4.9
-// of the wealth-tax law, Ley 19/1991).
-const Decimal kDwellingExemption(300000);
+// The habitual dwelling is exempt up to kDwellingExemption for each person.
 
 // Index of the exempt classes and of the one outside the base.
 constexpr int kUrbanIndex = 1;
@@ -157,7 +154,7 @@ void finish(Session& s, const Person& person) {
   WealthState& p = s.patri;
   auto& c = p.A_LIQUIPAT;
   set_pages(p);
-  p.MSUMVIVEXE = min(p.MSUMVIVHAB, kDwellingExemption);
+  p.MSUMVIVEXE = min(p.MSUMVIVHAB, tax2016::kDwellingExemption);
   c[kUrbanIndex] -= p.MSUMVIVEXE;
   for (std::size_t i = 1; i <= kLastAssetIndex; ++i) p.MTOTBIE += c[i];
   p.MTOTBIE -= c[kExemptBusinessIndex] + c[kExemptSharesIndex];
@@ -191,7 +188,7 @@ bool F_ZANCALPA(Session& s, std::string_view codes, int area) {
     p.MBIENEXTR = person.rate_only;
     p.MCATALAN = person.community;
     if (couple && (declarant == kFirstDeclarant || declarant == kSpouse))
-      read = read && read_pass(s, c, family, kCommonDeclarant, kCommonShare);
+      read = read && read_pass(s, c, family, kCommonDeclarant, tax2016::kCommonElementShare);
     read = read && read_pass(s, c, family, declarant, Decimal(1));
   }
   items.set_order(kOrderDeclarant);

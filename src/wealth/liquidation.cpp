@@ -12,22 +12,16 @@
 namespace tv {
 namespace {
 
-// The income and wealth quotas together may not exceed 60 % of the income
-// bases; the reduction that keeps them there is at most 80 % of the wealth
-// quota (art. 31 of the wealth-tax law, Ley 19/1991).
-const Decimal kLimitPercent(60);
-const Decimal kMostReduction("0.80");
-// The relief for assets in Ceuta and Melilla (art. 33 of the same law).
-const Decimal kCeutaRelief("0.75");
-// Bonuses: Madrid the whole quota (its consolidated text of ceded taxes,
-// Decreto Legislativo 1/2010); Valencia 99.99 % and Cataluna and Asturias
-// 99 % of the quota of the protected assets of persons with a disability.
+// The income and wealth quotas together may not exceed a share of the
+// income bases, and the reduction that keeps them there is capped; assets in
+// Ceuta and Melilla have a relief. Bonuses: Madrid the whole quota (its
+// consolidated text of ceded taxes, Decreto Legislativo 1/2010); Valencia,
+// Cataluna and Asturias a share of the quota of the protected assets of
+// persons with a disability.
 constexpr int kMadrid = 12;
 constexpr int kValencia = 17;
 constexpr int kCataluna = 9;
 constexpr int kAsturias = 3;
-const Decimal kValenciaBonus("0.9999");
-const Decimal kProtectedAssetsBonus("0.99");
 
 int whole_field(const table::Area& a, std::string_view name) { return static_cast<int>(a.number(name).to_long()); }
 
@@ -76,7 +70,7 @@ void clear_results(WealthState& p) {
 }
 
 Decimal limit_of(const WealthState& p) {
-  return max(percent(p.MPATGENER + p.MPATDIVIR - p.MBASAHORRO, kLimitPercent / 100), Decimal());
+  return max(percent(p.MPATGENER + p.MPATDIVIR - p.MBASAHORRO, tax2016::kWealthLimitPercent.value / 100), Decimal());
 }
 
 // The excess over the limit, none while the income return is unfinished.
@@ -91,7 +85,7 @@ Decimal excess_of(const WealthState& p) {
 bool over_limit(WealthState& p, const Decimal& quota) {
   p.MSUMCUO = p.MCUOIRP - p.MCUOAHORRO + p.MPARINT;
   p.MLIMIRP = limit_of(p);
-  p.MDEDLIM = percent(quota, kMostReduction);
+  p.MDEDLIM = percent(quota, tax2016::kWealthLimitMostReduction);
   if (p.MLIMIRP >= p.MSUMCUO) {
     p.MDEDEXC = p.MDEDLIM = p.MDEDEFE = Decimal();
     p.MCUOEFE = p.MCUOINT;
@@ -136,10 +130,10 @@ Decimal bonus(const WealthState& p) {
     case kMadrid:
       return p.MCUOING;
     case kValencia:
-      return asset_bonus(p, p.MBIENVAL, kValenciaBonus);
+      return asset_bonus(p, p.MBIENVAL, tax2016::kValenciaProtectedAssetsBonus);
     case kCataluna:
     case kAsturias:
-      return asset_bonus(p, p.MBIENCAT, kProtectedAssetsBonus);
+      return asset_bonus(p, p.MBIENCAT, tax2016::kProtectedAssetsBonus);
     default:
       return Decimal();
   }
@@ -166,7 +160,7 @@ bool F_PATINGRE(Session& s, [[maybe_unused]] int area) {
   p.MDEDEXT = min(p.MCUOEXT, p.MPOREXT);
   p.MBASCEU = d.BASECEU;
   p.MPORCEU = share_of(p.MBASCEU, p.MCUOINT, p.MBASLIQ);
-  p.MDEDCEU = percent(p.MPORCEU, kCeutaRelief);
+  p.MDEDCEU = percent(p.MPORCEU, tax2016::kCeutaMelillaRelief);
   p.MPATDIVIR = d.PATDIVIR;
   p.MBIENCAT = d.BIENCAT;
   p.MBIENVAL = d.BIENVAL;
@@ -176,7 +170,7 @@ bool F_PATINGRE(Session& s, [[maybe_unused]] int area) {
   p.MELEDECLAR = f.ELEDECLAR;
   if (p.MELEDECLAR == std::string(state::kIncomeJoint)) joint_limit(p, f);
   else individual_limit(p, d);
-  p.MDEDCEU = min(p.MDEDCEU, percent(p.MCUOEFE, kCeutaRelief));
+  p.MDEDCEU = min(p.MDEDCEU, percent(p.MCUOEFE, tax2016::kCeutaMelillaRelief));
   p.MCUOING = max(p.MCUOEFE - p.MDEDEXT - p.MDEDCEU, Decimal());
   p.MCUOMIN = p.MCUOING;
   p.MCUOBONIF = bonus(p);

@@ -50,13 +50,13 @@ void silent(Session& s) { s.areas->area(kAreaTexto).skip(1); }
 std::string amount_text(const Decimal& d) {
   const Value v = Value::number(d, 13, 2);
   static const DateFormat kNoDates;
-  return entry::transform(v, std::string(d > Decimal("99999999.99") ? kLargeAmount : kAmount), kNoDates);
+  return entry::transform(v, std::string(d > 99999999.99_dec ? kLargeAmount : kAmount), kNoDates);
 }
 
 // The class total of a class screen, with the picture of its size.
 std::string total_text(const Decimal& d) {
   static const DateFormat kNoDates;
-  return entry::transform(Value::number(d, 13, 2), std::string(d > Decimal("9999999.99") ? kLargeAmount : kAmount),
+  return entry::transform(Value::number(d, 13, 2), std::string(d > 9999999.99_dec ? kLargeAmount : kAmount),
                           kNoDates);
 }
 
@@ -265,7 +265,7 @@ void LISTAVAR(Session& s, WealthView& v, const WealthClass& cls, const Decimal& 
   }
   const int digit = v.declarant - '0';
   const bool couple = s.MMENUDECLA.starts_with('0') && (digit == kFirstDeclarant || digit == kSpouse);
-  bool going = !couple || list_pass(s, v, cls, total, header, 0, Decimal("0.50"), first);
+  bool going = !couple || list_pass(s, v, cls, total, header, 0, tax2016::kCommonElementShare, first);
   going = going && list_pass(s, v, cls, total, header, digit, Decimal(1), first);
   if (going) {
     if (!printing(s)) {

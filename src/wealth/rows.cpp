@@ -402,7 +402,7 @@ bool save_row(Session& s, const ItemEditor& e, const ItemRow& r) {
 
 void show_total(Session& s, const Decimal& total) {
   const Value v = Value::number(total, 13, 2);
-  s.con.write(kFooterRow, kValueColumn, shown(s, v, total > Decimal("9999999.99") ? kLargeAmount : kAmount));
+  s.con.write(kFooterRow, kValueColumn, shown(s, v, total > 9999999.99_dec ? kLargeAmount : kAmount));
 }
 
 void F_BUSCAPAT(Session& s, ItemEditor& e) {

@@ -107,13 +107,7 @@ std::string ask_page(Session& s, bool printing) {
 }
 
 bool printer_not_ready(Session& s) {
-  for (;;) {
-    if (!setting_on(s, "MMEMIMPRE") || printer_ready()) return false;
-    shell_beep(s);
-    shell_clear_prompt(s);
-    s.con.write(23, 4, "¡ IMPRESORA NO PREPARADA !  (-) No Imprimir"_cp);
-    if (s.con.read_key() == '-') return true;
-  }
+  return setting_on(s, "MMEMIMPRE") && !shell_wait_for_printer(s);
 }
 
 bool page_flag(const Session& s, int page) { return !s.patri.A_PAGINAPA[static_cast<std::size_t>(page)].is_zero(); }

@@ -8,6 +8,7 @@
 
 #include "platform/decimal/decimal.h"
 #include "platform/value/value.h"
+#include "shell/shell.h"
 
 namespace tv {
 
@@ -41,8 +42,7 @@ bool F_VISPA(Session& s, int skip, int advance, int col, std::string_view text);
 void LISTAVAR(Session& s, WealthView& v, const WealthClass& cls, const Decimal& total, std::string_view header);
 
 // The two scale lines of the liquidation page.
-struct WealthScaleFigures;
-void show_scale_lines(Session& s, const WealthScaleFigures& f);
+void show_scale_lines(Session& s, const tax2016::BracketFigures& f);
 
 // The page functions, called by name.
 void VISPA2(Session& s, WealthView& v);

@@ -37,9 +37,7 @@ bool F_ZANCALPA(Session& s, std::string_view codes, int area);
 // The bracket figures of a base: its lower bound, the quota there, the
 // excess over the bound, the rate in percent, the quota on the excess
 // (rounded to cents) and the whole quota. All 0 for a base of 0 or less.
-struct WealthScaleFigures {
-  Decimal lower, bound_quota, excess, rate, excess_quota, quota;
-};
+using WealthScaleFigures = tax2016::BracketFigures;
 // The scale of `community` (0 to 17; the state scale for a community
 // without one of its own).
 WealthScaleFigures wealth_scale(const Decimal& base, int community);

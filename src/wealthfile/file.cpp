@@ -13,8 +13,6 @@ namespace wealthfile {
 
 namespace {
 
-constexpr std::string_view kEnvelopeOpen = "<T714020160A0000>";
-constexpr std::string_view kEnvelopeClose = "</T714020160A0000>";
 constexpr int kFamilyArea = 5;
 constexpr int kPageOneBlanks = 286;
 constexpr int kPageBlanks = 300;
@@ -25,8 +23,6 @@ std::string language(const Session& s) {
   return set.empty() ? "E" : set.substr(0, 1);
 }
 
-std::string two_digits(int n) { return padl(std::to_string(n), 2, '0'); }
-
 // The tag number of a page: its number, "11" for the payment document.
 int tag_number(std::string_view code) { return code.front() == 'D' ? 11 : std::stoi(std::string(code)); }
 
@@ -34,7 +30,7 @@ int tag_number(std::string_view code) { return code.front() == 'D' ? 11 : std::s
 // ones), the page's fields, the writer's blanks, close tag. A field that
 // did not fit fails the page whatever the page function answered.
 bool write_sheet(Session& s, std::string_view code, WealthPageFunction page) {
-  const std::string tag = two_digits(tag_number(code)) + "000>";
+  const std::string tag = bridge::two_digits(tag_number(code)) + "000>";
   if (!bridge::write_raw(s, "<T714" + tag) || !F_IMPP(s, bridge::text(s.MPAGACTU == 1 ? " " : "C", 1)))
     return false;
   bool written = page(s);
@@ -51,9 +47,7 @@ std::string page_name(const Session&, std::string_view code) { return "IMPPA" + 
 constexpr bridge::PageWalk kWealthPages{page_flag, page_name, write_sheet};
 
 bool write_lines(Session& s, const PageLookup& lookup) {
-  if (!bridge::write_raw(s, kEnvelopeOpen) || !bridge::write_raw(s, bridge::auxiliary_record(s, language(s))))
-    return false;
-  return bridge::write_pages(s, kWealthPages, lookup) && bridge::write_raw(s, kEnvelopeClose);
+  return bridge::write_envelope(s, "714", language(s), kWealthPages, lookup);
 }
 
 void prepare_declaration(Session& s) {

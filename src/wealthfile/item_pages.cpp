@@ -48,7 +48,7 @@ std::vector<Entry> list_items(Session& s, std::string_view code) {
   table::Area& r = s.areas->area(kAreaRenta);
   if (r.set_order(kOrderWealth)) {
     for (const std::string& d : digits) {
-      const Decimal share = d == "0" && d != declarant ? Decimal("0.50") : Decimal(1);
+      const Decimal share = d == "0" && d != declarant ? tax2016::kCommonElementShare.value : Decimal(1);
       if (!r.seek(family_prefix(family) + d + clave) || !r.found()) continue;
       for (; !r.eof() && r.number("RENTANUM") == Decimal(family) && r.number("DECLANUM") == form::text_number(d) &&
              r.text("CLAVE") == clave;

@@ -21,7 +21,11 @@ using test::set_cells;
 
 // ---- The scale functions ------------------------------------------------
 
-using ScaleFunction = bool (*)(Session&, const Decimal&, int, int, int, int);
+using ScaleFunction = const tax2016::BracketScale*;
+
+// The scale the return applies for a community code (F_CUOnn).
+ScaleFunction regional(int community) { return tax2016::regional_income_scale(community); }
+const ScaleFunction kState = &tax2016::kIncomeState;
 
 struct ScaleCase {
   const char* what;
@@ -35,27 +39,27 @@ struct ScaleCase {
 
 TEST(ScaleFunctions, FindTheBracketAndWriteItsFourFigures) {
   const ScaleCase cases[] = {
-      {"a base equal to a bound stays below it: 12450.00 x 9.5 %", F_CUO00, "12450.00", "1182.75", "0", "0", "0.095"},
-      {"one cent above: 1182.75 + 0.01 x 12 % = 1182.7512", F_CUO00, "12450.01", "1182.75", "1182.75", "12450.00",
+      {"a base equal to a bound stays below it: 12450.00 x 9.5 %", kState, "12450.00", "1182.75", "0", "0", "0.095"},
+      {"one cent above: 1182.75 + 0.01 x 12 % = 1182.7512", kState, "12450.01", "1182.75", "1182.75", "12450.00",
        "0.12"},
-      {"85.00 x 9.5 % = 8.075, half away from zero", F_CUO00, "85.00", "8.08", "0", "0", "0.095"},
-      {"1182.75 + 7750.00 x 12 %", F_CUO00, "20200.00", "2112.75", "1182.75", "12450.00", "0.12"},
-      {"4362.75 + 24800.00 x 18.5 %", F_CUO00, "60000.00", "8950.75", "4362.75", "35200.00", "0.185"},
-      {"8950.75 + 40000.00 x 22.5 %", F_CUO00, "100000.00", "17950.75", "8950.75", "60000.00", "0.225"},
-      {"no base", F_CUO00, "0", "0", "0", "0", "0"},
-      {"a negative base", F_CUO00, "-100.00", "0", "0", "0", "0"},
-      {"bounds ending in .01: 12450.01 x 9.5 % = 1182.75095", F_CUO05, "12450.01", "1182.75", "0", "0", "0.095"},
-      {"1182.75 + 0.01 x 12 %", F_CUO05, "12450.02", "1182.75", "1182.75", "12450.01", "0.12"},
-      {"7791.86 + 16592.80 x 21.5 % = 7791.86 + 3567.452", F_CUO03, "70000.00", "11359.31", "7791.86", "53407.20",
+      {"85.00 x 9.5 % = 8.075, half away from zero", kState, "85.00", "8.08", "0", "0", "0.095"},
+      {"1182.75 + 7750.00 x 12 %", kState, "20200.00", "2112.75", "1182.75", "12450.00", "0.12"},
+      {"4362.75 + 24800.00 x 18.5 %", kState, "60000.00", "8950.75", "4362.75", "35200.00", "0.185"},
+      {"8950.75 + 40000.00 x 22.5 %", kState, "100000.00", "17950.75", "8950.75", "60000.00", "0.225"},
+      {"no base", kState, "0", "0", "0", "0", "0"},
+      {"a negative base", kState, "-100.00", "0", "0", "0", "0"},
+      {"bounds ending in .01: 12450.01 x 9.5 % = 1182.75095", regional(5), "12450.01", "1182.75", "0", "0", "0.095"},
+      {"1182.75 + 0.01 x 12 %", regional(5), "12450.02", "1182.75", "1182.75", "12450.01", "0.12"},
+      {"7791.86 + 16592.80 x 21.5 % = 7791.86 + 3567.452", regional(3), "70000.00", "11359.31", "7791.86", "53407.20",
        "0.215"},
-      {"the listed quota 11359.32 binds above 70000.00", F_CUO03, "80000.00", "13609.32", "11359.32", "70000.00",
+      {"the listed quota 11359.32 binds above 70000.00", regional(3), "80000.00", "13609.32", "11359.32", "70000.00",
        "0.225"},
-      {"24 % up to 600000.00", F_CUO21, "600000.00", "144000.00", "0", "0", "0.24"},
+      {"24 % up to 600000.00", regional(21), "600000.00", "144000.00", "0", "0", "0.24"},
   };
   for (const ScaleCase& c : cases) {
     SCOPED_TRACE(c.what);
     Session s;
-    EXPECT_TRUE(c.scale(s, D(c.base), 51, 97, 96, 99));
+    EXPECT_TRUE(F_CUO(s, *c.scale, D(c.base), 51, 97, 96, 99));
     expect_cells(s, {{51, c.quota}, {97, c.bound_quota}, {96, c.lower}, {99, c.rate}});
   }
 }
@@ -63,10 +67,10 @@ TEST(ScaleFunctions, FindTheBracketAndWriteItsFourFigures) {
 TEST(ScaleFunctions, CellNumberZeroIsNotWritten) {
   Session s;
   set_cells(s, {{97, "1.11"}, {96, "2.22"}, {99, "3.33"}});
-  F_CUO00(s, D("12450.01"), 26, 0, 0, 0);
+  F_CUO(s, tax2016::kIncomeState, D("12450.01"), 26, 0, 0, 0);
   expect_cells(s, {{26, "1182.75"}, {97, "1.11"}, {96, "2.22"}, {99, "3.33"}});
   // A base of 0 still writes its zeros into the cells it is given.
-  F_CUO00(s, D("0"), 26, 97, 0, 99);
+  F_CUO(s, tax2016::kIncomeState, D("0"), 26, 97, 0, 99);
   expect_cells(s, {{26, "0"}, {97, "0"}, {96, "2.22"}, {99, "0"}});
 }
 

@@ -8,6 +8,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -85,6 +86,32 @@ class Decimal {
   Raw raw_ = 0;
 };
 
+// 9040.00_dec: a figure of a rule table, read exactly at compile time, so
+// that the parameter tables of the tax year are constant data. A literal with
+// more decimals than a Decimal holds, or anything but digits and one point,
+// does not compile.
+inline namespace decimal_literals {
+
+consteval Decimal operator""_dec(const char* text) {
+  Decimal::Raw units = 0;
+  int places = -1;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p == '.' && places < 0) {
+      places = 0;
+    } else if (*p >= '0' && *p <= '9') {
+      units = units * 10 + (*p - '0');
+      if (places >= 0) ++places;
+    } else {
+      throw std::invalid_argument("not a plain decimal literal");
+    }
+  }
+  if (places > Decimal::kScale) throw std::invalid_argument("too many decimals");
+  for (int i = places < 0 ? 0 : places; i < Decimal::kScale; ++i) units *= 10;
+  return Decimal::from_raw(units);
+}
+
+}  // namespace decimal_literals
+
 // ROUND(d, n): n decimals (n may be negative: tens, hundreds), halves away
 // from zero.
 Decimal round(const Decimal& d, int n);
@@ -95,6 +122,9 @@ inline Decimal whole(const Decimal& d) { return trunc(d, 0); }
 Decimal abs(const Decimal& d);
 inline Decimal max(const Decimal& a, const Decimal& b) { return a < b ? b : a; }
 inline Decimal min(const Decimal& a, const Decimal& b) { return b < a ? b : a; }
+// Half of an amount, rounded to cents: the half of a figure that two quotas
+// or two persons share, the rounding left to the other half.
+inline Decimal half_to_cents(const Decimal& d) { return round(d * 0.50_dec, 2); }
 
 // Exact quotients, for average rates and proportional shares. Division
 // rounds at its tenth decimal, and truncating or rounding that result again

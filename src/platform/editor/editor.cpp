@@ -9,19 +9,7 @@ namespace tv::editor {
 namespace console_keys = tv::console;
 
 Buffer::Buffer(std::string_view text, int width) : width_(std::max(1, width)) {
-  if (const auto eof = text.find('\x1a'); eof != std::string_view::npos) text = text.substr(0, eof);
-  if (!text.empty()) {
-    lines_.clear();
-    std::size_t from = 0;
-    while (from < text.size()) {
-      std::size_t nl = text.find('\n', from);
-      if (nl == std::string_view::npos) nl = text.size();
-      std::string line(text.substr(from, nl - from));
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines_.push_back(std::move(line));
-      from = nl + 1;
-    }
-  }
+  if (std::vector<std::string> lines = text_lines(text); !lines.empty()) lines_ = std::move(lines);
   relayout();
 }
 

@@ -126,4 +126,19 @@ bool is_blank(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
 }
 
+std::vector<std::string> text_lines(std::string_view text) {
+  if (const auto eof = text.find('\x1a'); eof != std::string_view::npos) text = text.substr(0, eof);
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t nl = text.find('\n', from);
+    if (nl == std::string_view::npos) nl = text.size();
+    std::string line(text.substr(from, nl - from));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(std::move(line));
+    from = nl + 1;
+  }
+  return out;
+}
+
 }  // namespace tv

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv {
 
@@ -142,6 +143,11 @@ std::string padc(std::string_view s, int n, char fill = ' ');
 std::string rtrim(std::string_view s);
 std::string ltrim(std::string_view s);
 std::string alltrim(std::string_view s);
+
+// The lines of a text file: ended by CR LF or by LF alone, the last one
+// with or without an end; an end-of-file byte (0x1A) ends the text. An empty
+// text has no lines.
+std::vector<std::string> text_lines(std::string_view text);
 // UPPER: every CP850 lower-case letter that has a CP850 capital becomes it
 // (a-z, á é í ó ú ñ ç ü and the others); ß, ÿ and µ, which have none, stay.
 std::string upper(std::string_view s);
