@@ -21,6 +21,13 @@ void set_error(IoError* error, const std::string& what, const std::string& name,
   if (error) error->message = what + " " + name + ": " + std::strerror(err);
 }
 
+// The process's change hook (files::set_change_hook) before each change.
+bool allowed(const std::string& name, const char* what, IoError* error) {
+  if (files::change_allowed(name)) return true;
+  set_error(error, what, name, ENOSPC);
+  return false;
+}
+
 bool in_range(std::uint64_t offset, std::uint64_t len) {
   return offset <= kMaxOffset && len <= kMaxOffset - offset;
 }
@@ -56,6 +63,7 @@ class PosixFile final : public File {
   }
 
   bool write(std::uint64_t offset, const void* buf, std::size_t n, IoError* error) override {
+    if (!allowed(name_, "cannot write", error)) return false;
     if (!in_range(offset, n)) {
       range_error(error);
       return false;
@@ -86,6 +94,7 @@ class PosixFile final : public File {
 
   bool truncate(std::uint64_t size, IoError* error) override {
     unmap();
+    if (!allowed(name_, "cannot change the size of", error)) return false;
     if (!in_range(size, 0)) {
       range_error(error);
       return false;
@@ -99,6 +108,7 @@ class PosixFile final : public File {
   }
 
   bool sync(IoError* error) override {
+    if (!allowed(name_, "cannot flush", error)) return false;
     while (::fsync(fd_) != 0) {
       if (errno == EINTR) continue;
       set_error(error, "cannot flush", name_, errno);
@@ -198,6 +208,8 @@ int open_flags(OpenMode mode) {
 }  // namespace
 
 std::unique_ptr<File> open_file(const std::filesystem::path& path, OpenMode mode, IoError* error) {
+  if ((mode == OpenMode::CreateNew || mode == OpenMode::CreateTruncate) && !allowed(path.string(), "cannot create", error))
+    return nullptr;
   int fd;
   do {
     fd = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC, files::kCreateMode);
