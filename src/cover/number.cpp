@@ -64,6 +64,8 @@ bool create_family(Session& s, int number) {
   s.areas->select(kAreaLista);
   if (!ADDREC(s, 0)) return false;
   table::Area& l = s.areas->area(kAreaLista);
+  // Nobody else knows the new record yet: its reservation's lock is free.
+  l.hold_mark(state::kReservedSlot);
   l.replace({{"RENTANUM", Value::number(number, 3, 0)},
              {"DECLANUM", Value::number(kFamilyRecord, 1, 0)},
              {"CARACTER", Value::text(std::string(state::kReserved))}});

@@ -198,6 +198,7 @@ TEST_F(RollOverSteps, EachChangeFailedInTurnLeavesEveryFileAsItWas) {
     EXPECT_FALSE(expect_old_or_new());
   }
   EXPECT_GT(failures, 20);
+  RecordProperty("failed_changes", failures);
 }
 
 TEST_F(RollOverSteps, KilledAtEachChangeTheNextStartFindsOneYear) {
@@ -234,6 +235,8 @@ TEST_F(RollOverSteps, KilledAtEachChangeTheNextStartFindsOneYear) {
   }
   EXPECT_GT(old_year, 20);
   EXPECT_GT(new_year, 1);
+  RecordProperty("killed_old_year", old_year);
+  RecordProperty("killed_new_year", new_year);
 }
 
 // A table of last year that is some other table is refused before anything
