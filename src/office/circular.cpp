@@ -59,21 +59,6 @@ std::string yes_no(Session& s, int row, int col, Value& v) {
   return v.as_text();
 }
 
-std::vector<std::string> lines_of(std::string_view text) {
-  std::vector<std::string> out;
-  if (const auto eof = text.find('\x1a'); eof != std::string_view::npos) text = text.substr(0, eof);
-  std::size_t from = 0;
-  while (from < text.size()) {
-    std::size_t nl = text.find('\n', from);
-    if (nl == std::string_view::npos) nl = text.size();
-    std::string line(text.substr(from, nl - from));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(rtrim(line));
-    from = nl + 1;
-  }
-  return out;
-}
-
 struct Addressee {
   std::string name, street, town, reference;
 };
@@ -176,7 +161,7 @@ void EDITCIRC_body(Session& s) {
   }
   if (test.as_text() != "+" || !office::printer_check(s)) return;
   PrintRun run;
-  run.letter = lines_of(text);
+  run.letter = office::letter_lines(text);
   run.MCIRCULAR = file;
   if (run.letter.empty()) {
     shell_beep(s);
@@ -322,8 +307,25 @@ void by_invoices_prompt(Session& s) {
 
 namespace office {
 
+// The end-of-file byte a DOS editor leaves ends the text; a line's CR and
+// trailing blanks are not printed.
+std::vector<std::string> letter_lines(std::string_view text) {
+  std::vector<std::string> out;
+  if (const auto eof = text.find('\x1a'); eof != std::string_view::npos) text = text.substr(0, eof);
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t nl = text.find('\n', from);
+    if (nl == std::string_view::npos) nl = text.size();
+    std::string line(text.substr(from, nl - from));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(rtrim(line));
+    from = nl + 1;
+  }
+  return out;
+}
+
 bool letter_load(Session& s, PrintRun& run, const std::string& file) {
-  run.letter = lines_of(read_file(data_file(s, file)));
+  run.letter = office::letter_lines(read_file(data_file(s, file)));
   run.MCIRCULAR = file;
   return true;
 }
