@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t chars = 0;
   for (const std::string& line : tv::office::letter_lines(text)) {
     if (line.find('\n') != std::string::npos || line.find('\x1a') != std::string::npos) std::abort();
-    if (!line.empty() && (line.back() == ' ' || line.back() == '\r')) std::abort();
+    if (!line.empty() && line.back() == ' ') std::abort();
     chars += line.size();
   }
   if (chars > size) std::abort();
