@@ -1,7 +1,9 @@
 # A module is the folder src/<path>: its .cpp files make the static library
 # tv_<path with / as _>, and tests/<path>/*.cpp make the test program
-# test_<same>. Folders that hold no source yet are skipped, so a module can be
-# declared before it is written.
+# test_<same>. Its dependencies are the platform modules and the subsystem
+# folders it includes, each declared before it, and outside libraries.
+# Folders that hold no source yet are skipped, so a module can be declared
+# before it is written.
 set(TALVEROS_MODULES "" CACHE INTERNAL "")
 set(TALVEROS_MODULE_PATHS "" CACHE INTERNAL "")
 
@@ -27,7 +29,7 @@ function(talveros_module path)
   endif()
   target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR}/src)
   foreach(dep ${M_DEPS})
-    if(dep MATCHES "^platform/")
+    if(dep MATCHES "^platform/" OR IS_DIRECTORY ${PROJECT_SOURCE_DIR}/src/${dep})
       talveros_target_name(${dep} dep_target)
       if(TARGET ${dep_target})
         target_link_libraries(${target} ${scope} ${dep_target})
@@ -38,28 +40,6 @@ function(talveros_module path)
   endforeach()
   set(TALVEROS_MODULES ${TALVEROS_MODULES} ${target} CACHE INTERNAL "")
   set(TALVEROS_MODULE_PATHS ${TALVEROS_MODULE_PATHS} ${path} CACHE INTERNAL "")
-endfunction()
-
-# The subsystems src/<sub> for each name given: one static library tv_app of
-# all their sources, on top of the whole platform layer; tests/<sub>/*.cpp make
-# the test program test_<sub>.
-function(talveros_app)
-  set(sources "")
-  foreach(sub ${ARGN})
-    file(GLOB sub_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${sub}/*.cpp)
-    list(APPEND sources ${sub_sources})
-    set(TALVEROS_MODULE_PATHS ${TALVEROS_MODULE_PATHS} ${sub} CACHE INTERNAL "")
-  endforeach()
-  if(sources)
-    add_library(tv_app STATIC ${sources})
-    set(scope PUBLIC)
-  else()
-    add_library(tv_app INTERFACE)
-    set(scope INTERFACE)
-  endif()
-  target_include_directories(tv_app ${scope} ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(tv_app ${scope} ${TALVEROS_MODULES})
-  set(TALVEROS_MODULES ${TALVEROS_MODULES} tv_app CACHE INTERNAL "")
 endfunction()
 
 # tests/support: the harness shared by every test program.
@@ -85,7 +65,7 @@ function(talveros_module_tests)
     endif()
     string(REPLACE "/" "_" flat "${path}")
     add_executable(test_${flat} ${sources})
-    target_link_libraries(test_${flat} PRIVATE tv_test_support talveros_core
+    target_link_libraries(test_${flat} PRIVATE tv_test_support talveros_core tv_calc_dump
                           GTest::gtest_main GTest::gmock Threads::Threads)
     target_compile_definitions(test_${flat} PRIVATE
         TALVEROS_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/${path}"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "shell/shell.h"
+#include "app/app.h"
 
 int main() {
   umask(002);  // the office's users share every file the program creates

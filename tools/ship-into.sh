@@ -10,7 +10,14 @@ set -euo pipefail
 shipped="$1"
 data="$2"
 
-there() { [ -n "$(find "$data" -maxdepth 1 -iname "$1" -print -quit)" ]; }
+# Globbing without a command, so that a start costs no process: the dot of
+# every name becomes "[.]" so that the name is a pattern, matched in any case.
+shopt -s nocaseglob nullglob
+there() {
+  local f
+  for f in "$data"/${1//./[.]}; do [ -e "$f" ] && return 0; done
+  return 1
+}
 
 new_office=yes
 for table in LISTA16.DBF RENTA16.DBF RENTEXTO.DBF RENTABLA.DBF; do

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv {
 

@@ -8,7 +8,6 @@
 #include "admin/maintenance.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
 #include "shell/shell.h"
 
 namespace tv::admin {

@@ -16,8 +16,6 @@
 #include "platform/launch/launch.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
-#include "shell/records_ui.h"
 #include "shell/shell.h"
 #include "views/views.h"
 

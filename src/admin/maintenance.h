@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv::admin {
 

@@ -24,7 +24,6 @@
 #include "platform/files/files.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
 #include "shell/shell.h"
 
 namespace tv::admin {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calc/accum.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv {
 namespace {

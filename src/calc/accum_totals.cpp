@@ -8,7 +8,7 @@
 
 #include "calc/accum.h"
 #include "calc/calc.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv {
 namespace {

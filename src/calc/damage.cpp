@@ -6,7 +6,7 @@
 #include "calc/calc.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv {
 

@@ -9,9 +9,7 @@
 #include "calc/calc.h"
 #include "calc/liquidation.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
-#include "shell/records_ui.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv {
 

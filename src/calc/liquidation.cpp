@@ -6,8 +6,7 @@
 #include "calc/calc.h"
 #include "calc/liquidation.h"
 #include "platform/table/table.h"
-#include "shell/records.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv {
 

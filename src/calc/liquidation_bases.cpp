@@ -6,7 +6,7 @@
 
 #include "calc/decimal_literal.h"
 #include "calc/liquidation.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv::liquidation {
 

@@ -9,7 +9,7 @@
 #include "calc/decimal_literal.h"
 #include "calc/liquidation.h"
 #include "platform/decimal/decimal.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv::liquidation {
 

@@ -13,12 +13,11 @@
 #include <vector>
 
 #include "calc/accum.h"
-#include "calc/decimal_literal.h"
 #include "calc/calc.h"
+#include "calc/decimal_literal.h"
 #include "calc/liquidation.h"
 #include "platform/table/table.h"
-#include "shell/records.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv::liquidation {
 

@@ -1,7 +1,7 @@
 #include <array>
 
 #include "calc/calc.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv {
 namespace {

@@ -6,7 +6,7 @@
 #include "calc/calc.h"
 #include "calc/decimal_literal.h"
 #include "platform/decimal/decimal.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv {
 

@@ -17,8 +17,6 @@
 #include "closing/closing.h"
 #include "closing/lista.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
-#include "shell/records_ui.h"
 #include "shell/shell.h"
 
 namespace tv {

@@ -5,7 +5,6 @@
 
 #include "closing/closing.h"
 #include "closing/lista.h"
-#include "shell/records.h"
 #include "shell/shell.h"
 
 namespace tv {

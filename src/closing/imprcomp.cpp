@@ -11,7 +11,6 @@
 #include "closing/lista.h"
 #include "closing/report.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
 #include "shell/shell.h"
 #include "views/views.h"
 #include "wealth/wealth.h"

@@ -2,8 +2,6 @@
 
 #include "platform/entry/entry.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
-#include "shell/records_ui.h"
 #include "shell/shell.h"
 
 namespace tv::closing {

@@ -11,7 +11,7 @@
 #include "platform/decimal/decimal.h"
 #include "platform/table/table.h"
 #include "platform/value/value.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv::closing {
 

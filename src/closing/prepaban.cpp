@@ -16,8 +16,6 @@
 #include "closing/closing.h"
 #include "platform/console/console.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
-#include "shell/records_ui.h"
 #include "shell/shell.h"
 
 namespace tv {

@@ -8,7 +8,6 @@
 #include "closing/closing.h"
 #include "closing/lista.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
 #include "shell/shell.h"
 
 namespace tv {

@@ -5,8 +5,6 @@
 #include "platform/device/device.h"
 #include "platform/launch/launch.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
-#include "shell/records_ui.h"
 #include "shell/shell.h"
 
 namespace tv::closing {

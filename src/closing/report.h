@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/session.h"
+#include "shell/shell.h"
 #include "views/views.h"
 
 namespace tv::closing {

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "platform/date/date.h"
-#include "platform/value/cells.h"
 #include "platform/value/value.h"
 
 namespace tv {

@@ -1,8 +1,6 @@
 // The cover's entry function, from the family menu and from "+" at
 // "¿ FAMILIA ?" (MNUMERO 999, a new family).
 #include "cover/cover_screens.h"
-#include "shell/records.h"
-#include "shell/session.h"
 #include "shell/shell.h"
 
 namespace tv {

@@ -6,7 +6,7 @@
 #include "cover/cover.h"
 #include "platform/text/text.h"
 #include "platform/value/value.h"
-#include "shell/records_ui.h"
+#include "shell/shell.h"
 
 namespace tv {
 namespace {

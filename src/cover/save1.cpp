@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "cover/cover_screens.h"
-#include "shell/records.h"
-#include "shell/session.h"
 #include "shell/shell.h"
 
 namespace tv {

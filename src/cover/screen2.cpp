@@ -4,8 +4,6 @@
 #include <string>
 
 #include "cover/cover_screens.h"
-#include "shell/records.h"
-#include "shell/session.h"
 #include "shell/shell.h"
 
 namespace tv {

@@ -1,7 +1,5 @@
 // The cover's screen text from the "1 " block of RENTEXTO.
 #include "cover/cover_screens.h"
-#include "shell/records.h"
-#include "shell/session.h"
 #include "shell/shell.h"
 
 namespace tv {

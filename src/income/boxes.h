@@ -9,7 +9,7 @@
 
 #include "platform/entry/entry.h"
 #include "platform/value/value.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv {
 

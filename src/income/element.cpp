@@ -11,7 +11,6 @@
 #include "income/activity.h"
 #include "income/element.h"
 #include "platform/text/text.h"
-#include "shell/records_ui.h"
 #include "shell/shell.h"
 #include "wealth/wealth.h"
 

@@ -15,7 +15,7 @@
 #include "income/sections.h"
 #include "platform/decimal/decimal.h"
 #include "platform/value/value.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv {
 

@@ -7,7 +7,6 @@
 #include "income/element.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
-#include "shell/records_ui.h"
 #include "shell/shell.h"
 
 namespace tv {

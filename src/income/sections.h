@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/shell.h"
+
 namespace tv {
 
-// Width of TEXTO in a RENTA16 element.
-inline constexpr int kTextoWidth = 70;
 // Amount i of an element is field number kAmountFieldOffset + i of RENTA16.
 inline constexpr int kAmountFieldOffset = 10;
 

@@ -10,9 +10,6 @@ namespace tv {
 
 namespace {
 
-constexpr int kTemplateLines = 17;
-constexpr int kFirstTemplateRow = 5;
-
 // Where a community's regional-deduction lines begin in block "ca", and
 // how many it has. Communities of their own tax regime have none.
 struct RegionalLines {
@@ -50,22 +47,6 @@ int draw_regional_lines(Session& s, const RegionalLines& r) {
 }
 
 }  // namespace
-
-bool F_PANTA(Session& s, std::string_view key) {
-  const int kept = s.areas->selected();
-  s.areas->select(kAreaTexto);
-  table::Area& texto = s.areas->current();
-  texto.seek(key);
-  if (texto.found()) {
-    F_CENTRA(s, 3, 1, 78, " " + alltrim(texto.text("TEXTO")) + " ");
-    texto.skip();
-    for (int i = 0; i < kTemplateLines && !texto.eof(); ++i, texto.skip())
-      s.con.write(kFirstTemplateRow + i, 1, texto.text("TEXTO"));
-  }
-  s.con.clear_box(23, 1, 23, 78);
-  s.areas->select(kept);
-  return true;
-}
 
 bool F_PANTACOM(Session& s) {
   const int community = s.MDECLAR.as_text() == "2" ? s.MCONYUCOM : s.MCOMUNIDAD;

@@ -10,7 +10,6 @@
 #include "platform/files/files.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "shell/records_ui.h"
 #include "shell/shell.h"
 
 namespace tv::bridge {

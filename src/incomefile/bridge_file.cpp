@@ -2,7 +2,7 @@
 
 #include "incomefile/incomefile.h"
 #include "platform/text/text.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv::bridge {
 

@@ -2,7 +2,7 @@
 // form, and the page functions the file writer calls by name.
 #pragma once
 
-#include "incomefile/layout.h"
+#include "formfile/formfile.h"
 
 namespace tv {
 
@@ -102,10 +102,6 @@ Decimal compensated_result(const Decimal& result, const Decimal& other_cuota);
 // selected; false when the table could not be read.
 bool visulin(Session& s, std::string_view section, int columns, std::string_view filter = "");
 bool imprlin(Session& s, std::string_view section, int columns, std::string_view filter = "");
-// The number a text begins with, as the tables hold numbers in text:
-// leading blanks passed, then digits with at most one point ("12B" is 12,
-// "0.80" is 0.80, "KM" is 0).
-Decimal text_number(std::string_view text);
 
 // Sheets of a list: its elements over `per_sheet`, rounded up.
 int sheets(Session& s, std::string_view section, int per_sheet, std::string_view filter = "");

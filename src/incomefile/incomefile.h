@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "incomefile/fields.h"
+#include "formfile/formfile.h"
 
 namespace tv {
 

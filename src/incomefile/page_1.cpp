@@ -10,8 +10,7 @@
 #include "incomefile/form_pages.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 #include "views/views.h"
 
 namespace tv {
@@ -598,21 +597,6 @@ Decimal form::compensated_result(const Decimal& result, const Decimal& other_cuo
   const Decimal r = result + other_cuota;
   if ((result > Decimal(0) && r < Decimal(0)) || (result <= Decimal(0) && r > Decimal(0))) return Decimal();
   return r;
-}
-
-Decimal form::text_number(std::string_view text) {
-  std::size_t at = text.find_first_not_of(' ');
-  if (at == std::string_view::npos) return Decimal();
-  std::size_t end = at;
-  bool point = false;
-  while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || (text[end] == '.' && !point))) {
-    point = point || text[end] == '.';
-    ++end;
-  }
-  std::string digits(text.substr(at, end - at));
-  if (digits.empty() || digits == ".") return Decimal();
-  if (digits.back() == '.') digits.pop_back();
-  return Decimal(digits);
 }
 
 const PageLayout& form::record_01() { return kRecord01; }

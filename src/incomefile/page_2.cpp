@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "incomefile/form_pages.h"
-#include "shell/records.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 #include "views/views.h"
 
 namespace tv {

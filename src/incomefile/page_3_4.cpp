@@ -4,8 +4,7 @@
 
 #include "incomefile/form_pages.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv {
 

@@ -6,10 +6,9 @@
 #include "incomefile/form_pages.h"
 // The RENTABLA look-ups the activity screens use, so that the form reads
 // the module and farming tables exactly as the screens did.
-#include "income/activity.h"
+#include "income/income.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv {
 

@@ -5,8 +5,7 @@
 
 #include "incomefile/form_pages.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 #include "views/views.h"
 
 namespace tv {

@@ -6,8 +6,6 @@
 #include "incomefile/incomefile.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
-#include "shell/records_ui.h"
 #include "shell/shell.h"
 
 namespace tv::bridge {

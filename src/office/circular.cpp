@@ -10,7 +10,6 @@
 #include "platform/editor/editor.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
 #include "shell/shell.h"
 
 namespace tv {
@@ -177,7 +176,7 @@ void EDITCIRC_body(Session& s) {
   if (!office::open_printer(s, dev)) return;
   office::letter_start(s, run);
   print_letter(s, run, {"NOMBRE", "DIRECCION", "C.POSTAL  POBLACION", "N/Ref.: " + file + " DECLA."});
-  if (!dev.printer().close()) office::tell(s, "¡ IMPRESORA NO PREPARADA !"_cp);
+  office::close_printer(s, dev);
 }
 
 // ---- Selection by families ------------------------------------------------------
@@ -288,7 +287,7 @@ void print_by_families(Session& s, PrintRun& run, const ByFamily& f) {
     if (!next_family(s, f, family)) break;
   } while (true);
   if (run.option == "7") office::labels_end(s, run);
-  if (!dev.printer().close()) office::tell(s, "¡ IMPRESORA NO PREPARADA !"_cp);
+  office::close_printer(s, dev);
   run.dev = nullptr;
 }
 

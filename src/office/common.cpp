@@ -4,7 +4,6 @@
 #include "office/office_internal.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
 #include "shell/shell.h"
 
 namespace tv::office {
@@ -124,6 +123,13 @@ bool open_printer(Session& s, Device& dev) {
     dev.set_target(Device::Target::Printer);
     return true;
   }
+  s.run_end.details.push_back(dev.printer().error());
+  tell(s, "¡ IMPRESORA NO PREPARADA !"_cp);
+  return false;
+}
+
+bool close_printer(Session& s, Device& dev) {
+  if (dev.printer().close()) return true;
   s.run_end.details.push_back(dev.printer().error());
   tell(s, "¡ IMPRESORA NO PREPARADA !"_cp);
   return false;

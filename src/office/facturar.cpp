@@ -8,7 +8,6 @@
 #include "platform/entry/entry.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
 #include "shell/shell.h"
 
 namespace tv {

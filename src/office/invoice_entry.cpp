@@ -9,13 +9,9 @@
 #include "platform/entry/entry.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
 #include "shell/shell.h"
 
 namespace tv {
-
-// Defined with the income screens: a template block on rows 3 and 5-21.
-bool F_PANTA(Session& s, std::string_view key);
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "office/office_internal.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
+#include "shell/shell.h"
 
 namespace tv::office {
 

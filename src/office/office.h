@@ -11,7 +11,7 @@
 
 #include "platform/date/date.h"
 #include "platform/decimal/decimal.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv {
 

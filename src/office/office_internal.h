@@ -10,7 +10,7 @@
 #include "platform/date/date.h"
 #include "platform/device/device.h"
 #include "platform/value/value.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv::table {
 class Area;
@@ -56,6 +56,9 @@ std::string confirm_exit(Session& s, std::string_view more = {});
 bool printer_check(Session& s);
 // Output to the printer port; false (after telling why) when it cannot.
 bool open_printer(Session& s, Device& dev);
+// Ends the print job; a job that could not be written or that the spooler
+// refused is told on row 23, its detail kept for the end of the run.
+bool close_printer(Session& s, Device& dev);
 
 // The concept table (RENTEXTO records 1-9).
 struct Concept {

@@ -7,7 +7,6 @@
 #include "platform/entry/entry.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
 #include "shell/shell.h"
 
 namespace tv {
@@ -399,7 +398,7 @@ void run_invoices(Session& s, PrintRun& run) {
       } while (next_selected(s, a, sel));
       if (run.option == "4" && run.MPAGINA > 0) p.eject();
       if (run.option == "7") labels_end(s, run);
-      if (!p.close()) tell(s, "¡ IMPRESORA NO PREPARADA !"_cp);
+      close_printer(s, dev);
     }
     run.dev = nullptr;
   }

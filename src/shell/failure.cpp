@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/table/status.h"
+#include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/records_ui.h"
 #include "shell/shell.h"

@@ -180,6 +180,8 @@ inline constexpr IndexFile kRentaIndexes[3] = {
     {"IMPRE16.NDX", "str(RENTANUM,3)+APARTADO+str(DECLANUM,1)"},
     {"PATRI16.NDX", "str(RENTANUM,3)+str(DECLANUM,1)+CLAVE"},
 };
+// Width of TEXTO in a RENTA16 element.
+inline constexpr int kTextoWidth = 70;
 // Amount n = 1..52 of an element is field 10 + n.
 inline constexpr int kAmounts = 52;
 constexpr int amount_field(int n) { return 10 + n; }

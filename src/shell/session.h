@@ -9,15 +9,15 @@
 
 #include <memory>
 
-#include "calc/calc_state.h"
-#include "incomefile/incomefile_state.h"
 #include "platform/console/console.h"
 #include "platform/date/date.h"
 #include "platform/entry/entry.h"
+#include "shell/calc_state.h"
+#include "shell/incomefile_state.h"
 #include "shell/records_state.h"
 #include "shell/shell_state.h"
-#include "views/views_state.h"
-#include "wealth/wealth_state.h"
+#include "shell/views_state.h"
+#include "shell/wealth_state.h"
 
 namespace tv {
 

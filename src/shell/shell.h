@@ -12,36 +12,17 @@
 #include "platform/entry/entry.h"
 #include "platform/value/value.h"
 #include "shell/records.h"
+#include "shell/records_ui.h"
 #include "shell/session.h"
 
 namespace tv {
 
 // ---------------------------------------------------------------------------
-// Program start, main menu and exit
+// The run's end
 // ---------------------------------------------------------------------------
-
-// The whole run: start-up, the main menu and its sub-menus, the family loop,
-// and the exit after "¿ SEGURO ?". Returns when the user left, or at once
-// when the data files could not be prepared. The break key ends the program
-// (see shell_break).
-void ZAN(Session& s);
-// The title screen, called by the name in MTITULVER.
-void ZANTITUL(Session& s);
-// The distributor line of the title screen, typed and saved at once.
-bool F_DISTRIBU(Session& s);
-// The identification line of the title screen.
-void F_MIA(Session& s, int row, int col);
-// The credits line in a window over rows 20-24, until a key is pressed.
-bool F_DERECHOS(Session& s);
 
 // Row 1 of a family's screens: "Familia    : ", MNUMERO and MNOMBRE.
 void shell_family_line(Session& s);
-
-// What the break key, a hang-up and SIGTERM do: the family the user has
-// open is released (CARACTER back to blanks under the record lock), every
-// table is closed and the program ends, with status 0 after the break key
-// and 128 + the signal after a signal. The settings are not saved.
-[[noreturn]] void shell_break(Session& s);
 
 // A failure that ends the program: the message on row 23 after a beep;
 // the run ends with it (s.run_end) and a non-zero status, once ZAN has
@@ -81,7 +62,7 @@ void shell_catch_stop_signals();
 // ---------------------------------------------------------------------------
 
 // Runs the entry function registered under `name` ("ENTRACAR", the
-// MTITULVER title). A name with no function gives " ¡ OPCION NO
+// MTITULVER title) in s.entries. A name with no function gives " ¡ OPCION NO
 // DISPONIBLE !" on row 23 until a key is pressed, and false.
 bool shell_call(Session& s, std::string_view name);
 
@@ -171,5 +152,29 @@ bool F_ESCAPE(Session& s);
 // "¿ FAMILIA ?": "-" to leave, "+" for a new family (MNUMERO 999), else
 // MOPCION with the family chosen and reserved.
 std::string F_RENTA(Session& s);
+
+// ---------------------------------------------------------------------------
+// The family's data menus
+// ---------------------------------------------------------------------------
+
+// Draws the RENTEXTO block `key` as a screen: its first row as the title on
+// row 3, the next 17 on rows 5 to 21; row 23 cleared. Returns true.
+bool F_PANTA(Session& s, std::string_view key);
+
+// What the income and the wealth menu of a family share. The option
+// prompt: the menu screen (MPANTAMENU, the family line and the RENTEXTO
+// block `screen`), a beep, `prompt` and MMENSAJE on row 23 and the code at
+// column 19, confirm off, one of `codes` (F_MENU); "-" leaves (F_SETMENU)
+// and "." runs `mark`. Returns the code padded to two characters.
+std::string ask_menu_option(Session& s, std::string_view screen, std::string_view prompt, bool (*mark)(Session&),
+                            std::string_view codes);
+// A field of the family record (LISTA16 on MREGISLIS, which becomes the
+// current record of its area).
+std::string family_field(Session& s, std::string_view field);
+// A field of the family record set under its lock; the record current
+// before stays current, and so does the selected area. A failed write is
+// shown by `failed`.
+void set_family_field(Session& s, std::string_view field, std::string_view value,
+                      void (*failed)(Session&, const table::Status&));
 
 }  // namespace tv

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/console/console.h"
@@ -17,6 +19,15 @@
 #include "platform/value/value.h"
 
 namespace tv {
+
+struct Session;
+
+// An entry function that the menus, the title and the closing call by the
+// name the settings or a menu table hold.
+struct EntryFunction {
+  std::string_view name;
+  void (*run)(Session&);
+};
 
 // How the run ended, for main() to say once the terminal is restored: the
 // exit message on the standard output; or the message of the failure that
@@ -33,6 +44,9 @@ struct ShellState {
   // Program start, main menu and exit.
   std::string MVERSION;   // "TALVEROS", in the menu title and the exit message
   std::string MTITULVER;  // name of the function that draws the title screen
+  // What a name called by shell_call runs: the program start gives the
+  // application's table, the only one that knows every subsystem.
+  std::span<const EntryFunction> entries;
   // The answer of the one-character prompt; while a view or print runs, the
   // output mode ("2" screen, "3" printer, "4" and "6" bridge files).
   Value MOPCION = Value::text(" ");

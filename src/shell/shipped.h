@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/memfile/memfile.h"
-#include "platform/table/schema.h"
+#include "platform/table/table.h"
 
 namespace tv::shipped {
 

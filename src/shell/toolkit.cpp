@@ -1,5 +1,6 @@
 // The screen toolkit: colours, the window stack, centred titles, the
-// allowed-code check, the one-character prompts and the end of a screenful.
+// allowed-code check, the one-character prompts, the end of a screenful and
+// the family line of row 1.
 #include <string>
 #include <string_view>
 
@@ -101,6 +102,12 @@ std::string F_CORTAR(Session& s) {
   if (key == console::kEnd) return "SI";
   s.MLIN = 2;
   return "NO";
+}
+
+void shell_family_line(Session& s) {
+  s.con.write(1, 4, "Familia    : ");
+  s.con.write(1, 17, entry::transform(s.MNUMERO, "999", s.engine.date_format()));
+  s.con.write(1, 21, s.MNOMBRE.as_text());
 }
 
 }  // namespace tv

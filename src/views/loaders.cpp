@@ -7,19 +7,10 @@
 #include "calc/calc.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
-#include "shell/records_ui.h"
+#include "shell/shell.h"
 #include "views/views.h"
 
 namespace tv {
-
-ListAmounts& ViewsState::list_amounts(int column) {
-  static constexpr ListAmounts ViewsState::*kColumns[] = {
-      &ViewsState::A_ELEM1, &ViewsState::A_ELEM2, &ViewsState::A_ELEM3, &ViewsState::A_ELEM4, &ViewsState::A_ELEM5,
-      &ViewsState::A_ELEM6, &ViewsState::A_ELEM7, &ViewsState::A_ELEM8, &ViewsState::A_ELEM9};
-  if (column < 1 || column > kListColumns) cell_out_of_range(static_cast<std::size_t>(column), kListColumns);
-  return this->*kColumns[column - 1];
-}
 
 namespace {
 

@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "platform/entry/entry.h"
-#include "platform/entry/picture.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
 #include "shell/shell.h"
 #include "views/views.h"
 

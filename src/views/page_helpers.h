@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/decimal/decimal.h"
-#include "platform/text/text.h"
 #include "platform/table/table.h"
-#include "platform/value/cells.h"
-#include "shell/session.h"
+#include "platform/text/text.h"
+#include "platform/value/value.h"
+#include "shell/shell.h"
 
 namespace tv::views {
 

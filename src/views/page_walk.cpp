@@ -4,7 +4,7 @@
 
 #include "platform/date/date.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
+#include "shell/shell.h"
 
 namespace tv::views {
 

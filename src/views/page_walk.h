@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/decimal/decimal.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 #include "views/views.h"
 
 namespace tv::views {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "shell/records.h"
+#include "shell/shell.h"
 #include "views/page_helpers.h"
 #include "views/page_walk.h"
 #include "views/pages.h"

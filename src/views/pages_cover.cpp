@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/records.h"
+#include "shell/shell.h"
 #include "views/page_helpers.h"
 #include "views/page_walk.h"
 #include "views/pages.h"

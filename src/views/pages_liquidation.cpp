@@ -6,7 +6,7 @@
 #include <string>
 
 #include "calc/calc.h"
-#include "shell/records.h"
+#include "shell/shell.h"
 #include "views/page_helpers.h"
 #include "views/page_walk.h"
 #include "views/pages.h"

@@ -9,7 +9,6 @@
 #include "platform/console/console.h"
 #include "platform/launch/launch.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
 #include "shell/shell.h"
 #include "views/pages.h"
 #include "views/views.h"

@@ -28,7 +28,7 @@
 #include "platform/decimal/decimal.h"
 #include "platform/device/device.h"
 #include "platform/value/value.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv::table {
 class Area;

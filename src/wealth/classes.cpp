@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "income/income.h"
 #include "platform/text/text.h"
+#include "shell/shell.h"
 
 namespace tv {
 namespace {

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "income/income.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"

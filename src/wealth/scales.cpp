@@ -2,7 +2,7 @@
 // person's community to the taxable base.
 #include <span>
 
-#include "shell/session.h"
+#include "shell/shell.h"
 #include "wealth/ratio.h"
 #include "wealth/views.h"
 #include "wealth/wealth.h"

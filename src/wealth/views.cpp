@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "income/income.h"
 #include "platform/launch/launch.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"

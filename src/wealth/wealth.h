@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "platform/decimal/decimal.h"
+#include "shell/shell.h"
 #include "wealth/classes.h"
-#include "wealth/wealth_state.h"
 
 namespace tv {
 
@@ -78,15 +78,5 @@ bool F_MOSTRAPA(Session& s);
 // in ten pages on the screen, on the printer or in VISPATRI.TXT (in a
 // folder of this program's own), which is then opened with the viewer.
 void ENTVISPA(Session& s);
-
-// ---- calc-dump --wealth -------------------------------------------------------
-
-// The wealth computation of one declarant as calc-dump --wealth prints it:
-// F_ZANCALPA and F_PATINGRE as the wealth view runs them, after
-// calc_dump_open. False when the items cannot be read.
-bool wealth_dump_compute(Session& s, char declarant);
-// "NAME VALUE" lines: every non-zero cell of A_LIQUIPAT, A_CLAVE and
-// A_PAGINAPA, then every figure of the base, quota and liquidation.
-void wealth_dump_print(const Session& s, std::ostream& out);
 
 }  // namespace tv

@@ -4,8 +4,7 @@
 
 #include "incomefile/incomefile.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 #include "wealthfile/wealthfile.h"
 
 namespace tv {

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "incomefile/form_pages.h"
+#include "formfile/formfile.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 #include "wealthfile/pages.h"
 #include "wealthfile/wealthfile.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "incomefile/layout.h"
+#include "formfile/formfile.h"
 
 namespace tv::wealthfile {
 

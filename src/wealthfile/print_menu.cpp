@@ -5,7 +5,7 @@
 
 #include "incomefile/incomefile.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
+#include "shell/shell.h"
 #include "wealthfile/print_run.h"
 #include "wealthfile/wealthfile.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "incomefile/incomefile.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv {
 

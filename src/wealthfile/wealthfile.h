@@ -9,9 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "incomefile/fields.h"
+#include "formfile/formfile.h"
 #include "incomefile/incomefile.h"
-#include "incomefile/layout.h"
 
 namespace tv {
 

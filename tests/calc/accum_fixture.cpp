@@ -1,3 +1,4 @@
+#include "calc-dump/dump.h"
 #include "calc/accum_fixture.h"
 
 #include <fstream>

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calc-dump/dump.h"
 #include "calc/accum_fixture.h"
 #include "calc/calc.h"
 #include "shell/records.h"

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "calc-dump/dump.h"
 #include "calc/accum_fixture.h"
 #include "calc/calc.h"
 #include "platform/text/text.h"

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "calc-dump/dump.h"
 #include "calc/accum_fixture.h"
 #include "calc/calc.h"
 #include "platform/text/text.h"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/app.h"
 #include "closing_fixture.h"
 #include "platform/text/text.h"
 
@@ -114,6 +115,7 @@ TEST_F(Prepaban, TheInvoiceScreenAfterTheBankOneShowsItsOwnTitleAndABlankAnswer)
     title = screen_row(con(), 3);
     prompt = screen_row(con(), 23);
   });
+  install_entry_functions(s);  // as the program start does, for the call by name
   ASSERT_TRUE(runs_to_end(con(), [&] {
     PREPABAN(s);
     shell_call(s, "PREPAFAC");

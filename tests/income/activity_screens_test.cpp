@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "calc-dump/dump.h"
 #include "calc/calc.h"
 #include "income_fixture.h"
 #include "platform/text/text.h"

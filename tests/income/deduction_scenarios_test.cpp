@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calc-dump/dump.h"
 #include "calc/calc.h"
 #include "income_fixture.h"
 #include "platform/text/text.h"

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "calc-dump/dump.h"
 #include "calc/calc.h"
 #include "income_fixture.h"
 #include "platform/text/text.h"

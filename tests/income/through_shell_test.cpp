@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/app.h"
 #include "income_fixture.h"
 #include "platform/text/text.h"
 

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "formfile/formfile.h"
 #include "incomefile/incomefile.h"
-#include "incomefile/layout.h"
 #include "shell/session.h"
 
 namespace tv {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "office_fixture.h"
+#include "support/spooler_stand_in.h"
 
 namespace tv::test {
 namespace {
@@ -60,19 +61,27 @@ class Prints : public Office {
                {{"RENTANUM", num(family)}, {"DECLANUM", num(code)}, {"CLAVE", txt("FB")}, {"TEXTO", txt(text)}});
   }
 
+  // Invoice 4 of family 5 printed through menu 6.5 with the office header;
+  // `more` answers what follows the print.
+  std::unique_ptr<User> print_invoice_form_with_header(const std::string& more = "") {
+    family(5, "GARCIA LOPEZ, ANA");
+    line(5, 1, fa("   4", "DECLARACION IRPF INDIVIDUAL   ", "+-"), "60.00");
+    line(5, 1, fa("   4", "GANANCIAS PATRIMONIALES       ", "++"), "20.00");
+    terms(5, 1, "CONTADO");
+    auto u = user("4{Enter}4{Enter}{Enter}{Enter}{Enter}{Enter}+ " + more, "5");
+    u->s.mem.set("MMEMCABFAC", txt("+"));
+    EXPECT_TRUE(runs_to_end(u->s.con, [&] { ENTRADES(u->s); }));
+    return u;
+  }
+
   fs::path port;
 };
 
-TEST_F(Prints, AnInvoiceFormWithTheHeader) {
-  family(5, "GARCIA LOPEZ, ANA");
-  line(5, 1, fa("   4", "DECLARACION IRPF INDIVIDUAL   ", "+-"), "60.00");
-  line(5, 1, fa("   4", "GANANCIAS PATRIMONIALES       ", "++"), "20.00");
-  terms(5, 1, "CONTADO");
-  auto u = user("4{Enter}4{Enter}{Enter}{Enter}{Enter}{Enter}+ ", "5");
-  u->s.mem.set("MMEMCABFAC", txt("+"));
-  ASSERT_TRUE(runs_to_end(u->s.con, [&] { ENTRADES(u->s); }));
-  // Total 80.00 + 16.80 - 3.00 = 93.80, in whole units 94.
-  const std::string want =
+// Invoice 4 of family 5 with the office header: two lines, one of them
+// subject to withholding. Total 80.00 + 16.80 - 3.00 = 93.80, in whole
+// units 94.
+std::string invoice_form_with_header() {
+  return
       ESC + "C" + std::string(1, 24) + CR +                                                      //
       sp(10) + "  5/1" +                                                                           //
       nl(2) + sp(10) + "Fra." + sp(1) + "    4" + sp(5) + "MADRID" + sp(25) + "********94" +      //
@@ -88,7 +97,31 @@ TEST_F(Prints, AnInvoiceFormWithTheHeader) {
       nl(1) + sp(15) + kStreet + SI + p30("TELEFONO") + DC2 +                                      //
       nl(1) + sp(15) + kTown + SI + p30("N.I.F.") + DC2 +                                          //
       nl(1) + sp(50) + SI + p30("") + DC2 + FF;
-  EXPECT_EQ(printed(), want);
+}
+
+TEST_F(Prints, AnInvoiceFormWithTheHeader) {
+  print_invoice_form_with_header();
+  EXPECT_EQ(printed(), invoice_form_with_header());
+}
+
+// On a queue of the system's spooler the same bytes go out as one raw job.
+TEST_F(Prints, OnASpoolerQueueTheInvoiceFormIsOneRawJob) {
+  SpoolerStandIn lp(dir.path() / "bin");
+  setenv("TALVEROS_PRINTER", "lp:oficina", 1);
+  auto u = print_invoice_form_with_header();
+  EXPECT_EQ(lp.args(1), "-s\n-o\nraw\n-d\noficina\n");
+  EXPECT_EQ(lp.job(1), invoice_form_with_header());
+  EXPECT_FALSE(lp.sent(2));
+  EXPECT_TRUE(u->s.run_end.details.empty());
+}
+
+TEST_F(Prints, AJobTheSpoolerRefusesIsToldAndItsReasonKeptForTheEnd) {
+  SpoolerStandIn lp(dir.path() / "bin");
+  setenv("TALVEROS_PRINTER", "lp:rota", 1);
+  auto u = print_invoice_form_with_header("{Enter}");
+  EXPECT_TRUE(text_at(u->s.con, 23, 4, "¡ IMPRESORA NO PREPARADA !"));
+  ASSERT_EQ(u->s.run_end.details.size(), 1u);
+  EXPECT_NE(u->s.run_end.details[0].find("The printer or class does not exist."), std::string::npos);
 }
 
 TEST_F(Prints, AReceiptHasNoInvoiceMarkNorTaxNumberAndTheHeaderOneLineDown) {

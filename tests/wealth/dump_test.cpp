@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "calc-dump/dump.h"
 #include "calc/calc.h"
 #include "wealth_fixture.h"
 

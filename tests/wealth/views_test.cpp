@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/app.h"
 #include "platform/files/files.h"
 #include "support/screen.h"
 #include "wealth_fixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/calc.h"
+#include "calc-dump/dump.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

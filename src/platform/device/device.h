@@ -18,6 +18,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,10 +28,17 @@ namespace console {
 class Console;
 }
 
-// The printer port: TALVEROS_PRINTER from the environment, else /dev/lp0.
+// The printer: TALVEROS_PRINTER from the environment, else /dev/lp0. It is a
+// port (a device node), a file (created when missing), or "lp:QUEUE" for a
+// queue of the system's print spooler ("lp:" alone for its default queue).
 std::string printer_port_path();
-// The port can be opened for writing at once, without waiting and without
-// creating anything.
+// The queue TALVEROS_PRINTER names ("" for the default one), or nullopt
+// when the printer is a port or a file.
+std::optional<std::string> printer_queue();
+// The printer can take a job now, without waiting and without creating
+// anything: the port or file opens for writing at once (a missing file
+// outside /dev can be created in its folder), or the queue exists and
+// accepts jobs as lpstat reports.
 bool printer_ready();
 
 class Printer {
@@ -44,11 +52,13 @@ class Printer {
 
   // Opens the port (printer_port_path()) or creates `path` anew, emptied;
   // any output open before is closed first. The head starts at row 0,
-  // column 0. False with error() when it cannot.
+  // column 0. False with error() when it cannot. On a spooler queue the
+  // output is gathered whole and close() hands it to lp as one raw job.
   bool open_port();
   bool redirect(const std::filesystem::path& path);
   // Closes the output, adding nothing to it. False when a write or the
-  // close failed since the output was opened.
+  // close failed since the output was opened, or the spooler refused the
+  // job (error() then holds what lp said).
   bool close();
   bool is_open() const { return fd_ >= 0; }
   Kind kind() const { return kind_; }
@@ -76,6 +86,8 @@ class Printer {
   bool open_fd(int fd, Kind kind, const std::string& what);
   bool emit(const std::string& bytes);
   bool flush();
+  // The gathered job handed to the spooler; a refusal fails the close.
+  void send_job();
 
   // Output is gathered here and written in large pieces: at an eject, at
   // close and whenever this much is waiting.
@@ -86,6 +98,8 @@ class Printer {
 
   int fd_ = -1;
   Kind kind_ = Kind::Port;
+  // The spooler queue the gathered job goes to at close, when the port is one.
+  std::optional<std::string> queue_;
   int row_ = 0, col_ = 0;
   bool failed_ = false;
   std::string error_;

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstring>
 
 #include "platform/device/device.h"
+#include "platform/device/spooler.h"
 #include "platform/files/files.h"
 
 namespace tv {
@@ -16,11 +18,29 @@ namespace {
 constexpr char kFormFeed = '\f';
 constexpr const char* kLineEnd = "\r\n";
 
+// A device node is never made: a missing /dev/lp0 is a printer that is not
+// there. Any other path is a file the printer output goes to, made when
+// missing.
+bool is_device_path(const std::string& path) { return path.starts_with("/dev/"); }
+
 // Non-blocking, so that an absent or busy printer answers at once instead of
-// hanging the program; never created, since a port is not a file to make.
-int open_port_fd() {
-  return ::open(printer_port_path().c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// hanging the program.
+int open_port_fd(bool create) {
+  const std::string path = printer_port_path();
+  int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (create && !is_device_path(path)) flags |= O_CREAT;
+  return ::open(path.c_str(), flags, files::kCreateMode);
 }
+
+// A missing printer file can be made when its folder takes new files.
+bool could_create(const std::string& path) {
+  if (is_device_path(path)) return false;
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  const std::string dir = parent.empty() ? "." : parent.string();
+  return std::filesystem::is_directory(dir) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+constexpr std::string_view kQueuePrefix = "lp:";
 
 std::string reason(const std::string& what) { return what + ": " + std::strerror(errno); }
 
@@ -31,9 +51,16 @@ std::string printer_port_path() {
   return env && *env ? env : "/dev/lp0";
 }
 
+std::optional<std::string> printer_queue() {
+  const std::string path = printer_port_path();
+  if (!path.starts_with(kQueuePrefix)) return std::nullopt;
+  return path.substr(kQueuePrefix.size());
+}
+
 bool printer_ready() {
-  int fd = open_port_fd();
-  if (fd < 0) return false;
+  if (const auto queue = printer_queue()) return spooler::accepts_jobs(*queue);
+  int fd = open_port_fd(false);
+  if (fd < 0) return errno == ENOENT && could_create(printer_port_path());
   ::close(fd);
   return true;
 }
@@ -42,7 +69,14 @@ Printer::~Printer() { close(); }
 
 bool Printer::open_port() {
   close();
-  int fd = open_port_fd();
+  if (const auto queue = printer_queue()) {
+    // The job is gathered whole in memory and handed to the spooler at close.
+    const int fd = ::memfd_create("talveros-print-job", MFD_CLOEXEC);
+    const bool opened = open_fd(fd, Kind::Port, "cannot gather the print job for " + printer_port_path());
+    if (opened) queue_ = *queue;
+    return opened;
+  }
+  int fd = open_port_fd(true);
   // Once open, writes wait for the printer rather than losing bytes.
   int flags = fd >= 0 ? ::fcntl(fd, F_GETFL) : -1;
   if (fd >= 0 && (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)) {
@@ -70,14 +104,30 @@ bool Printer::open_fd(int fd, Kind kind, const std::string& what) {
 bool Printer::close() {
   if (fd_ < 0) return !failed_;
   flush();
+  if (queue_) send_job();
   if (::close(fd_) != 0 && !failed_) {
     failed_ = true;
     error_ = reason("cannot close the printer output");
   }
   fd_ = -1;
+  queue_.reset();
   bool ok = !failed_;
   failed_ = false;
   return ok;
+}
+
+void Printer::send_job() {
+  const off_t size = ::lseek(fd_, 0, SEEK_END);
+  if (failed_ || size <= 0) return;
+  if (::lseek(fd_, 0, SEEK_SET) != 0) {
+    failed_ = true;
+    error_ = reason("cannot read back the print job");
+    return;
+  }
+  const std::string refused = spooler::submit(*queue_, fd_);
+  if (refused.empty()) return;
+  failed_ = true;
+  error_ = printer_port_path() + ": " + refused;
 }
 
 bool Printer::emit(const std::string& bytes) {

@@ -18,6 +18,7 @@
 
 #include "platform/console/console.h"
 #include "platform/date/date.h"
+#include "platform/entry/picture.h"
 #include "platform/value/value.h"
 
 namespace tv::entry {

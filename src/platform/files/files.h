@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/private_folder.h"
+
 namespace tv::files {
 
 namespace fs = std::filesystem;

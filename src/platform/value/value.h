@@ -8,6 +8,7 @@
 
 #include "platform/date/date.h"
 #include "platform/decimal/decimal.h"
+#include "platform/value/cells.h"
 
 namespace tv {
 

@@ -119,12 +119,16 @@ TEST_F(PrinterTest, ControlBytesCountAsColumnsAndSetPositionWritesNothing) {
 
 TEST_F(PrinterTest, ReadyOnlyWhenThePortOpensAtOnce) {
   EXPECT_TRUE(printer_ready());
-  ::setenv("TALVEROS_PRINTER", (dir_.path() / "NOHAY").c_str(), 1);
-  EXPECT_FALSE(printer_ready());
-  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "NOHAY"));
+  // Neither a file in a folder that is not there nor a missing device node
+  // can take a job, and asking makes nothing.
+  for (const std::string& port : {(dir_.path() / "NOHAY" / "LPT1").string(), std::string("/dev/talveros-nohay")}) {
+    ::setenv("TALVEROS_PRINTER", port.c_str(), 1);
+    EXPECT_FALSE(printer_ready()) << port;
+    EXPECT_FALSE(std::filesystem::exists(port)) << port;
+  }
   Printer p;
   EXPECT_FALSE(p.open_port());
-  EXPECT_NE(p.error().find("NOHAY"), std::string::npos);
+  EXPECT_NE(p.error().find("talveros-nohay"), std::string::npos);
   EXPECT_FALSE(p.write_at(0, 0, "X"));
   // A port nobody reads (a FIFO without a reader) must answer, not hang:
   // the alarm ends the test program if it does.
@@ -135,6 +139,23 @@ TEST_F(PrinterTest, ReadyOnlyWhenThePortOpensAtOnce) {
   EXPECT_FALSE(printer_ready());
   EXPECT_FALSE(p.open_port());
   ::alarm(0);
+}
+
+TEST_F(PrinterTest, AMissingPrinterFileIsReadyAndMadeWhenOpened) {
+  const auto port = dir_.path() / "IMPRESORA.PRN";
+  ::setenv("TALVEROS_PRINTER", port.c_str(), 1);
+  EXPECT_TRUE(printer_ready());
+  EXPECT_FALSE(std::filesystem::exists(port));
+  Printer p;
+  ASSERT_TRUE(p.open_port()) << p.error();
+  EXPECT_TRUE(p.write_at(0, 2, "A"));
+  EXPECT_TRUE(p.close());
+  EXPECT_EQ(contents(port), "  A");
+  // A second job follows the first: the port file is never emptied.
+  ASSERT_TRUE(p.open_port());
+  EXPECT_TRUE(p.write_at(1, 0, "B"));
+  EXPECT_TRUE(p.close());
+  EXPECT_EQ(contents(port), "  A\r\nB");
 }
 
 TEST_F(PrinterTest, AFailedWriteIsReportedUntilClose) {

@@ -10,10 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/app.h"
 #include "platform/files/files.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "records_fixture.h"
+#include "shell/records_fixture.h"
 #include "shell/shell.h"
 #include "support/screen.h"
 #include "support/tempdir.h"

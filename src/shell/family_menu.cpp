@@ -1,14 +1,17 @@
 // The parts of a family's data menus that the income and the wealth entry
-// share: the option prompt and the state field of the family record.
+// share: the screen templates, the option prompt and the state field of the
+// family record.
 #include <string>
 
-#include "income/income.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
 
 namespace tv {
 
 namespace {
+
+constexpr int kTemplateLines = 17;
+constexpr int kFirstTemplateRow = 5;
 
 table::Area& family_record(Session& s) {
   table::Area& lista = s.areas->area(kAreaLista);
@@ -17,6 +20,22 @@ table::Area& family_record(Session& s) {
 }
 
 }  // namespace
+
+bool F_PANTA(Session& s, std::string_view key) {
+  const int kept = s.areas->selected();
+  s.areas->select(kAreaTexto);
+  table::Area& texto = s.areas->current();
+  texto.seek(key);
+  if (texto.found()) {
+    F_CENTRA(s, 3, 1, 78, " " + alltrim(texto.text("TEXTO")) + " ");
+    texto.skip();
+    for (int i = 0; i < kTemplateLines && !texto.eof(); ++i, texto.skip())
+      s.con.write(kFirstTemplateRow + i, 1, texto.text("TEXTO"));
+  }
+  s.con.clear_box(23, 1, 23, 78);
+  s.areas->select(kept);
+  return true;
+}
 
 std::string ask_menu_option(Session& s, std::string_view screen, std::string_view prompt, bool (*mark)(Session&),
                             std::string_view codes) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "calc-dump/dump.h"
 #include "platform/table/table.h"
 #include "shell/shell.h"
 #include "wealth/wealth.h"

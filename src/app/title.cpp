@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/app.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
 

@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "incomefile/fields.h"
+#include "formfile/fields.h"
 #include "platform/date/date.h"
 #include "platform/decimal/decimal.h"
 

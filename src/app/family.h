@@ -1,7 +1,7 @@
 // The family loop of option 1 of the main menu.
 #pragma once
 
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/decimal/decimal.h"
-#include "platform/value/cells.h"
+#include "platform/value/value.h"
 
 namespace tv {
 

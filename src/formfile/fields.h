@@ -102,4 +102,13 @@ bool write_raw(Session& s, std::string_view bytes);
 // forms, so it takes no form row and column.
 bool F_IMPR(Session& s, const bridge::Field& field, bool write = true);
 
+namespace form {
+
+// The number a text begins with, as the tables hold numbers in text:
+// leading blanks passed, then digits with at most one point ("12B" is 12,
+// "0.80" is 0.80, "KM" is 0).
+Decimal text_number(std::string_view text);
+
+}  // namespace form
+
 }  // namespace tv

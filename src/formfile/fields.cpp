@@ -1,9 +1,10 @@
-#include "incomefile/fields.h"
+#include "formfile/fields.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "platform/text/text.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv {
 
@@ -151,6 +152,21 @@ bool F_IMPR(Session& s, const bridge::Field& field, bool write) {
   if (!e.fits && !s.bridge_misfit)
     s.bridge_misfit = FieldMisfit{s.MCOL, field.width, misfit_value(field, s.date_format)};
   return bridge::write_raw(s, e.bytes) && e.fits;
+}
+
+Decimal form::text_number(std::string_view text) {
+  std::size_t at = text.find_first_not_of(' ');
+  if (at == std::string_view::npos) return Decimal();
+  std::size_t end = at;
+  bool point = false;
+  while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || (text[end] == '.' && !point))) {
+    point = point || text[end] == '.';
+    ++end;
+  }
+  std::string digits(text.substr(at, end - at));
+  if (digits.empty() || digits == ".") return Decimal();
+  if (digits.back() == '.') digits.pop_back();
+  return Decimal(digits);
 }
 
 }  // namespace tv

@@ -1,9 +1,9 @@
-#include "incomefile/layout.h"
+#include "formfile/formfile.h"
 
 #include <stdexcept>
 
 #include "platform/text/text.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace tv::layout {
 

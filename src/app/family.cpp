@@ -1,14 +1,13 @@
 // Option 1 of the main menu: the family prompt, the family menu with its
 // guards, and the release of the family's reservation on leaving it.
-#include "shell/family.h"
+#include "app/family.h"
 
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "app/app.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
-#include "shell/records_ui.h"
 #include "shell/shell.h"
 
 namespace tv {
@@ -146,12 +145,6 @@ void family_menu(Session& s) {
 }
 
 }  // namespace
-
-void shell_family_line(Session& s) {
-  s.con.write(1, 4, "Familia    : ");
-  s.con.write(1, 17, entry::transform(s.MNUMERO, "999", s.engine.date_format()));
-  s.con.write(1, 21, s.MNOMBRE.as_text());
-}
 
 void shell_family_loop(Session& s) {
   s.MNUMERO.set_number(0);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc-dump/dump.h"
 #include "calc/calc.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"

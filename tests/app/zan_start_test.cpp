@@ -16,11 +16,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/app.h"
 #include "platform/files/files.h"
 #include "platform/memfile/memfile.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "records_fixture.h"
+#include "shell/records_fixture.h"
 #include "shell/shell.h"
 #include "support/screen.h"
 #include "support/tempdir.h"

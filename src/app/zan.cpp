@@ -5,10 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/app.h"
+#include "app/family.h"
 #include "platform/text/text.h"
-#include "shell/family.h"
-#include "shell/records.h"
-#include "shell/records_ui.h"
 #include "shell/shell.h"
 
 namespace tv {
@@ -116,6 +115,7 @@ void draw_background(Session& s) {
 
 // Steps 1 to 4 of the start: names, run settings, configuration, toolkit.
 bool start(Session& s) {
+  install_entry_functions(s);
   s.MVERSION = "TALVEROS";
   s.MTITULVER = "ZANTITUL";
   s.date_format = DateFormat{"dd-mm-yy", 1920};

@@ -10,9 +10,9 @@
 
 #include "platform/decimal/decimal.h"
 #include "platform/device/device.h"
-#include "platform/files/private_folder.h"
+#include "platform/files/files.h"
 #include "platform/table/table.h"
-#include "platform/value/cells.h"
+#include "platform/value/value.h"
 
 namespace tv {
 

@@ -3,12 +3,12 @@
 #include <string_view>
 
 #include "admin/admin.h"
+#include "app/app.h"
 #include "closing/closing.h"
 #include "cover/cover.h"
 #include "income/income.h"
 #include "incomefile/incomefile.h"
 #include "office/office.h"
-#include "platform/text/text.h"
 #include "shell/shell.h"
 #include "views/views.h"
 #include "wealth/wealth.h"
@@ -18,12 +18,7 @@ namespace tv {
 
 namespace {
 
-struct EntryRow {
-  std::string_view name;
-  void (*run)(Session&);
-};
-
-constexpr EntryRow kEntries[] = {
+constexpr EntryFunction kEntries[] = {
     {"ZANTITUL", ZANTITUL},
     {"ENTRACAR", ENTRACAR},
     {"ENTRAREN", ENTRAREN},
@@ -41,24 +36,8 @@ constexpr EntryRow kEntries[] = {
     {"IMPRDIRE", IMPRDIRE},
 };
 
-const EntryRow* find_entry(std::string_view name) {
-  for (const EntryRow& row : kEntries)
-    if (row.name == name) return &row;
-  return nullptr;
-}
-
 }  // namespace
 
-bool shell_call(Session& s, std::string_view name) {
-  if (const EntryRow* row = find_entry(name)) {
-    row->run(s);
-    return true;
-  }
-  shell_beep(s);
-  shell_clear_prompt(s);
-  s.con.write(23, 4, " ¡ OPCION NO DISPONIBLE !"_cp);
-  s.con.read_key();
-  return false;
-}
+void install_entry_functions(Session& s) { s.entries = kEntries; }
 
 }  // namespace tv

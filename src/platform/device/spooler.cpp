@@ -1,0 +1,146 @@
+// The system's print spooler: a queue is asked whether it accepts jobs with
+// lpstat, and a job goes to it through lp. Both are run directly, never
+// through a shell, so a queue name reaches them as one argument whatever it
+// holds; they run in the C locale so that what lpstat prints can be read.
+#include "platform/device/spooler.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+extern char** environ;
+
+namespace tv::spooler {
+
+namespace {
+
+// The environment of the program with LC_ALL and LANG set to C.
+std::vector<std::string> c_locale_environment() {
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e) {
+    const std::string_view var(*e);
+    if (var.starts_with("LC_ALL=") || var.starts_with("LANG=") || var.starts_with("LANGUAGE=")) continue;
+    env.emplace_back(var);
+  }
+  env.emplace_back("LC_ALL=C");
+  env.emplace_back("LANG=C");
+  return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& words) {
+  std::vector<char*> p;
+  for (auto& w : words) p.push_back(w.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+std::string read_to_end(int fd) {
+  std::string out;
+  char buf[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+Outcome run(std::vector<std::string> argv, int input_fd, Capture capture) {
+  Outcome r;
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) {
+    r.text = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return r;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (input_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, input_fd, 0);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  }
+  const int kept = capture == Capture::Output ? 1 : 2;
+  const int dropped = capture == Capture::Output ? 2 : 1;
+  posix_spawn_file_actions_adddup2(&actions, out[1], kept);
+  posix_spawn_file_actions_addopen(&actions, dropped, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> env = c_locale_environment();
+  std::vector<char*> args = pointers(argv);
+  std::vector<char*> envp = pointers(env);
+  pid_t pid = -1;
+  const int err = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  if (err != 0) {
+    ::close(out[0]);
+    r.text = "cannot run " + argv[0] + ": " + std::strerror(err);
+    return r;
+  }
+  r.started = true;
+  r.text = trimmed(read_to_end(out[0]));
+  ::close(out[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  // posix_spawnp reports a program it could not find as exit status 127.
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 127 && r.text.empty()) {
+    r.started = false;
+    r.text = "cannot run " + argv[0] + ": not found";
+  }
+  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::optional<std::string> default_queue() {
+  const Outcome r = run({"lpstat", "-d"}, -1, Capture::Output);
+  if (!r.ok()) return std::nullopt;
+  const std::string_view mark = "system default destination: ";
+  const std::size_t at = r.text.find(mark);
+  if (at == std::string::npos) return std::nullopt;
+  std::string name = r.text.substr(at + mark.size());
+  name = name.substr(0, name.find('\n'));
+  if (name.empty()) return std::nullopt;
+  return name;
+}
+
+bool accepts_jobs(const std::string& queue) {
+  const std::optional<std::string> name = queue.empty() ? default_queue() : queue;
+  if (!name) return false;
+  const Outcome r = run({"lpstat", "-a", *name}, -1, Capture::Output);
+  if (!r.ok()) return false;
+  const std::string line = *name + " accepting requests";
+  std::size_t at = 0;
+  while (at < r.text.size()) {
+    std::size_t end = r.text.find('\n', at);
+    if (end == std::string::npos) end = r.text.size();
+    if (std::string_view(r.text).substr(at, end - at).starts_with(line)) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+std::string submit(const std::string& queue, int job_fd) {
+  std::vector<std::string> argv{"lp", "-s", "-o", "raw"};
+  if (!queue.empty()) {
+    argv.emplace_back("-d");
+    argv.push_back(queue);
+  }
+  const Outcome r = run(argv, job_fd, Capture::Errors);
+  if (r.ok()) return "";
+  std::string why = r.started ? "the print spooler refused the job" : r.text;
+  if (r.started && !r.text.empty()) why += ": " + r.text;
+  return why;
+}
+
+}  // namespace tv::spooler

@@ -1,0 +1,114 @@
+// Printing to a queue of the system's spooler, against the stand-ins for lp
+// and lpstat of support/spooler_stand_in.h.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/device/device.h"
+#include "support/spooler_stand_in.h"
+#include "support/tempdir.h"
+
+namespace tv {
+namespace {
+
+class SpoolerTest : public ::testing::Test {
+ protected:
+  void TearDown() override { ::unsetenv("TALVEROS_PRINTER"); }
+  void use(const std::string& printer) { ::setenv("TALVEROS_PRINTER", printer.c_str(), 1); }
+  std::string args(int n) { return lp_.args(n); }
+  std::string job(int n) { return lp_.job(n); }
+  bool sent(int n) { return lp_.sent(n); }
+
+  test::TempDir dir_;
+  test::SpoolerStandIn lp_{dir_.path() / "bin"};
+};
+
+TEST_F(SpoolerTest, AJobIsGatheredWholeAndSentRawWithItsBytesUnchanged) {
+  use("lp:oficina");
+  Printer p;
+  ASSERT_TRUE(p.open_port()) << p.error();
+  // A row above ejects, a column to the left overprints, as on the port; the
+  // CP850 bytes and the escape codes reach the spooler as they are.
+  EXPECT_TRUE(p.write_at(0, 0, "\x1B" "C\x48"));
+  EXPECT_TRUE(p.write_at(1, 2, "A\xA4O"));
+  EXPECT_TRUE(p.write_at(1, 0, "__"));
+  // Far more than is gathered before a write: still one job.
+  const std::string long_line(40000, 'x');
+  EXPECT_TRUE(p.write_at(2, 0, long_line));
+  EXPECT_TRUE(p.write_at(0, 0, "Z"));
+  EXPECT_FALSE(sent(1)) << "nothing goes to the spooler before the job ends";
+  EXPECT_TRUE(p.close()) << p.error();
+  EXPECT_EQ(args(1), "-s\n-o\nraw\n-d\noficina\n");
+  EXPECT_EQ(job(1), "\x1B" "C\x48\r\n  A\xA4O\r__\r\n" + long_line + "\fZ");
+  EXPECT_FALSE(sent(2));
+}
+
+TEST_F(SpoolerTest, TheDefaultQueueIsLpsOwnAndAnEmptyJobIsNotSent) {
+  use("lp:");
+  EXPECT_TRUE(printer_ready());
+  Printer p;
+  ASSERT_TRUE(p.open_port());
+  EXPECT_TRUE(p.close());
+  EXPECT_FALSE(sent(1));
+  ASSERT_TRUE(p.open_port());
+  EXPECT_TRUE(p.write_at(0, 0, "HOLA"));
+  EXPECT_TRUE(p.eject());
+  EXPECT_TRUE(p.close());
+  EXPECT_EQ(args(1), "-s\n-o\nraw\n");
+  EXPECT_EQ(job(1), "HOLA\f");
+}
+
+TEST_F(SpoolerTest, ReadyWhenTheQueueExistsAndAcceptsJobs) {
+  const struct {
+    const char* printer;
+    bool ready;
+  } cases[] = {
+      {"lp:oficina", true},
+      {"lp:", true},          // the default queue, oficina
+      {"lp:parada", false},   // exists, but does not accept jobs
+      {"lp:nohay", false},    // lpstat does not know it
+      {"lp:ofi", false},      // a prefix of a queue's name is not that queue
+  };
+  for (const auto& c : cases) {
+    use(c.printer);
+    EXPECT_EQ(printer_ready(), c.ready) << c.printer;
+  }
+  lp_.remove("lpstat");
+  lp_.alone();
+  use("lp:oficina");
+  EXPECT_FALSE(printer_ready()) << "no spooler on this system";
+}
+
+TEST_F(SpoolerTest, ARefusedJobFailsTheCloseWithWhatLpSaid) {
+  use("lp:rota");
+  Printer p;
+  ASSERT_TRUE(p.open_port());
+  EXPECT_TRUE(p.write_at(0, 0, "FACTURA"));
+  EXPECT_FALSE(p.close());
+  EXPECT_NE(p.error().find("The printer or class does not exist."), std::string::npos) << p.error();
+  EXPECT_NE(p.error().find("lp:rota"), std::string::npos) << p.error();
+  // Without lp at all the job fails the same way.
+  lp_.remove("lp");
+  lp_.alone();
+  use("lp:oficina");
+  ASSERT_TRUE(p.open_port());
+  EXPECT_TRUE(p.write_at(0, 0, "FACTURA"));
+  EXPECT_FALSE(p.close());
+  EXPECT_NE(p.error().find("lp"), std::string::npos) << p.error();
+}
+
+TEST_F(SpoolerTest, AQueueNameReachesLpAsOneArgumentAndNoShellSeesIt) {
+  const auto mark = dir_.path() / "HECHO";
+  use("lp:a;touch " + mark.string() + ";$(touch " + mark.string() + ")");
+  Printer p;
+  ASSERT_TRUE(p.open_port());
+  EXPECT_TRUE(p.write_at(0, 0, "X"));
+  EXPECT_TRUE(p.close());
+  EXPECT_EQ(args(1), "-s\n-o\nraw\n-d\na;touch " + mark.string() + ";$(touch " + mark.string() + ")\n");
+  EXPECT_FALSE(std::filesystem::exists(mark));
+}
+
+}  // namespace
+}  // namespace tv
