@@ -42,11 +42,15 @@ void share_office(Session& s);
 Outcome rebuild_indexes(Session& s);
 
 // The year roll-over from `folder` (one plain path component beside the data
-// folder holding LISTA15.DBF and RENTA15.DBF): both new tables are built
-// under names of their own and swapped in only when both are complete, this
-// year's tables kept as LISTA16.AN1 and RENTA16.AN1 (older ones rotated to
-// .AN2 and .AN3); a failure leaves every table as it was. The resident
-// tables are open again afterwards. The caller holds the office alone.
+// folder holding LISTA15.DBF and RENTA15.DBF): refused, before anything is
+// written, when either table lacks the fields the roll-over reads or holds
+// one of this year's fields with another type. Both new tables and RENTEXTO
+// with the family counter are built under names of their own and swapped in
+// only when all are complete, this year's tables kept as LISTA16.AN1 and
+// RENTA16.AN1 (older ones rotated to .AN2 and .AN3); a failure leaves every
+// file as it was, and a kill leaves the tables all of one year once the
+// next start has settled the journal. The resident tables are open again
+// afterwards. The caller holds the office alone.
 Outcome roll_over(Session& s, std::string_view folder);
 
 // Whether `folder` names last year's folder that holds both tables.

@@ -152,8 +152,9 @@ void option_delete(Session& s) {
       s.con.write(19, 18, "Está en el disquete con "_cp + "A:RENTA_" + std::to_string(disk) + ".DBF");
       continue;
     }
-    // A family another user has open, or a print run holds, is not deleted.
-    if (lista.text("CARACTER") != state::kFree) {
+    // A family another user has open, or a print run holds, is not deleted;
+    // the marks of programs that ended do not count.
+    if (marks_held(lista)) {
       s.MMENSAJE = " ¡ DECLARACION RESERVADA !"_cp;
       continue;
     }

@@ -2,12 +2,18 @@
 // data, and its wealth items, bank accounts and real-estate elements, as
 // this year's tables, with every state and stored result reset.
 //
-// Both new tables are filled under names of their own while this year's
-// stay where they are; only when both are complete are they swapped in,
-// this year's kept as backups. A failure on the way drops the new tables
-// and leaves every file as it was.
+// Last year's tables are checked before anything is written: one of another
+// structure is refused. The new tables, their indexes and RENTEXTO with the
+// new family counter are then built under names of their own while this
+// year's stay where they are; only when all are complete are they renamed
+// into place, this year's tables kept as backups, through a journal of the
+// renames (files::run_renames): a failure puts back what was renamed, and
+// a program killed half-way is settled by the next start, so the tables are
+// always all of one year.
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,9 +37,39 @@ constexpr std::string_view kRentaLast = "RENTA15.DBF";
 // The new tables while they are filled.
 constexpr std::string_view kListaNew = "LISTA16.NEW";
 constexpr std::string_view kRentaNew = "RENTA16.NEW";
+constexpr std::string_view kTextoNew = "RENTEXTO.NEW";
 // This year's tables once replaced, AN1 the newest.
 constexpr std::array<std::string_view, 3> kListaBackups = {"LISTA16.AN1", "LISTA16.AN2", "LISTA16.AN3"};
 constexpr std::array<std::string_view, 3> kRentaBackups = {"RENTA16.AN1", "RENTA16.AN2", "RENTA16.AN3"};
+
+// An index of a swapped table: its name, the name it is built under beside
+// the new table, and the name the old one waits under until the swap is
+// done.
+struct NewIndex {
+  std::string_view file, key, building, aside;
+};
+constexpr NewIndex kListaIndexes[] = {{kListaIndex, kListaKey, "LISTA16.NNX", "LISTA16.NDV"}};
+constexpr NewIndex kRentaNewIndexes[] = {
+    {kRentaIndexes[0].file, kRentaIndexes[0].key, "RENTA16.NNX", "RENTA16.NDV"},
+    {kRentaIndexes[1].file, kRentaIndexes[1].key, "IMPRE16.NNX", "IMPRE16.NDV"},
+    {kRentaIndexes[2].file, kRentaIndexes[2].key, "PATRI16.NNX", "PATRI16.NDV"},
+};
+constexpr NewIndex kTextoIndexes[] = {{kTextoIndex, kTextoKey, "RENTEXTO.NNX", "RENTEXTO.NDV"}};
+
+// A table the roll-over replaces: the new one filled beside it, where this
+// year's goes (its backups, none for RENTEXTO), and where the oldest backup
+// (or RENTEXTO itself) waits until the swap is done.
+struct Swap {
+  std::string_view table, filled;
+  std::span<const std::string_view> backups;
+  std::string_view oldest_aside;
+  std::span<const NewIndex> indexes;
+};
+const Swap kSwaps[] = {
+    {kListaTable, kListaNew, kListaBackups, "LISTA16.AN4", kListaIndexes},
+    {kRentaTable, kRentaNew, kRentaBackups, "RENTA16.AN4", kRentaNewIndexes},
+    {kTextoTable, kTextoNew, {}, "RENTEXTO.ANT", kTextoIndexes},
+};
 constexpr std::string_view kMarkerNeg = "RENPUENT.NEG";
 constexpr std::string_view kMarkerPos = "RENPUENT.POS";
 
@@ -169,10 +205,67 @@ bool carried_element(const table::Area& from) {
 
 bool every_record(const table::Area&) { return true; }
 
+// What a table of last year must hold for the roll-over to read it: the
+// keys and the fields the roll-over decides by. A field of this year's table
+// that last year's holds under the same name must also be of the same type,
+// or it would be carried blank.
+struct Needed {
+  std::string_view name;
+  char type;
+};
+constexpr Needed kFamilyNeeds[] = {{"RENTANUM", 'N'}, {"DECLANUM", 'N'}, {"DECLANOM", 'C'}};
+constexpr Needed kElementNeeds[] = {{"RENTANUM", 'N'}, {"DECLANUM", 'N'}, {"APARTADO", 'C'}, {"ELEMENTO", 'N'},
+                                    {"CLAVE", 'C'},    {"TEXTO", 'C'},    {"VALOR", 'N'}};
+
+// Why last year's table `from` cannot be read as this year's `to`, or
+// empty when it can.
+std::string structure_fault(const table::Area& from, const table::Area& to, std::span<const Needed> needs) {
+  for (const Needed& n : needs) {
+    const int pos = from.field_pos(n.name);
+    if (pos == 0) return "no field " + std::string(n.name);
+    if (from.schema().fields[static_cast<std::size_t>(pos - 1)].type != n.type)
+      return "field " + std::string(n.name) + " is not of type " + std::string(1, n.type);
+  }
+  for (const table::Field& f : to.schema().fields) {
+    const int pos = from.field_pos(f.name);
+    if (pos > 0 && from.schema().fields[static_cast<std::size_t>(pos - 1)].type != f.type)
+      return "field " + f.name + " is not of type " + std::string(1, f.type);
+  }
+  return {};
+}
+
+// Refused, before anything is written, when either table of last year is
+// not one the roll-over can read.
+Outcome check_last_year(Session& s, const fs::path& folder) {
+  struct Check {
+    std::string_view last, model, what;
+    std::span<const Needed> needs;
+  };
+  const Check checks[] = {{kListaLast, kListaTable, "DE FAMILIAS", kFamilyNeeds},
+                          {kRentaLast, kRentaTable, "DE DATOS", kElementNeeds}};
+  table::WorkAreas last(folder, s.areas->clock());
+  table::WorkAreas here(s.data_dir, s.areas->clock());
+  for (const Check& c : checks) {
+    table::Area& from = last.area(1);
+    if (table::Status st = from.use_shared(c.last); !st)
+      return failure("¡ NO SE PUEDE LEER "_cp + std::string(c.last) + " DEL AÑO ANTERIOR !"_cp, st.message());
+    table::Area& to = here.area(1);
+    if (table::Status st = to.use_shared(c.model); !st) return table_failure("ABRIR "_cp + std::string(c.model), st);
+    const std::string fault = structure_fault(from, to, c.needs);
+    if (!fault.empty())
+      return failure("¡ "_cp + std::string(c.last) + " NO ES UNA TABLA " + std::string(c.what) +
+                         " DE 2015: NO SE CAMBIA NADA !",
+                     folder.string() + "/" + std::string(c.last) + ": " + fault);
+  }
+  return {};
+}
+
 // Fills the new table `target` (made with the structure of `model`, this
-// year's table) from last year's `source`.
+// year's table) from last year's `source`, and builds its indexes under
+// their new names. `highest` gets the highest family number carried.
 Outcome fill(Session& s, const fs::path& folder, std::string_view source, std::string_view model,
-             std::string_view target, bool (*carried)(const table::Area&), Reset reset, Resets resets) {
+             std::string_view target, bool (*carried)(const table::Area&), Reset reset, Resets resets,
+             std::span<const NewIndex> indexes, long& highest) {
   table::Area& to = s.areas->area(kAreaNew);
   table::Status st = to.use_shared(model);
   if (st) st = to.copy_structure(target);
@@ -187,11 +280,13 @@ Outcome fill(Session& s, const fs::path& folder, std::string_view source, std::s
     return failure("¡ NO SE PUEDE LEER "_cp + std::string(source) + " DEL AÑO ANTERIOR !"_cp, st.message());
   }
   const std::vector<Pair> pairs = pairs_by_name(from, to, resets);
+  const int number = from.field_pos("RENTANUM");
   std::vector<std::vector<table::FieldValue>> batch;
   batch.reserve(kBatch);
   const std::uint64_t invalid = from.invalid_reads();
   for (st = from.go_top(); st && !from.eof(); st = from.skip()) {
     if (!carried(from)) continue;
+    highest = std::max<long>(highest, static_cast<long>(from.number(number).to_long()));
     batch.push_back(record_of(s, from, pairs, reset));
     if (batch.size() == kBatch) {
       if (st = to.append_records(batch); !st) break;
@@ -203,6 +298,8 @@ Outcome fill(Session& s, const fs::path& folder, std::string_view source, std::s
     st = table::Status::error(std::string(source) + ": damaged field " +
                               from.schema().fields[static_cast<std::size_t>(from.last_invalid_field() - 1)].name);
   }
+  for (const NewIndex& ix : indexes)
+    if (st) st = to.create_index(ix.building, ix.key);
   if (st) st = to.commit();
   from.close();
   to.close();
@@ -210,79 +307,84 @@ Outcome fill(Session& s, const fs::path& folder, std::string_view source, std::s
   return {};
 }
 
-bool exists(Session& s, std::string_view name) { return files::file_exists(data_file(s, name)); }
-
-Outcome erase(Session& s, std::string_view name) {
+// This year's RENTEXTO with the family-number counter of record 1 set to
+// the highest family carried, so that the next new family follows it; it
+// takes the old one's place with the tables, and its index is built anew.
+Outcome fill_texto(Session& s, long highest) {
   std::string error;
-  if (files::erase(data_file(s, name), &error)) return {};
-  return failure("¡ NO SE PUEDE BORRAR "_cp + std::string(name) + " !", error);
-}
-
-Outcome move(Session& s, std::string_view from, std::string_view to) {
-  std::string error;
-  if (files::move_noreplace(data_file(s, from), s.data_dir / to, &error)) return {};
-  return failure("¡ NO SE PUEDE RENOMBRAR "_cp + std::string(from) + " A " + std::string(to) + " !", error);
-}
-
-// The backups one place older, the oldest lost.
-Outcome rotate(Session& s, const std::array<std::string_view, 3>& b) {
-  if (Outcome r = erase(s, b[2]); !r.ok) return r;
-  if (exists(s, b[1]))
-    if (Outcome r = move(s, b[1], b[2]); !r.ok) return r;
-  if (exists(s, b[0]))
-    if (Outcome r = move(s, b[0], b[1]); !r.ok) return r;
-  return {};
-}
-
-// This year's table to its backup and the new one in its place; a failure
-// puts this year's back.
-Outcome swap_in(Session& s, std::string_view table, std::string_view filled, std::string_view backup) {
-  if (Outcome r = move(s, table, backup); !r.ok) return r;
-  if (Outcome r = move(s, filled, table); !r.ok) {
-    move(s, backup, table);
-    return r;
-  }
-  return {};
-}
-
-Outcome swap_tables(Session& s) {
-  for (std::string_view ix : {kListaIndex, kRentaIndexes[0].file, kRentaIndexes[1].file, kRentaIndexes[2].file})
-    if (Outcome r = erase(s, ix); !r.ok) return r;
-  if (Outcome r = rotate(s, kListaBackups); !r.ok) return r;
-  if (Outcome r = rotate(s, kRentaBackups); !r.ok) return r;
-  if (Outcome r = swap_in(s, kListaTable, kListaNew, kListaBackups[0]); !r.ok) return r;
-  if (Outcome r = swap_in(s, kRentaTable, kRentaNew, kRentaBackups[0]); !r.ok) {
-    // Back to this year's families too, so that both tables are of one year.
-    if (move(s, kListaTable, kListaNew).ok) move(s, kListaBackups[0], kListaTable);
-    return r;
-  }
-  return {};
-}
-
-// The family-number counter of RENTEXTO record 1 set to the highest family
-// carried, so that the next new family follows it.
-Outcome set_counter(Session& s) {
-  table::Area& lista = s.areas->area(kAreaLista);
-  lista.go_bottom();
-  const long highest = lista.eof() ? 0 : lista.number("RENTANUM").to_long();
-  lista.go_top();
-  table::Area& texto = s.areas->area(kAreaTexto);
-  table::Status st = texto.go(kCounterRecord);
-  if (st) st = texto.lock_record();
+  if (!files::copy(data_file(s, kTextoTable), s.data_dir / kTextoNew, false, &error))
+    return failure("¡ NO SE PUEDE PREPARAR "_cp + std::string(kTextoNew) + " !", error);
+  table::Area& texto = s.areas->area(kAreaNew);
+  table::Status st = texto.use_exclusive(kTextoNew);
+  if (st) st = texto.go(kCounterRecord);
   if (st) {
     std::string text = padr(texto.text("TEXTO"), kCounterColumn + kCounterWidth - 1);
     text.replace(kCounterColumn - 1, kCounterWidth, padl(std::to_string(highest), kCounterWidth));
     st = texto.put("TEXTO", Value::text(text));
   }
-  texto.unlock();
-  s.areas->select(kAreaLista);
+  if (st) st = texto.create_index(kTextoIndexes[0].building, kTextoIndexes[0].key);
+  if (st) st = texto.commit();
+  texto.close();
   if (!st) return table_failure("ESCRIBIR EL CONTADOR DE FAMILIAS", st);
   return {};
 }
 
-void drop_new_tables(Session& s) {
-  erase(s, kListaNew);
-  erase(s, kRentaNew);
+bool exists(Session& s, std::string_view name) { return files::file_exists(data_file(s, name)); }
+
+// The renames that put the new year in place, in order, and the files they
+// set aside that go once all are done. For each table: its indexes aside,
+// the backups one place older (the oldest aside), the table to its newest
+// backup, the new table and its new indexes in place. RENTEXTO and its
+// index are swapped without a backup; the marker RENPUENT.NEG becomes
+// RENPUENT.POS with them.
+void plan_swap(Session& s, std::vector<files::Rename>& renames, std::vector<std::string>& aside) {
+  auto rename = [&](std::string_view from, std::string_view to) {
+    renames.push_back({data_file(s, from).filename().string(), std::string(to)});
+  };
+  auto set_aside = [&](std::string_view from, std::string_view to) {
+    if (!exists(s, from)) return;
+    rename(from, to);
+    aside.emplace_back(to);
+  };
+  for (const Swap& t : kSwaps) {
+    for (const NewIndex& ix : t.indexes) set_aside(ix.file, ix.aside);
+    if (!t.backups.empty()) {
+      set_aside(t.backups[2], t.oldest_aside);
+      for (std::size_t k = 2; k > 0; --k)
+        if (exists(s, t.backups[k - 1])) rename(t.backups[k - 1], t.backups[k]);
+      rename(t.table, t.backups[0]);
+    } else {
+      set_aside(t.table, t.oldest_aside);
+    }
+    rename(t.filled, t.table);
+    for (const NewIndex& ix : t.indexes) rename(ix.building, ix.file);
+  }
+  if (!exists(s, kMarkerPos) && exists(s, kMarkerNeg)) rename(kMarkerNeg, kMarkerPos);
+}
+
+Outcome swap_tables(Session& s) {
+  std::vector<files::Rename> renames;
+  std::vector<std::string> aside;
+  plan_swap(s, renames, aside);
+  std::string error;
+  if (!files::run_renames(s.data_dir, kRollOverJournal, renames, aside, &error))
+    return failure("¡ NO SE PUEDEN CAMBIAR LAS TABLAS: NO SE CAMBIA NADA !"_cp, error);
+  return {};
+}
+
+// What an earlier roll-over killed half-way left: its renames settled, its
+// new files gone.
+Outcome clear_earlier(Session& s) {
+  std::string error;
+  if (!files::recover_renames(s.data_dir, kRollOverJournal, &error))
+    return failure("¡ NO SE PUEDE TERMINAR LA RECUPERACIÓN DE 2015 QUE QUEDÓ A MEDIAS !"_cp, error);
+  for (std::string_view name : kRollOverScratch)
+    if (!files::erase(s.data_dir / name, &error)) return failure("¡ NO SE PUEDE BORRAR "_cp + std::string(name) + " !", error);
+  return {};
+}
+
+void drop_new_files(Session& s) {
+  for (std::string_view name : kRollOverScratch) files::erase(s.data_dir / name);
 }
 
 }  // namespace
@@ -292,17 +394,23 @@ bool valid_folder_name(std::string_view folder) { return files::is_plain_compone
 Outcome roll_over(Session& s, std::string_view folder) {
   if (!valid_folder_name(folder)) return failure(" ¡ NOMBRE NO VALIDO !"_cp, "folder name " + std::string(folder));
   const fs::path last = files::drive_root_path(s.data_dir, "\\" + std::string(folder));
+  if (Outcome r = check_last_year(s, last); !r.ok) return r;
   s.areas->close_all();
-  drop_new_tables(s);
-  Outcome r = fill(s, last, kListaLast, kListaTable, kListaNew, every_record, family_reset, family_resets);
-  if (r.ok) r = fill(s, last, kRentaLast, kRentaTable, kRentaNew, carried_element, element_reset, element_resets);
+  Outcome r = clear_earlier(s);
+  long highest = 0;
+  if (r.ok)
+    r = fill(s, last, kListaLast, kListaTable, kListaNew, every_record, family_reset, family_resets, kListaIndexes,
+             highest);
+  long unused = 0;
+  if (r.ok)
+    r = fill(s, last, kRentaLast, kRentaTable, kRentaNew, carried_element, element_reset, element_resets,
+             kRentaNewIndexes, unused);
+  if (r.ok) r = fill_texto(s, highest);
   if (r.ok) r = swap_tables(s);
-  drop_new_tables(s);
+  drop_new_files(s);
   const PrepareOutcome opened = open_resident_tables(s);
   if (!opened.ok) return r.ok ? failure(opened.message, opened.detail) : r;
   if (!r.ok) return r;
-  if (r = set_counter(s); !r.ok) return r;
-  if (!exists(s, kMarkerPos) && exists(s, kMarkerNeg)) move(s, kMarkerNeg, kMarkerPos);
   if (!setting_on(s, "MMEMDOS")) s.areas->commit_all();
   return {};
 }

@@ -108,6 +108,9 @@ table::Status release_family(Session& s) {
   table::Area& lista = family_record(s);
   RECLOCK(s, 0);
   table::Status done = lista.put("CARACTER", Value::text(std::string(state::kFree)));
+  // The lock behind the mark goes only once the mark is gone, so that
+  // nobody finds the mark without it while this program runs.
+  if (done) lista.release_mark(lista.recno(), state::kReservedSlot);
   s.areas->unlock_all();
   s.family_open = false;
   return done;

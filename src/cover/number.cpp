@@ -57,14 +57,19 @@ void refuse(Session& s, table::Area& texto, const std::string& message) {
   texto.unlock();
 }
 
-// The family record of the new number, reserved for this user.
+// The family record of the new number, reserved for this user. It is
+// appended blank and filled once its reservation's lock is held: appended
+// whole, it would stand marked "R " for a moment without the lock, and
+// another user could take it over as a dead program's.
 bool create_family(Session& s, int number) {
   s.areas->select(kAreaLista);
-  const table::FieldValue values[] = {{"RENTANUM", Value::number(number, 3, 0)},
-                                      {"DECLANUM", Value::number(kFamilyRecord, 1, 0)},
-                                      {"CARACTER", Value::text(std::string(state::kReserved))}};
-  if (!ADDREC(s, 0, values)) return false;
+  if (!ADDREC(s, 0)) return false;
   table::Area& l = s.areas->area(kAreaLista);
+  // Nobody else knows the new record yet: its reservation's lock is free.
+  l.hold_mark(state::kReservedSlot);
+  l.replace({{"RENTANUM", Value::number(number, 3, 0)},
+             {"DECLANUM", Value::number(kFamilyRecord, 1, 0)},
+             {"CARACTER", Value::text(std::string(state::kReserved))}});
   s.MNUMERO.set_number(number);
   s.MREGISLIS = l.recno();
   return true;

@@ -293,9 +293,13 @@ const PageLayout kPage18{
            amount([last_with_8](C c) { return last_with_8(c) == 0 ? Decimal() : c.column(last_with_8(c), 30); }),
            amount([last_with_8](C c) { return last_with_8(c) == 0 ? Decimal() : c.column(last_with_8(c), 8); }),
            amount(L(61)), action(load("M5", 1)), amount(total(20)), amount(total(25)), zeros(13)});
-      for (auto [a, b] : {std::pair{21, 26}, {22, 27}, {23, 28}})
+      for (const std::pair<int, int>& pair : {std::pair{21, 26}, {22, 27}, {23, 28}}) {
+        // Named copies, not a structured binding: clang before 16 refuses to
+        // capture one in a lambda, and the fuzz build uses the system's clang.
+        const int a = pair.first, b = pair.second;
         add({amount(total(a)), amount(total(b)), zeros(13),
              amount([a, b](C c) { return c.column(kSumColumn, a) - c.column(kSumColumn, b); })});
+      }
       add({amount(L(116)), amount(total(29)), zeros(13), blanks(600)});
       return items;
     }()};

@@ -40,14 +40,20 @@ std::vector<std::uint32_t> pending_returns(Session& s, const FamilyRecords& f) {
 // The run's reservation in CARACTER of a record, under its lock; the record
 // is read again once the lock is granted, so the test sees another user's
 // reservation made meanwhile.
+// The mark is backed by the lock of its slot, held from before the mark is
+// written until after it is cleared.
 bool set_batch_mark(Session& s, std::uint32_t recno, const PrintRunKind& run, char mark, bool unless_reserved) {
   table::Area& a = lista(s);
   s.areas->select(kAreaLista);
   if (!RECLOCK(s, 0, recno)) return false;
   std::string caracter = padr(a.text("CARACTER"), 2);
-  if (unless_reserved && caracter.front() == state::kReserved.front()) return false;
+  if (unless_reserved && reserved_by_a_user(a)) return false;
+  const int slot = run.position == 0 ? state::kIncomeBatchSlot : state::kWealthBatchSlot;
+  if (mark != ' ' && !a.hold_mark(slot)) return false;
   caracter[run.position] = mark;
-  return a.put("CARACTER", Value::text(caracter)).ok();
+  const bool done = a.put("CARACTER", Value::text(caracter)).ok();
+  if (mark == ' ' ? done : !done) a.release_mark(recno, slot);
+  return done;
 }
 
 void set_return(Session& s, std::uint32_t recno) {
@@ -144,7 +150,7 @@ int count_batch(Session& s, PrintBatch& batch, const PrintRunKind& run) {
     const table::ReadRun reading(lista(s));
     for (const FamilyRecords& f : families_between(s, batch.lower, batch.upper)) {
       lista(s).go(f.family);
-      if (!run.countable(lista(s)) || lista(s).text("CARACTER").starts_with(state::kReserved.front())) continue;
+      if (!run.countable(lista(s)) || reserved_by_a_user(lista(s))) continue;
       ++families;
       const int pending = static_cast<int>(run.pending(s, f).size());
       if (pending > 0) candidates.emplace_back(f.family, pending);

@@ -58,12 +58,6 @@ std::string yes_no(Session& s, int row, int col, Value& v) {
   return v.as_text();
 }
 
-std::vector<std::string> lines_of(std::string_view text) {
-  std::vector<std::string> out = text_lines(text);
-  for (std::string& line : out) line = rtrim(line);
-  return out;
-}
-
 struct Addressee {
   std::string name, street, town, reference;
 };
@@ -166,7 +160,7 @@ void EDITCIRC_body(Session& s) {
   }
   if (test.as_text() != "+" || !office::printer_check(s)) return;
   PrintRun run;
-  run.letter = lines_of(text);
+  run.letter = office::letter_lines(text);
   run.MCIRCULAR = file;
   if (run.letter.empty()) {
     shell_beep(s);
@@ -312,8 +306,16 @@ void by_invoices_prompt(Session& s) {
 
 namespace office {
 
+// The end-of-file byte a DOS editor leaves ends the text; a line's CR and
+// trailing blanks are not printed.
+std::vector<std::string> letter_lines(std::string_view text) {
+  std::vector<std::string> out = text_lines(text);
+  for (std::string& line : out) line = rtrim(line);
+  return out;
+}
+
 bool letter_load(Session& s, PrintRun& run, const std::string& file) {
-  run.letter = lines_of(read_file(data_file(s, file)));
+  run.letter = office::letter_lines(read_file(data_file(s, file)));
   run.MCIRCULAR = file;
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/date/date.h"
 #include "platform/decimal/decimal.h"
@@ -65,6 +66,9 @@ InvoiceSums invoice_sums(const Session& s, const InvoiceLine* lines, int count);
 // What a letter may be named: 1 to 8 of A-Z, 0-9 and "_", and none of the
 // program's own text files.
 bool valid_letter_name(std::string_view name);
+// The lines of a letter file (outside bytes: any editor may have written
+// it) as they are printed, one per line of the file.
+std::vector<std::string> letter_lines(std::string_view text);
 
 }  // namespace office
 }  // namespace tv

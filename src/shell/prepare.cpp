@@ -311,6 +311,48 @@ void note_activity_files(Session& s) {
   s.mem.set("MMEMIMPOR", Value::text(any ? "+" : "-"));
 }
 
+// What a roll-over killed half-way left: its renames finished or put back,
+// so that the tables are all of one year, and its new files removed.
+PrepareOutcome settle_rollover(Session& s) {
+  std::string error;
+  bool ok = files::recover_renames(s.data_dir, kRollOverJournal, &error);
+  files::remove_stale_temporaries(s.data_dir / kRollOverJournal);
+  for (std::string_view name : kRollOverScratch) {
+    if (ok) ok = files::erase(s.data_dir / name, &error);
+    files::remove_stale_temporaries(s.data_dir / name);
+  }
+  if (ok) return {};
+  return failure("¡ NO SE PUEDE TERMINAR LA RECUPERACIÓN DE 2015 QUE QUEDÓ A MEDIAS !"_cp, error);
+}
+
+// What the readers of RENTABLA take from it: the kind, the heading and the
+// threshold by name, the module names and amounts by position and by name.
+// A table without them (another table copied in its place) would give every
+// module as empty and every coefficient as 0.
+std::string tabla_fault(const table::Area& a) {
+  auto type_of = [&](int pos) { return a.schema().fields[static_cast<std::size_t>(pos - 1)].type; };
+  for (const auto& [name, type] : {std::pair{"CLAVE", 'C'}, std::pair{"IAE", 'C'}, std::pair{"EXCESO", 'N'}}) {
+    const int pos = a.field_pos(name);
+    if (pos == 0 || type_of(pos) != type) return std::string("no field ") + name + " of type " + type;
+  }
+  if (a.field_count() < module_amount_field(7)) return "fewer than " + std::to_string(module_amount_field(7)) + " fields";
+  for (int m = 1; m <= 7; ++m) {
+    const std::string con = "CON" + std::to_string(m), imp = "IMP" + std::to_string(m);
+    if (a.field_pos(con) != module_name_field(m) || type_of(module_name_field(m)) != 'C')
+      return "field " + std::to_string(module_name_field(m)) + " is not " + con + " of type C";
+    if (a.field_pos(imp) != module_amount_field(m) || type_of(module_amount_field(m)) != 'N')
+      return "field " + std::to_string(module_amount_field(m)) + " is not " + imp + " of type N";
+  }
+  return {};
+}
+
+PrepareOutcome check_tabla(Session& s) {
+  const std::string fault = tabla_fault(s.areas->area(kAreaTabla));
+  if (fault.empty()) return {};
+  return failure("¡ RENTABLA.DBF SIN SUS CAMPOS: REPÓNGALO DE SU COPIA DE SEGURIDAD !"_cp,
+                 std::string(kTablaTable) + ": " + fault);
+}
+
 }  // namespace
 
 PrepareOutcome open_resident_tables(Session& s) {
@@ -320,6 +362,7 @@ PrepareOutcome open_resident_tables(Session& s) {
   if (r.ok) r = open_table(s, kAreaRenta, kRentaTable, "RENTA16");
   if (r.ok) r = open_indexes(s, kAreaRenta, renta);
   if (r.ok) r = open_table(s, kAreaTabla, kTablaTable, "RENTABLA");
+  if (r.ok) r = check_tabla(s);
   if (r.ok) r = open_table(s, kAreaLista, kListaTable, "LISTA16");
   // The family table's own fields, which the element table lacks.
   if (r.ok) r = open_indexes(s, kAreaLista, {{kListaIndex, kListaKey}}, {"DECLANOM", "CARACTER"});
@@ -328,6 +371,8 @@ PrepareOutcome open_resident_tables(Session& s) {
 }
 
 PrepareOutcome prepare_data_files(Session& s) {
+  if (s.session_lock && s.session_lock->exclusive())
+    if (PrepareOutcome r = settle_rollover(s); !r.ok) return r;
   if (PrepareOutcome r = install_tables(s, DataFiles(s)); !r.ok) return r;
   if (PrepareOutcome r = open_resident_tables(s); !r.ok) return r;
   set_parameters(s);

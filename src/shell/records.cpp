@@ -1,5 +1,6 @@
 #include "shell/records.h"
 
+#include "platform/table/table.h"
 #include "platform/text/text.h"
 
 namespace tv {
@@ -24,5 +25,24 @@ bool archived(std::string_view renimpres) {
 }
 
 }  // namespace state
+
+bool marks_held(table::Area& lista) {
+  const std::string caracter = padr(lista.text("CARACTER"), 2);
+  if (caracter == state::kFree) return false;
+  const std::uint32_t recno = lista.recno();
+  auto held = [&](char mark, std::size_t pos) {
+    if (mark == ' ') return false;
+    if (pos == 0 && mark == state::kReserved.front()) return lista.mark_held(recno, state::kReservedSlot);
+    if (pos == 0 && mark == state::kIncomeBatchMark) return lista.mark_held(recno, state::kIncomeBatchSlot);
+    if (pos == 1 && mark == state::kWealthBatchMark) return lista.mark_held(recno, state::kWealthBatchSlot);
+    return true;
+  };
+  return held(caracter[0], 0) || held(caracter[1], 1);
+}
+
+bool reserved_by_a_user(table::Area& lista) {
+  return lista.text("CARACTER").starts_with(state::kReserved.front()) &&
+         lista.mark_held(lista.recno(), state::kReservedSlot);
+}
 
 }  // namespace tv

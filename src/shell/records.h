@@ -112,6 +112,11 @@ inline constexpr std::string_view kFree = "  ";
 inline constexpr std::string_view kReserved = "R ";
 inline constexpr char kIncomeBatchMark = 'I';  // position 1, income print run
 inline constexpr char kWealthBatchMark = 'P';  // position 2, wealth print run
+// The lock behind each mark (table::Area::hold_mark), which the program
+// that wrote the mark holds while it stands.
+inline constexpr int kReservedSlot = 0;
+inline constexpr int kIncomeBatchSlot = 1;
+inline constexpr int kWealthBatchSlot = 2;
 
 // TIPDECLAR: the only value written; "S" and "C" are read.
 inline constexpr std::string_view kOrdinary = "O";
@@ -147,6 +152,16 @@ inline constexpr std::string_view kBoth = "3";
 inline constexpr std::string_view kNone = "4";
 
 }  // namespace state
+
+// Whether a mark in CARACTER of the current record of `lista` belongs to a
+// program that still runs (the lock behind it is held, by anyone); false
+// for a record without marks, or whose every mark was left by a program
+// that has ended, which another user may then take over. A mark of no known
+// kind counts as held.
+bool marks_held(table::Area& lista);
+// Whether that record is a family a user has open: "R " in CARACTER with
+// its lock held. A print run leaves such a family out.
+bool reserved_by_a_user(table::Area& lista);
 
 // ---------------------------------------------------------------------------
 // RENTA16: elements, wealth items, bank accounts and invoice lines
@@ -301,6 +316,15 @@ bool shell_prepare_files(Session& s);
 // and indexes, creating each index that is missing; work area 5 stays
 // selected. Also used after the maintenance functions rebuild the tables.
 PrepareOutcome open_resident_tables(Session& s);
+// The journal of the year roll-over's renames (files::run_renames): a
+// start that finds it, alone in the office, settles what a killed roll-over
+// left, so that the tables are all of one year.
+inline constexpr std::string_view kRollOverJournal = "RECUPERA.JOU";
+// The new year's files while the roll-over builds them beside the tables;
+// left by a killed roll-over, the next start alone in the office removes them.
+inline constexpr std::string_view kRollOverScratch[] = {"LISTA16.NEW",  "RENTA16.NEW", "RENTEXTO.NEW",
+                                                        "LISTA16.NNX",  "RENTA16.NNX", "IMPRE16.NNX",
+                                                        "PATRI16.NNX", "RENTEXTO.NNX"};
 // The wealth parameters of program start: the assets above which a wealth
 // return is due (MPATOBLBIE) and the general allowance (MPATDEDGEN), art. 37
 // and 28 of the wealth-tax law (Ley 19/1991) for 2016.

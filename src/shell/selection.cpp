@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kSearchFirstRow = 15, kSearchLastRow = 19;
 
+const std::string_view kTakenOver = "¡ LA DEJÓ RESERVADA UN PROGRAMA QUE YA TERMINÓ: AHORA ES SUYA !"_cp;
+
 table::Area& lista(Session& s) { return s.areas->area(kAreaLista); }
 
 int family_number(const Session& s) { return static_cast<int>(s.MNUMERO.as_number().to_long()); }
@@ -86,10 +88,17 @@ std::optional<std::string> reserve_family(Session& s, int number) {
   }
   // One attempt: the lock serialises the test of the mark read from the
   // file and the writing of the mark, so two users can never both pass.
+  // The mark is backed by a lock this program holds while the family is
+  // open; marks whose locks nobody holds were left by programs that ended,
+  // and the family is taken over.
   table::Status st = a.lock_record();
-  const bool free = st && a.text("CARACTER") == state::kFree;
-  if (free) st = a.put("CARACTER", Value::text(std::string(state::kReserved)));
+  const bool marked = st && a.text("CARACTER") != state::kFree;
+  const bool taken_over = marked && !marks_held(a);
+  const bool free = st && (!marked || taken_over);
+  if (free) st = a.hold_mark(state::kReservedSlot);
+  if (free && st) st = a.put("CARACTER", Value::text(std::string(state::kReserved)));
   if (!free || !st) {
+    a.release_mark(a.recno(), state::kReservedSlot);
     a.unlock();
     // Only another user's lock or mark makes a family reserved; any other
     // failure is shown for what it is, and the prompt comes back as it was.
@@ -101,6 +110,7 @@ std::optional<std::string> reserve_family(Session& s, int number) {
     return refusal_message(s, " ¡ RESERVADA !"_cp, " ¡ DECLARACION RESERVADA !"_cp);
   }
   take_family(s);
+  if (taken_over) records_ui::show_and_wait(s, kTakenOver);
   return std::nullopt;
 }
 

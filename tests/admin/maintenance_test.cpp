@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "admin_fixture.h"
 #include "platform/files/files.h"
@@ -33,12 +34,15 @@ class Maintenance : public Office {
   }
 
   // Family 9 open by another user and 20 in a wealth print batch: marks a
-  // start that finds itself alone clears, so they are set once the user is in.
+  // start that finds itself alone clears, so they are set once the user is in,
+  // with the locks behind them held as their programs hold them.
   void mark_families(Session& s) {
     table::Area& a = s.areas->area(kAreaLista);
-    for (auto [family, mark] : {std::pair{9, "R "}, std::pair{20, " P"}}) {
+    for (auto [family, mark, slot] :
+         {std::tuple{9, "R ", state::kReservedSlot}, std::tuple{20, " P", state::kWealthBatchSlot}}) {
       ASSERT_OK(a.seek(Value::number(family, 3, 0)));
       ASSERT_OK(a.lock_record());
+      ASSERT_OK(a.hold_mark(slot));
       ASSERT_OK(a.put("CARACTER", txt(mark)));
     }
     a.unlock();
@@ -184,6 +188,24 @@ TEST_F(Maintenance, DeletionRefusals) {
     }
     EXPECT_EQ(families(s, kAreaLista).size(), 7u);
     EXPECT_EQ(families(s, kAreaRenta).size(), 3u);
+  }
+}
+
+// The marks of programs that ended do not keep a family from being deleted.
+TEST_F(Maintenance, DeletesAFamilyWhoseMarkAnEndedProgramLeft) {
+  for (int family : {9, 20}) {
+    SCOPED_TRACE(family);
+    users.clear();
+    Session& s = start(std::to_string(family) + "{Enter}+");
+    table::Area& a = s.areas->area(kAreaLista);
+    ASSERT_OK(a.seek(Value::number(family, 3, 0)));
+    ASSERT_OK(a.lock_record());
+    ASSERT_OK(a.put("CARACTER", txt(family == 9 ? "R " : " P")));
+    a.unlock();
+    s.MOPCION.set_text("3");
+    ASSERT_TRUE(runs_to_end(con(), [&] { ENTRAMAN(s); }));
+    EXPECT_TRUE(text_at(con(), 23, 4, "PROCESANDO . . ."));
+    EXPECT_EQ(families(s, kAreaLista).size(), family == 9 ? 6u : 5u);
   }
 }
 

@@ -244,6 +244,34 @@ TEST_F(Start, ADamagedOrForeignIndexIsRebuiltAndRow23SaysSo) {
   }
 }
 
+// A shipped table that lacks the fields its readers use (another table
+// copied in its place, one whose module fields were renamed) stops the start
+// as a damaged one does, naming it, and nothing is changed.
+TEST_F(Start, AForeignModuleTableStopsTheStartAsADamagedOneDoes) {
+  const fs::path tabla = dir.path() / "RENTABLA.DBF";
+  std::string good, texto;
+  ASSERT_TRUE(files::read_all(tabla, good));
+  ASSERT_TRUE(files::read_all(dir.path() / "RENTEXTO.DBF", texto));
+  std::string renamed = good;
+  const std::size_t imp3 = renamed.find("IMP3");
+  ASSERT_NE(imp3, std::string::npos);
+  renamed.replace(imp3, 4, "XMP3");
+  for (const std::string& bytes : {texto, renamed}) {
+    ASSERT_TRUE(files::write_atomically(tabla, bytes));
+    const Snapshot damaged = snapshot(dir.path());
+    ASSERT_TRUE(run("x"));
+    const char* message = "¡ RENTABLA.DBF SIN SUS CAMPOS: REPÓNGALO DE SU COPIA DE SEGURIDAD !";
+    EXPECT_TRUE(text_at(con(), 23, 4, message)) << screen_dump(con());
+    EXPECT_EQ(user->s.run_end.status, EXIT_FAILURE);
+    EXPECT_EQ(cp850_to_utf8(user->s.run_end.failure), message);
+    EXPECT_FALSE(user->s.run_end.details.empty());
+    EXPECT_EQ(snapshot(dir.path()), damaged);
+    user.reset();
+  }
+  ASSERT_TRUE(files::write_atomically(tabla, good));
+  ASSERT_FALSE(run("x"));  // the shipped table starts as before
+}
+
 // The family index as a program killed in the middle of a change leaves it:
 // its counter odd, and here its pages zeroed as well, so that only a
 // rebuild from the records finds the families again.

@@ -28,6 +28,13 @@ class PrintRun : public OfficeUnderRoot {
  protected:
   fs::path bridge(std::string_view name) const { return dir.path() / "AEAT" / "100" / name; }
 
+  // A user has the family open: the lock behind its "R " is held (here by
+  // the run's own session, which sees it as any other user's).
+  void held_by_a_user(int family) {
+    table::Area& a = s().areas->area(kAreaLista);
+    ASSERT_OK(a.seek(Value::number(family, 3, 0)));
+    ASSERT_OK(a.hold_mark(state::kReservedSlot));
+  }
   void joint(int family, std::string renimpres = "  ", std::string caracter = "  ") {
     add_person(s(), family, 0, "FAMILIA " + std::to_string(family),
                {{"ELEDECLAR", txt("C")}, {"TIPDECLAR", txt("O")}, {"RENIMPRES", txt(renimpres)},
@@ -107,6 +114,7 @@ TEST_F(PrintRun, AQuantityBelowTheCountTakesTheFirstReturns) {
   joint(33);
   each(34, "I", 1, "S");
   joint(35, "  ", "R ");
+  held_by_a_user(35);
   joint(36, "+O");
   joint(37, "+ ");
   each(38, " ", 1);

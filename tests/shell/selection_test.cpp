@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <future>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 
 #include "platform/text/text.h"
@@ -129,6 +132,14 @@ TEST_F(Selection, RefusalsAreAppendedToThePrompt) {
       {"99", "", " ¡ NO EXISTE !"},
       {"13", "", " ¡ DECLARACION GUARDADA !"},
   };
+  // The print runs that marked families 14 and 15 are running: they hold
+  // the locks behind their marks.
+  auto runs = user("");
+  table::Area& marked = runs->s.areas->area(kAreaLista);
+  ASSERT_OK(marked.seek(Value::number(14)));
+  ASSERT_OK(marked.hold_mark(state::kIncomeBatchSlot));
+  ASSERT_OK(marked.seek(Value::number(15)));
+  ASSERT_OK(marked.hold_mark(state::kWealthBatchSlot));
   for (const auto& c : cases) {
     auto u = user(std::string(c.number) + "{Enter}");
     u->s.MMENSAJE = tv::utf8_to_cp850(c.message_before);
@@ -171,6 +182,89 @@ TEST_F(Selection, OnlyOneOfTwoUsersReservesAFamily) {
   EXPECT_NE(ra == "-", rb == "-") << ra << " / " << rb;
   User& loser = ra == "-" ? *first : *second;
   EXPECT_EQ(loser.console->keys_left(), 0u);
+  EXPECT_EQ(caracter(12), "R ");
+}
+
+// Marks whose locks nobody holds were left by programs that ended: the
+// family is taken over, with a notice, and is then this user's alone.
+TEST_F(Selection, MarksOfProgramsThatEndedAreTakenOverWithANotice) {
+  const struct {
+    int family;
+    const char* mark;
+  } cases[] = {{14, "I "}, {15, " P"}, {16, "R "}, {17, "IP"}};
+  {
+    User setup(dir_.path());
+    table::Area& a = setup.s.areas->area(kAreaLista);
+    ASSERT_OK(a.use_shared("LISTA16.DBF"));
+    for (const auto& c : cases) {
+      ASSERT_OK(a.locate([&](const table::Area& r) { return r.number("RENTANUM") == Decimal(c.family); }));
+      ASSERT_OK(a.lock_record());
+      ASSERT_OK(a.put("CARACTER", txt(c.mark)));
+    }
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.family);
+    auto u = user(std::to_string(c.family) + "{Enter}x");
+    u->s.MOPCION.set_text("1");
+    u->s.MMENSAJE = "(+) Alta ";
+    EXPECT_EQ(F_RENTA(u->s), "1");
+    EXPECT_EQ(u->console->keys_left(), 0u);  // the notice waited for its key
+    const std::string notice = screen_row(u->s.con, 23);
+    EXPECT_NE(notice.find("¡ LA DEJÓ RESERVADA UN PROGRAMA QUE YA TERMINÓ: AHORA ES SUYA !"), std::string::npos)
+        << notice;
+    EXPECT_EQ(u->s.MNUMERO.as_number(), Decimal(c.family));
+    EXPECT_EQ(caracter(c.family), "R ");
+    // Now the reservation is held: another user is refused.
+    auto other = user(std::to_string(c.family) + "{Enter}");
+    other->s.MMENSAJE = "";
+    EXPECT_TRUE(stops_at_a_prompt([&] { F_RENTA(other->s); }));
+    EXPECT_TRUE(row_is(other->s.con, 23, family_prompt((" " + std::to_string(c.family)).c_str(), " ¡ DECLARACION RESERVADA !")));
+  }
+}
+
+// A program killed with a family open: while it ran the family was
+// refused; once it is gone another user takes the family over.
+TEST_F(Selection, AFamilyLeftOpenByAKilledProgramIsTakenOver) {
+  int said[2];
+  ASSERT_EQ(::pipe(said), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(said[0]);
+    auto u = user("12{Enter}");
+    u->s.MOPCION.set_text("1");
+    const bool in = F_RENTA(u->s) == "1";
+    const char word = in ? 'I' : 'F';
+    if (::write(said[1], &word, 1) != 1) ::_exit(2);
+    for (;;) ::pause();
+  }
+  ::close(said[1]);
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      if (pid <= 0) return;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } reaper{child};
+  char word = 0;
+  ASSERT_EQ(::read(said[0], &word, 1), 1);
+  ::close(said[0]);
+  ASSERT_EQ(word, 'I');
+  EXPECT_EQ(caracter(12), "R ");
+  {
+    auto refused = user("12{Enter}");
+    EXPECT_TRUE(stops_at_a_prompt([&] { F_RENTA(refused->s); }));
+    EXPECT_TRUE(row_is(refused->s.con, 23, family_prompt(" 12", " ¡ DECLARACION RESERVADA !")));
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  reaper.pid = -1;
+  auto heir = user("12{Enter}x");
+  heir->s.MOPCION.set_text("1");
+  EXPECT_EQ(F_RENTA(heir->s), "1");
+  EXPECT_EQ(heir->s.MNUMERO.as_number(), Decimal(12));
+  EXPECT_EQ(heir->console->keys_left(), 0u);  // the notice took its key
   EXPECT_EQ(caracter(12), "R ");
 }
 

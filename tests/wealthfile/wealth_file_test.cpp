@@ -186,6 +186,13 @@ class WealthRun : public OfficeUnderRoot {
  protected:
   fs::path bridge(std::string_view name) const { return dir.path() / "AEAT" / "714" / name; }
 
+  // A user has the family open: the lock behind its "R " is held (here by
+  // the run's own session, which sees it as any other user's).
+  void held_by_a_user(int family) {
+    table::Area& a = s().areas->area(kAreaLista);
+    ASSERT_OK(a.seek(Value::number(family, 3, 0)));
+    ASSERT_OK(a.hold_mark(state::kReservedSlot));
+  }
   void family(int n, std::string patimpres, std::string caracter, std::vector<std::string> persons) {
     add_person(s(), n, 0, "FAMILIA " + std::to_string(n), {{"PATIMPRES", txt(patimpres)}, {"CARACTER", txt(caracter)}});
     for (std::size_t p = 0; p < persons.size(); ++p)
@@ -200,6 +207,7 @@ TEST_F(WealthRun, TheFinishedFamiliesInsideTheLimitsArePreparedAndMarked) {
   family(13, "0 ", "  ", {"  "});        // no wealth return
   family(14, "  ", "  ", {"  "});        // unfinished
   family(15, "+ ", "R ", {"  "});        // held by a user
+  held_by_a_user(15);
   family(16, "+ ", "  ", {"+ "});        // all printed: eligible, adds nothing
   wealthfile::WealthBatch b;
   b.lower = 12;

@@ -125,6 +125,7 @@ bool file_exists(const fs::path& p) {
 }
 
 bool erase(const fs::path& p, std::string* error) {
+  if (!change_allowed(p, error)) return false;
   if (::unlink(p.c_str()) == 0 || errno == ENOENT) return true;
   set_error(error, "cannot erase " + p.string(), errno);
   return false;
@@ -246,6 +247,7 @@ void set_write_probe(WriteProbe probe) { write_probe = probe; }
 bool write_allowed() { return write_probe == nullptr || write_probe(); }
 
 bool write_atomically(const fs::path& p, std::string_view bytes, std::string* error) {
+  if (!change_allowed(p, error)) return false;
   return write_beside(p, bytes, error, [&](const fs::path& tmp) {
     if (!write_allowed()) errno = ENOSPC;
     else if (::rename(tmp.c_str(), p.c_str()) == 0) return true;
@@ -266,6 +268,7 @@ bool copy(const fs::path& from, const fs::path& to, bool replace, std::string* e
 }
 
 bool move_noreplace(const fs::path& from, const fs::path& to, std::string* error) {
+  if (!change_allowed(to, error)) return false;
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   int err = errno;
   if (err == EINVAL || err == ENOSYS) {

@@ -5,10 +5,13 @@
 
 #include <filesystem>
 #include <map>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/files/private_folder.h"
 
@@ -96,6 +99,36 @@ using WriteProbe = bool (*)();
 void set_write_probe(WriteProbe probe);
 // What the probe says of the write about to be made (true without one).
 bool write_allowed();
+
+// Test hook of the tests that fail a step of several changes at each of its
+// changes in turn, or stop the process there: called before every change a
+// file on disk gets (a table file's write, size change, sync or creation; an
+// erase, a rename or a file written whole here), with the path. False makes
+// that change fail as a full disk would. One for the whole process; none by
+// default.
+using ChangeHook = std::function<bool(const fs::path& what)>;
+void set_change_hook(ChangeHook hook);
+// What the layers that change files ask before each change.
+bool change_allowed(const fs::path& what, std::string* error = nullptr);
+// The same for a path held as text; no path is made while there is no hook.
+bool change_allowed(const std::string& what);
+
+// Renames of one step that must happen all or not at all, though a program
+// may be killed between any two of them: the list is written to `journal`
+// (in the folder of the files) before the first one, and removed once they
+// are all done and the files named in `erase_after` are gone. A failure on
+// the way puts back what was done, in reverse. A journal left by a program
+// that was killed is settled by recover_renames(): when every rename was
+// done the step is finished, otherwise what was done is put back. The names
+// of each rename's source must not be the target of an earlier rename.
+struct Rename {
+  std::string from, to;  // names in `dir`
+};
+bool run_renames(const fs::path& dir, std::string_view journal, const std::vector<Rename>& renames,
+                 const std::vector<std::string>& erase_after, std::string* error = nullptr);
+// Nothing to do (true) when there is no journal. False with the reason when
+// the files could not be put back or the step finished.
+bool recover_renames(const fs::path& dir, std::string_view journal, std::string* error = nullptr);
 
 }  // namespace tv::files
 

@@ -843,6 +843,36 @@ Status DbTable::lock_file() {
   return {};
 }
 
+Status DbTable::hold_mark(std::uint32_t recno, int slot) {
+  if (recno == 0 || slot < 0 || slot >= kMarkSlots) return Status::error(label() + ": no such mark");
+  if (marks_.count({recno, slot}) != 0) return {};
+  IoError io;
+  switch (dbf_->file().lock(mark_byte(recno, slot), 1, LockKind::Exclusive, false, &io)) {
+    case LockResult::Granted: marks_.insert({recno, slot}); return {};
+    case LockResult::Busy:
+      return Status::busy(label() + ": the mark of record " + std::to_string(recno) + " is held by another user");
+    case LockResult::Error: return Status::error(io.message);
+  }
+  return {};
+}
+
+void DbTable::release_mark(std::uint32_t recno, int slot) {
+  if (marks_.erase({recno, slot}) != 0) dbf_->file().unlock(mark_byte(recno, slot), 1);
+}
+
+bool DbTable::mark_held(std::uint32_t recno, int slot) {
+  if (recno == 0 || slot < 0 || slot >= kMarkSlots) return false;
+  if (marks_.count({recno, slot}) != 0) return true;
+  IoError io;
+  switch (dbf_->file().lock(mark_byte(recno, slot), 1, LockKind::Exclusive, false, &io)) {
+    case LockResult::Granted: dbf_->file().unlock(mark_byte(recno, slot), 1); return false;
+    // A lock that cannot be tried is taken as held: the mark stays.
+    case LockResult::Busy:
+    case LockResult::Error: return true;
+  }
+  return true;
+}
+
 void DbTable::unlock() {
   if (file_locked_ && !exclusive()) dbf_->file().unlock(kRecordBase + 1, kRecordSpan);
   file_locked_ = false;

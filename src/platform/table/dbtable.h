@@ -12,6 +12,12 @@
 //                   and the records it leads to, so a reader never meets a
 //                   half-updated index; each index is refreshed after it
 //   kRecordBase + n the lock of record n; a file lock covers them all
+//   kMarkBase + ... the lock behind a mark a program writes into record n
+//                   (a family reservation, a print run's batch mark), one
+//                   byte per slot, held while the mark stands: a mark whose
+//                   lock nobody holds was left by a program that has ended.
+//                   Past the file lock's range, so a file lock neither
+//                   takes nor waits for them
 //
 // An exclusive open takes none of these but the open byte: nobody else can
 // reach the table.
@@ -54,6 +60,11 @@ inline constexpr std::uint64_t kAppendByte = kOpenByte + 1;
 inline constexpr std::uint64_t kUpdateByte = kOpenByte + 2;
 inline constexpr std::uint64_t kRecordBase = kOpenByte + 16;
 inline constexpr std::uint64_t kRecordSpan = std::uint64_t{1} << 32;
+inline constexpr int kMarkSlots = 3;
+inline constexpr std::uint64_t kMarkBase = kRecordBase + kRecordSpan + 1;
+constexpr std::uint64_t mark_byte(std::uint32_t recno, int slot) {
+  return kMarkBase + std::uint64_t{kMarkSlots} * (recno - 1) + static_cast<std::uint64_t>(slot);
+}
 
 // Where a work area stands: a record and its bytes as last read, or the end
 // (recno = count + 1 and a blank record).
@@ -146,6 +157,13 @@ class DbTable {
   Status lock_file();
   void unlock();
   bool file_locked() const { return file_locked_; }
+  // The lock behind a mark in slot 0..kMarkSlots-1 of a record, kept
+  // through unlock() until release_mark() or the close. Busy when another
+  // open holds it.
+  Status hold_mark(std::uint32_t recno, int slot);
+  void release_mark(std::uint32_t recno, int slot);
+  // Whether any open of the table, this one too, holds it.
+  bool mark_held(std::uint32_t recno, int slot);
   bool holds_record(std::uint32_t recno) const { return file_locked_ || exclusive() || held_.count(recno) != 0; }
 
   // Index files found damaged and rebuilt from the records since the last
@@ -217,6 +235,7 @@ class DbTable {
   Access access_;
   std::vector<std::unique_ptr<NtxIndex>> indexes_;
   std::set<std::uint32_t> held_;
+  std::set<std::pair<std::uint32_t, int>> marks_;
   std::vector<std::string> rebuilt_;
   bool refresh_failed_ = false;  // in the read being run, a refresh found damage
   bool file_locked_ = false;

@@ -29,6 +29,13 @@ std::atomic<std::uint64_t> write_calls{0};
 
 void count(std::atomic<std::uint64_t>& calls) { calls.fetch_add(1, std::memory_order_relaxed); }
 
+// The process's change hook (files::set_change_hook) before each change.
+bool allowed(const std::string& name, const char* what, IoError* error) {
+  if (files::change_allowed(name)) return true;
+  set_error(error, what, name, ENOSPC);
+  return false;
+}
+
 bool in_range(std::uint64_t offset, std::uint64_t len) {
   return offset <= kMaxOffset && len <= kMaxOffset - offset;
 }
@@ -69,6 +76,7 @@ class PosixFile final : public File {
       set_error(error, "cannot write", name_, ENOSPC);
       return false;
     }
+    if (!allowed(name_, "cannot write", error)) return false;
     if (!in_range(offset, n)) {
       range_error(error);
       return false;
@@ -104,6 +112,7 @@ class PosixFile final : public File {
       return false;
     }
     unmap();
+    if (!allowed(name_, "cannot change the size of", error)) return false;
     if (!in_range(size, 0)) {
       range_error(error);
       return false;
@@ -117,6 +126,7 @@ class PosixFile final : public File {
   }
 
   bool sync(IoError* error) override {
+    if (!allowed(name_, "cannot flush", error)) return false;
     while (::fsync(fd_) != 0) {
       if (errno == EINTR) continue;
       set_error(error, "cannot flush", name_, errno);
@@ -264,6 +274,8 @@ IoCounts io_counts() {
 }
 
 std::unique_ptr<File> open_file(const std::filesystem::path& path, OpenMode mode, IoError* error) {
+  if ((mode == OpenMode::CreateNew || mode == OpenMode::CreateTruncate) && !allowed(path.string(), "cannot create", error))
+    return nullptr;
   int fd;
   do {
     fd = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC, files::kCreateMode);

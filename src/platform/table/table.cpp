@@ -684,6 +684,18 @@ void Area::unlock() {
   if (table_) table_->unlock();
 }
 
+Status Area::hold_mark(int slot) {
+  if (Status s = require_table(); !s) return s;
+  if (at_->eof) return Status::error(table_->label() + ": there is no current record to mark");
+  return table_->hold_mark(at_->recno, slot);
+}
+
+void Area::release_mark(std::uint32_t recno, int slot) {
+  if (table_) table_->release_mark(recno, slot);
+}
+
+bool Area::mark_held(std::uint32_t recno, int slot) { return table_ && table_->mark_held(recno, slot); }
+
 void Area::set_append_hook(std::function<void()> hook) {
   if (table_) table_->set_append_hook(std::move(hook));
 }

@@ -178,6 +178,19 @@ class Area {
   void unlock();
   bool file_locked() const;
 
+  // Marks that a program writes into a record and keeps while it works (a
+  // family reservation, a print run's batch mark) are backed by a lock of
+  // their own, one per slot 0-2 of each record, which the program holds
+  // while the mark stands: a mark whose lock nobody holds was left by a
+  // program that has ended. These locks are not record locks: unlock()
+  // leaves them; release_mark() or the close of the table ends them.
+  // hold_mark is a single attempt on the current record, Busy when another
+  // user holds it.
+  Status hold_mark(int slot);
+  void release_mark(std::uint32_t recno, int slot);
+  // Whether anyone, this area too, holds the lock of that mark.
+  bool mark_held(std::uint32_t recno, int slot);
+
   // The message of the last call that could not return a Status.
   const std::string& error() const { return error_; }
   // How many reads of a field (get, number) met text that is no value of

@@ -1,0 +1,46 @@
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "platform/files/files.h"
+
+namespace tv::files {
+
+namespace {
+
+std::mutex hook_mutex;
+// Read without the mutex at every change, so that a program without a hook
+// pays one load per write.
+std::atomic<bool> hooked{false};
+ChangeHook& hook() {
+  static ChangeHook h;
+  return h;
+}
+
+}  // namespace
+
+void set_change_hook(ChangeHook h) {
+  std::lock_guard<std::mutex> g(hook_mutex);
+  hooked = static_cast<bool>(h);
+  hook() = std::move(h);
+}
+
+bool change_allowed(const fs::path& what, std::string* error) {
+  if (!hooked.load(std::memory_order_relaxed)) return true;
+  ChangeHook h;
+  {
+    std::lock_guard<std::mutex> g(hook_mutex);
+    if (!hook()) return true;
+    h = hook();
+  }
+  if (h(what)) return true;
+  if (error) *error = "cannot change " + what.string() + ": no space left on device (injected)";
+  return false;
+}
+
+bool change_allowed(const std::string& what) {
+  return !hooked.load(std::memory_order_relaxed) || change_allowed(fs::path(what));
+}
+
+}  // namespace tv::files
