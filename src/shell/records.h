@@ -320,11 +320,14 @@ PrepareOutcome open_resident_tables(Session& s);
 // start that finds it, alone in the office, settles what a killed roll-over
 // left, so that the tables are all of one year.
 inline constexpr std::string_view kRollOverJournal = "RECUPERA.JOU";
-// The new year's files while the roll-over builds them beside the tables;
-// left by a killed roll-over, the next start alone in the office removes them.
-inline constexpr std::string_view kRollOverScratch[] = {"LISTA16.NEW",  "RENTA16.NEW", "RENTEXTO.NEW",
-                                                        "LISTA16.NNX",  "RENTA16.NNX", "IMPRE16.NNX",
-                                                        "PATRI16.NNX", "RENTEXTO.NNX"};
+// The new year's files while the roll-over builds them beside the tables
+// (each new index first under its name and ".TMP", as the table engine
+// builds an index); left by a killed roll-over, the next start alone in the
+// office removes them.
+inline constexpr std::string_view kRollOverScratch[] = {
+    "LISTA16.NEW",     "RENTA16.NEW",     "RENTEXTO.NEW",    "LISTA16.NNX",     "RENTA16.NNX",
+    "IMPRE16.NNX",     "PATRI16.NNX",     "RENTEXTO.NNX",    "LISTA16.NNX.TMP", "RENTA16.NNX.TMP",
+    "IMPRE16.NNX.TMP", "PATRI16.NNX.TMP", "RENTEXTO.NNX.TMP"};
 // The wealth parameters of program start: the assets above which a wealth
 // return is due (MPATOBLBIE) and the general allowance (MPATDEDGEN), art. 37
 // and 28 of the wealth-tax law (Ley 19/1991) for 2016.

@@ -59,8 +59,10 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <filesystem>
 #include <list>
 #include <map>
+#include <system_error>
 #include <unordered_map>
 
 #include "platform/text/text.h"
@@ -1390,15 +1392,23 @@ bool NtxIndex::Impl::put_in_place(const std::string& pages, std::uint32_t root, 
     return true;
   }
   std::unique_ptr<File> fresh = file_->create_beside(kBuildSuffix, &io);
+  // A build that fails takes its file with it: nothing is left beside the
+  // index, for a step that must leave its folder as it found it.
+  const auto give_up = [&] {
+    fresh.reset();
+    std::error_code ec;
+    std::filesystem::remove(file_->name() + kBuildSuffix, ec);
+    return fail_write(error, io);
+  };
   if (!fresh || !fresh->write(kPageSize, pages.data(), pages.size(), &io) ||
       !fresh->write(0, header.data(), header.size(), &io) || !fresh->sync(&io))
-    return fail_write(error, io);
+    return give_up();
   Header old = header_;
   old.replaced = true;
   const std::string mark = encode_header(old);
   const std::string target = file_->name();
   // A file too short or too strange to carry the mark is read by nobody.
-  if (!file_->write(0, mark.data(), kStateBytes, &io) || !fresh->rename_to(target, &io)) return fail_write(error, io);
+  if (!file_->write(0, mark.data(), kStateBytes, &io) || !fresh->rename_to(target, &io)) return give_up();
   file_ = std::move(fresh);
   header_ = done;
   return true;

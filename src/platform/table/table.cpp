@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/files/files.h"
 #include "platform/table/dbtable.h"
@@ -214,14 +216,25 @@ std::unique_ptr<File> open_or_create(const std::filesystem::path& p, Status& sta
   return f;
 }
 
+// The empty index is made whole under a name of its own and renamed into
+// place; one that could not be made is not left behind.
 Status put_empty_index(const std::filesystem::path& p, const IndexSpec& spec, const Schema& schema) {
+  const std::string tmp = p.string() + ".TMP";
+  auto give_up = [&tmp](std::string why) {
+    std::error_code ec;
+    std::filesystem::remove(tmp, ec);
+    return Status::error(std::move(why));
+  };
   IoError io;
-  std::unique_ptr<File> file = open_file(p.string() + ".TMP", OpenMode::CreateTruncate, &io);
-  if (!file) return Status::error(io.message);
+  std::unique_ptr<File> file = open_file(tmp, OpenMode::CreateTruncate, &io);
+  if (!file) return give_up(io.message);
   std::string error;
   std::unique_ptr<NtxIndex> idx = NtxIndex::create(std::move(file), spec.key, schema, spec.unique, &error);
-  if (!idx) return Status::error(error);
-  if (!idx->file().sync(&io) || !idx->file().rename_to(p.string(), &io)) return Status::error(io.message);
+  if (!idx) return give_up(error);
+  if (!idx->file().sync(&io) || !idx->file().rename_to(p.string(), &io)) {
+    idx.reset();
+    return give_up(io.message);
+  }
   return {};
 }
 
