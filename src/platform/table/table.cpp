@@ -218,7 +218,7 @@ std::unique_ptr<File> open_or_create(const std::filesystem::path& p, Status& sta
 
 // The empty index is made whole under a name of its own and renamed into
 // place; one that could not be made is not left behind.
-Status put_empty_index(const std::filesystem::path& p, const IndexSpec& spec, const Schema& schema) {
+Status put_empty_index(const std::filesystem::path& p, const IndexSpec& wanted, const Schema& schema) {
   const std::string tmp = p.string() + ".TMP";
   auto give_up = [&tmp](std::string why) {
     std::error_code ec;
@@ -229,7 +229,7 @@ Status put_empty_index(const std::filesystem::path& p, const IndexSpec& spec, co
   std::unique_ptr<File> file = open_file(tmp, OpenMode::CreateTruncate, &io);
   if (!file) return give_up(io.message);
   std::string error;
-  std::unique_ptr<NtxIndex> idx = NtxIndex::create(std::move(file), spec.key, schema, spec.unique, &error);
+  std::unique_ptr<NtxIndex> idx = NtxIndex::create(std::move(file), wanted.key, schema, wanted.unique, &error);
   if (!idx) return give_up(error);
   if (!idx->file().sync(&io) || !idx->file().rename_to(p.string(), &io)) {
     idx.reset();
@@ -345,15 +345,15 @@ Status Area::create_index(std::string_view name, std::string_view key, bool uniq
 Status Area::create_indexes(std::span<const IndexSpec> specs) {
   if (Status s = require_table(); !s) return s;
   std::vector<DbTable::NewIndex> news;
-  for (const IndexSpec& spec : specs) {
-    const std::filesystem::path p = resolve(spec.name, ".NDX");
+  for (const IndexSpec& wanted : specs) {
+    const std::filesystem::path p = resolve(wanted.name, ".NDX");
     Status s;
     if (!files::file_exists(p)) {
-      if (s = put_empty_index(p, spec, table_->schema()); !s) return s;
+      if (s = put_empty_index(p, wanted, table_->schema()); !s) return s;
     }
     std::unique_ptr<File> file = open_existing(p, false, s);
     if (!file) return s;
-    news.push_back({std::move(file), spec.key, spec.unique});
+    news.push_back({std::move(file), wanted.key, wanted.unique});
   }
   order_ = 0;
   if (Status s = table_->create_indexes(std::move(news)); !s) return s;
