@@ -59,9 +59,12 @@ int line_number(const table::Area& a) {
   return digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ? -1 : std::stoi(digits);
 }
 
+// A family another program has open or in a batch: its mark stands and the
+// lock behind it is held. A mark nobody's lock backs was left by a program
+// that ended, and keeps no invoice from its number.
 bool family_reserved(Session& s, int family) {
   if (!office::seek_person(s, family, kFamilyRecord)) return false;
-  return padr(s.areas->area(kAreaLista).text("CARACTER"), 2) != state::kFree;
+  return marks_held(s.areas->area(kAreaLista));
 }
 
 // From the current record, the next prepared invoice line of a family in

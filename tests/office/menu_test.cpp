@@ -61,6 +61,10 @@ class Numbering : public Office {
     family(7, "PEREZ RUIZ, LUIS");
     add_person(a->s, 7, 2, "MARTIN SOL, EVA");
     family(8, "OTRO USO, RESERVADO", "R ");
+    // The user who has family 8 open holds the lock behind its mark.
+    table::Area& l = a->s.areas->area(kAreaLista);
+    ASSERT_OK(l.seek(Value::number(8, 3, 0)));
+    ASSERT_OK(l.hold_mark(state::kReservedSlot));
     family(9, "YA FACTURADA, ANA");
     line(5, 1, fa("   0", "10-05-17", "DECLARACION IRPF INDIVIDUAL   ", "+-"), "60.00");
     line(7, 2, fa("   0", "10-05-17", "DECLARACION IRPF CONJUNTA     ", "+-"), "80.00");
@@ -99,6 +103,21 @@ TEST_F(Numbering, PreparedInvoicesAreNumberedByFamilyAndCodeSkippingAReservedFam
   EXPECT_EQ(counter_text(), "   6" + kDate);
   EXPECT_EQ(setting_number(b->s, "MMEMNUMERO"), Decimal(6));
   EXPECT_EQ(rtrim(reserved), "SIN NUMERAR, RESERVADAS POR OTRO USUARIO: 8");
+}
+
+// A program killed with family 8 open left its "R " behind, with no lock
+// under it: the run numbers the family's invoice like any other.
+TEST_F(Numbering, ADeadProgramsReservationKeepsNoInvoiceFromItsNumber) {
+  table::Area& l = a->s.areas->area(kAreaLista);
+  ASSERT_OK(l.seek(Value::number(8, 3, 0)));
+  l.release_mark(l.recno(), state::kReservedSlot);
+  auto b = second("{Enter}{Enter}8{Enter}8{Enter} {Enter}");
+  b->s.MOPCION.set_text("2");
+  ASSERT_TRUE(runs_to_end(b->s.con, [&] { ENTRADES(b->s); }));
+  const std::vector<Row> fa_rows = rows("FA");
+  ASSERT_EQ(fa_rows.size(), 6u);
+  EXPECT_EQ(fa_rows[4], (Row{8, 1, fa("   4", kDate, "OTROS SERVICIOS               ", "+-"), "10.00"}));
+  EXPECT_EQ(counter_text(), "   4" + kDate);
 }
 
 TEST_F(Numbering, NothingPreparedInTheRangeChangesNothing) {
