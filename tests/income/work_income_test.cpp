@@ -94,7 +94,7 @@ TEST_F(WorkIncome, EscInANewElementLeavesNoRecordAndTheStateAsItWas) {
   EXPECT_EQ(family_field("ELEDECLAR"), " ");  // a save makes it unfinished again
 }
 
-TEST_F(WorkIncome, TheSummaryCapsLegalDefenceAt500) {
+TEST_F(WorkIncome, TheSummaryCapsProfessionalBodyFeesAt500) {
   ASSERT_TRUE(run(script({kOpenA, new_element("UNO", "", "1000", "", "400"), new_element("DOS", "", "1000", "", "400"),
                           kLeaveAll})));
   // Element 1 lowered to 300.00: the true total is 700.00, still shown as 500.00.
