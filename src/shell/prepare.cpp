@@ -370,9 +370,22 @@ PrepareOutcome open_resident_tables(Session& s) {
   return r;
 }
 
+// What an index build killed half-way left beside its index: the new index
+// under the index's name and ".TMP". A start alone in the office knows that
+// nobody is building one.
+void remove_index_builds(Session& s) {
+  for (std::string_view index : {kListaIndex, kTextoIndex, kRentaIndexes[0].file, kRentaIndexes[1].file,
+                                 kRentaIndexes[2].file}) {
+    const std::filesystem::path build = files::resolve(s.data_dir, index).string() + ".TMP";
+    if (files::file_exists(build)) files::erase(build);
+  }
+}
+
 PrepareOutcome prepare_data_files(Session& s) {
-  if (s.session_lock && s.session_lock->exclusive())
+  if (s.session_lock && s.session_lock->exclusive()) {
     if (PrepareOutcome r = settle_rollover(s); !r.ok) return r;
+    remove_index_builds(s);
+  }
   if (PrepareOutcome r = install_tables(s, DataFiles(s)); !r.ok) return r;
   if (PrepareOutcome r = open_resident_tables(s); !r.ok) return r;
   set_parameters(s);

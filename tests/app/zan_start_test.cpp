@@ -272,6 +272,22 @@ TEST_F(Start, AForeignModuleTableStopsTheStartAsADamagedOneDoes) {
   ASSERT_FALSE(run("x"));  // the shipped table starts as before
 }
 
+// A rebuild of menu 5.1 killed half-way leaves its new index beside the old
+// one; the next start alone in the office removes it, and leaves the
+// indexes themselves as they are.
+TEST_F(Start, TheNextStartAloneRemovesWhatAKilledIndexBuildLeft) {
+  for (const char* left : {"LISTA16.NDX.TMP", "RENTA16.NDX.TMP", "PATRI16.NDX.TMP"})
+    ASSERT_TRUE(files::write_atomically(dir.path() / left, std::string(2048, '\0')));
+  std::string lista;
+  ASSERT_TRUE(files::read_all(dir.path() / "LISTA16.NDX", lista));
+  ASSERT_FALSE(run(""));
+  for (const char* left : {"LISTA16.NDX.TMP", "RENTA16.NDX.TMP", "PATRI16.NDX.TMP"})
+    EXPECT_FALSE(fs::exists(dir.path() / left)) << left;
+  std::string after;
+  ASSERT_TRUE(files::read_all(dir.path() / "LISTA16.NDX", after));
+  EXPECT_EQ(after, lista);
+}
+
 // The family index as a program killed in the middle of a change leaves it:
 // its counter odd, and here its pages zeroed as well, so that only a
 // rebuild from the records finds the families again.
