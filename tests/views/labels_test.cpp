@@ -586,3 +586,173 @@ TEST(Labels, ValuesStandClearOfTheNextLabel) { expect_names(kClearOfValues); }
 
 }  // namespace
 }  // namespace tv::test
+
+// Pages 6 to 9 and page 15's cell 140. Names as the law of 2016 has them for
+// the module and farming methods (the order of the modules, the farming
+// yield indices), as the screens hold the same amounts, and as the
+// computation uses each amount.
+namespace tv::test {
+namespace {
+
+// A line of two activities whose values stand at `first` and `second`
+// (`width` each), with the one label in front of the first.
+std::vector<Label> two_columns(std::string_view key, int line, int first, int second, int width,
+                               std::string_view word, std::string_view what) {
+  return {{key, line, 1, first - 2, word, what, first, width},
+          {key, line, 1, first - 2, word, what, second, width}};
+}
+
+void add(std::vector<Label>& rows, const std::vector<Label>& more) { rows.insert(rows.end(), more.begin(), more.end()); }
+
+// Page 6 ("5O"), two activities by modules: the block of each sheet on lines
+// 2 to 31 (names at 10/45, units at 26/61, yields and amounts at 33/68, the
+// indices at 38/73), the totals of all of them at 67 on lines 32 to 34.
+std::vector<Label> modules_page() {
+  std::vector<Label> rows = {
+      {"5O", 2, 1, 17, "titular", "label of column 1", 27, 6},
+      {"5O", 2, 46, 52, "titular", "label of column 2", 62, 6},
+      {"5O", 3, 1, 25, "ep", "TEXTO 28-33, the activity heading", 27, 6},
+      {"5O", 3, 46, 60, "ep", "TEXTO 28-33 of column 2", 62, 6},
+      {"5O", 4, 1, 26, "criterio", "TEXTO 60, the cash criterion", 27, 11},
+      {"5O", 4, 1, 26, "criterio", "TEXTO 60 of column 2", 62, 11},
+      {"5O", 5, 10, 24, "dulo", "the module names", 0, 0, true},
+      {"5O", 5, 26, 32, "unid", "a1-a7, the units", 0, 0, true},
+      {"5O", 5, 33, 43, "rendim", "a11-a17, the module yields", 0, 0, true},
+      {"5O", 5, 45, 59, "dulo", "the module names of column 2", 0, 0, true},
+      {"5O", 5, 61, 67, "unid", "a1-a7 of column 2", 0, 0, true},
+      {"5O", 5, 68, 78, "rendim", "a11-a17 of column 2", 0, 0, true},
+  };
+  for (int n = 1; n <= 7; ++n) {
+    rows.push_back({"5O", 5 + n, 1, 9, "m.", "module slot n: name, units, yield", 10, 34});
+    rows.push_back({"5O", 5 + n, 1, 9, "m.", "module slot n of column 2", 45, 34});
+  }
+  add(rows, two_columns("5O", 13, 33, 68, kAmount, "rendimiento neto previo", "a11 + ... + a17"));
+  add(rows, two_columns("5O", 14, 33, 68, kAmount, "incentivos al empleo", "a19"));
+  add(rows, two_columns("5O", 15, 33, 68, kAmount, "incentivos a la inversi", "a20"));
+  add(rows, two_columns("5O", 16, 33, 68, kAmount, "minorado", "the yield less a19 and a20"));
+  add(rows, two_columns("5O", 17, 38, 73, 6, "especial", "a18, the special index"));
+  add(rows, two_columns("5O", 18, 38, 73, 6, "pequeña dimensi", "a8, the small-size index"));
+  add(rows, two_columns("5O", 19, 38, 73, 6, "temporada", "a9, the season index"));
+  add(rows, two_columns("5O", 20, 38, 73, 6, "exceso", "1.30 on the yield above the threshold"));
+  add(rows, two_columns("5O", 21, 38, 73, 6, "nueva actividad", "a10, the new-activity index"));
+  add(rows, two_columns("5O", 24, 33, 68, kAmount, "rendimiento neto de m", "a22, after the indices"));
+  add(rows, two_columns("5O", 25, 33, 68, kAmount, "reducción general", "a21, 5 % of a22"));
+  add(rows, two_columns("5O", 26, 33, 68, kAmount, "gastos extraordinarios", "a31, as screen D4 row 10"));
+  add(rows, two_columns("5O", 27, 33, 68, kAmount, "otras minoraciones", "a23, as screen D4 row 11"));
+  add(rows, two_columns("5O", 28, 33, 68, kAmount, "otras percepciones", "a27, the addition"));
+  add(rows, two_columns("5O", 29, 33, 68, kAmount, "rendimiento neto", "a22 - a21 - a31 - a23 + a27"));
+  add(rows, two_columns("5O", 30, 33, 68, kAmount, "32.1", "a26, the 30 % reduction"));
+  add(rows, two_columns("5O", 31, 33, 68, kAmount, "reducido", "a30 + a24, before the reduction of 32.2.3"));
+  rows.push_back({"5O", 32, 1, 66, "reducido", "cell 20 + a24", 67, kAmount});
+  rows.push_back({"5O", 33, 1, 66, "32.2.3", "total a24", 67, kAmount});
+  rows.push_back({"5O", 34, 1, 66, "total", "cell 20", 67, kAmount});
+  return rows;
+}
+
+// Page 7 ("6O"), two farming activities: labels at 35/68 on lines 2 to 4,
+// sixteen product lines (income at 16/49, coefficient at 29/62, yield at
+// 35/68), then the figures at 35/68; the totals at 67 on lines 44 to 47.
+std::vector<Label> farming_page() {
+  std::vector<Label> rows = {
+      {"6O", 2, 1, 23, "titular", "label of column 1", 35, 6},
+      {"6O", 2, 50, 56, "titular", "label of column 2", 68, 6},
+      {"6O", 3, 1, 31, "clase", "TEXTO 28, the activity class", 35, 1},
+      {"6O", 3, 50, 64, "clase", "TEXTO 28 of column 2", 68, 1},
+      {"6O", 4, 1, 33, "criterio", "TEXTO 60, the cash criterion", 35, 11},
+      {"6O", 4, 1, 33, "criterio", "TEXTO 60 of column 2", 68, 11},
+      {"6O", 5, 16, 26, "ingresos", "a1-a16, income of each product", 0, 0, true},
+      {"6O", 5, 29, 32, "ind", "the yield index of each product", 0, 0, true},
+      {"6O", 5, 35, 45, "rendim", "income x index", 0, 0, true},
+      {"6O", 5, 49, 59, "ingresos", "a1-a16 of column 2", 0, 0, true},
+      {"6O", 5, 62, 65, "ind", "the indices of column 2", 0, 0, true},
+      {"6O", 5, 68, 78, "rendim", "income x index of column 2", 0, 0, true},
+  };
+  for (int n = 1; n <= 16; ++n) rows.push_back({"6O", 5 + n, 1, 15, "prod", "product line n", 16, 62});
+  rows.push_back({"6O", 22, 1, 15, "total", "the income sums and a18", 16, 62});
+  add(rows, two_columns("6O", 24, 35, 68, kAmount, "incentivos al empleo", "a24, as screen D5 row 8"));
+  add(rows, two_columns("6O", 25, 35, 68, kAmount, "incentivos a la inversi", "a19, as screen D5 row 9"));
+  add(rows, two_columns("6O", 26, 35, 68, kAmount, "minorado", "a18 - a24 - a19"));
+  add(rows, two_columns("6O", 27, 35, 68, 4, "medios de producci", "TEXTO 35-38"));
+  add(rows, two_columns("6O", 28, 35, 68, 4, "personal asalariado", "TEXTO 39-42"));
+  add(rows, two_columns("6O", 29, 35, 68, 4, "tierras arrendadas", "TEXTO 43-46"));
+  add(rows, two_columns("6O", 30, 35, 68, 4, "piensos", "TEXTO 47-50"));
+  add(rows, two_columns("6O", 31, 35, 68, 4, "ecol", "0.95 of TEXTO 20-23"));
+  add(rows, two_columns("6O", 32, 35, 68, 4, "regad", "0.80 of TEXTO 20-23"));
+  add(rows, two_columns("6O", 33, 35, 68, 4, "9.447,91", "TEXTO 51-54"));
+  add(rows, two_columns("6O", 34, 35, 68, 4, "forestales", "TEXTO 24-27"));
+  add(rows, two_columns("6O", 35, 35, 68, kAmount, "rendimiento neto de m", "a20, after the indices"));
+  add(rows, two_columns("6O", 36, 35, 68, kAmount, "reducción general", "a17, 5 % of a20"));
+  add(rows, two_columns("6O", 37, 35, 68, kAmount, "diferencia", "a20 - a17"));
+  add(rows, two_columns("6O", 38, 35, 68, kAmount, "19/1995", "a29, the reduction of a23 %"));
+  add(rows, two_columns("6O", 39, 35, 68, kAmount, "otras minoraciones", "a22, as screen D5 row 16"));
+  add(rows, two_columns("6O", 40, 35, 68, kAmount, "rendimiento neto", "a20 - a17 - a29 - a22"));
+  add(rows, two_columns("6O", 41, 35, 68, kAmount, "32.1", "a26, the 30 % reduction"));
+  add(rows, two_columns("6O", 42, 35, 68, kAmount, "reducido", "a30 + a31, before the reduction of 32.2.3"));
+  rows.push_back({"6O", 44, 1, 66, "ingresos", "cell 21", 67, kAmount});
+  rows.push_back({"6O", 45, 1, 66, "reducido", "cell 22 + a31", 67, kAmount});
+  rows.push_back({"6O", 46, 1, 66, "32.2.3", "total a31", 67, kAmount});
+  rows.push_back({"6O", 47, 1, 66, "total", "cell 22", 67, kAmount});
+  return rows;
+}
+
+// Pages 8 ("7O") and 9 ("8O"): the lines kAttributed leaves, with values at
+// 28 and 40 unless said; page 9's block F2 (lines 29 to 47), whose values
+// stand at 28, 40, 52 and 67 with no label stretch.
+const Label kEntitiesAndGains[] = {
+    {"7O", 2, 1, 27, "titular", "D6 labels", 28, 6},
+    {"7O", 3, 1, 27, "entidad", "D6 TEXTO 28-36 or 1-12"},
+    {"7O", 4, 1, 27, "participaci", "D6 a1, the share", 28, 6},
+    {"7O", 40, 1, 27, "titular", "E2 labels", 28, 6},
+    {"7O", 41, 1, 27, "nif", "E2 TEXTO 46-55", 28, 10},
+    {"7O", 42, 1, 27, "imputaci", "E2 a10, approval of the accounts or close", 28, 11},
+    {"7O", 47, 1, 27, "importe", "E2 a3", 28, kAmount},
+    {"7O", 48, 1, 27, "importe", "E2 a4", 28, kAmount},
+    {"8O", 3, 1, 27, "titular", "E3 labels", 28, 6},
+    {"8O", 4, 1, 27, "raz", "E3 TEXTO 1-11", 28, 11},
+    {"8O", 5, 1, 27, "raz", "E3 TEXTO 12-22", 28, 11},
+    {"8O", 10, 1, 79, "imagen", "block E4"},
+    {"8O", 11, 1, 29, "titular", "E4 label", 30, 6},
+    {"8O", 12, 1, 29, "cesionario", "E4 TEXTO 1-30", 30, 30},
+    {"8O", 15, 1, 66, "ingresos computables", "cell 111, E4 a1", 67, kAmount},
+    {"8O", 16, 1, 66, "extranjero", "cell 112, E4 a2", 67, kAmount},
+    {"8O", 17, 1, 66, "ingresos a cuenta", "cell 113, E4 a3", 67, kAmount},
+    {"8O", 21, 1, 27, "titular", "E5 labels", 28, 6},
+    {"8O", 29, 1, 79, "no derivan de transmisiones", "block F2"},
+    {"8O", 30, 28, 38, "especie", "a13, a20: the value in kind", 0, 0, true},
+    {"8O", 30, 40, 50, "retenci", "a11, a14, a18, a21: withheld", 0, 0, true},
+    {"8O", 30, 52, 62, "cuenta", "a10, a22: the payment on account passed on", 0, 0, true},
+    {"8O", 30, 67, 77, "importe", "a12, a15, a19, a23", 0, 0, true},
+    {"8O", 31, 1, 26, "premios en met", "a11 at 40, a12 at 67", 28, 50},
+    {"8O", 32, 1, 26, "premios en especie", "a13, a14, a10, a15 = 13 + 14 - 10", 28, 50},
+    {"8O", 33, 1, 66, "rdidas", "a16, the losses set against the prizes", 67, kAmount},
+    {"8O", 34, 1, 66, "ganancia neta", "a24 = a15 + a12 - a16", 67, kAmount},
+    {"8O", 35, 1, 79, "otras ganancias", "the other gains not from a transfer"},
+    {"8O", 36, 28, 38, "especie", "a20", 0, 0, true},
+    {"8O", 36, 40, 50, "retenci", "a18, a21", 0, 0, true},
+    {"8O", 36, 52, 62, "cuenta", "a22", 0, 0, true},
+    {"8O", 36, 67, 77, "importe", "a19, a23", 0, 0, true},
+    {"8O", 37, 1, 26, "en met", "a18 at 40, a19 at 67", 28, 50},
+    {"8O", 38, 1, 26, "en especie", "a20, a21, a22, a23 = 20 + 21 - 22", 28, 50},
+    {"8O", 41, 1, 66, "ayudas p", "a6, cells 123 and 182", 67, kAmount},
+    {"8O", 42, 1, 66, "ayudas p", "a25, cells 123 and 182", 67, kAmount},
+    {"8O", 43, 1, 66, "otras ganancias", "a7, cell 182", 67, kAmount},
+    {"8O", 44, 1, 66, "otras ganancias", "a8, cell 182", 67, kAmount},
+    {"8O", 45, 1, 66, "rdidas patrimoniales", "a9, cell 94", 67, kAmount},
+    {"8O", 46, 1, 66, "ayudas p", "a17, cells 123 and 182", 67, kAmount},
+    {"8O", 48, 1, 79, "2015", "block F3 of a30"},
+    {"8O", 50, 1, 27, "titular", "F3 labels", 28, 6},
+    {"8O", 51, 1, 27, "2015", "a30, the transfers reduced in 2015", 28, kAmount},
+    {"14", 42, 1, 65, "doble imposición internacional", "cell 75", 66, kAmount},
+    {"14", 43, 1, 65, "transparencia fiscal internacional", "cell 140, DC a24 at the general rate, within a25",
+     66, kAmount},
+    {"14", 44, 1, 65, "derechos de imagen", "cell 112, E4 a2", 66, kAmount},
+};
+
+TEST(Labels, ModulesPageNamesTheYieldAndEachIndexOfTheMethod) { expect_names(modules_page()); }
+
+TEST(Labels, FarmingPageNamesEachIndexAndReduction) { expect_names(farming_page()); }
+
+TEST(Labels, EntitiesAndGainsPagesAndCell140NameWhatTheyHold) { expect_names(kEntitiesAndGains); }
+
+}  // namespace
+}  // namespace tv::test
