@@ -702,6 +702,14 @@ const Label kEntitiesAndGains[] = {
     {"7O", 2, 1, 27, "titular", "D6 labels", 28, 6},
     {"7O", 3, 1, 27, "entidad", "D6 TEXTO 28-36 or 1-12"},
     {"7O", 4, 1, 27, "participaci", "D6 a1, the share", 28, 6},
+    // Lines whose first value has no label stretch: in the text file the
+    // whole line goes in front of it, so nothing may stand past its label
+    // up to the total at 67.
+    {"7O", 22, 1, 27, "neto", "D6 a15, cell 18 at 67", 28, 39},
+    {"7O", 23, 1, 27, "ganancias", "D6 a16, the sum at 67", 28, 39},
+    {"7O", 24, 1, 27, "rdidas", "D6 a17, the sum at 67", 28, 39},
+    {"7O", 34, 1, 27, "2016", "D6 a29, the sum at 67", 28, 39},
+    {"7O", 35, 1, 27, "rdidas", "D6 a30, the sum at 67", 28, 39},
     {"7O", 40, 1, 27, "titular", "E2 labels", 28, 6},
     {"7O", 41, 1, 27, "nif", "E2 TEXTO 46-55", 28, 10},
     {"7O", 42, 1, 27, "imputaci", "E2 a10, approval of the accounts or close", 28, 11},
