@@ -311,3 +311,115 @@ TEST_F(FlatSharesActivityDonation, EachPageIntoTheTextFileIsWhatItsTableSays) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+using test::num;
+using test::txt;
+
+// One declarant (family 45, Madrid, individual return) with an activity by
+// modules, a farming activity, a share in an entity under the attribution
+// regime, an imputed income of a company and the gains of a prize. Pages 6
+// to 9 into the text file, compared with files written by hand under
+// expected/ from the page tables, the templates and the figures below
+// (expected/activities_pages.md gives every figure and its rule):
+//   activities_page6.txt  heading 419.3: 1 + 1 employees and 200 m2 at
+//                         4238.96, 12301.18 and 25.82 make 21704.14; less
+//                         704.14 for investment, 21000.00; above the 19670.55
+//                         threshold the 1.30 index adds 398.84, so 21398.84;
+//                         5 % is 1069.94; less 100.00 and plus 200.00 the net
+//                         is 20428.90, 19928.90 after 500.00 of 32.2.3 (cell
+//                         20);
+//   activities_page7.txt  a modified coefficient of 0.56 on 20000.00 and
+//                         5000.00 gives 14000.00; less 1000.00, by the 0.90
+//                         index 11700.00; 5 % is 585.00, 25 % of Ley 19/1995
+//                         on 11115.00 is 2778.75, so 8336.25 (cell 22);
+//                         income 25000.00 (cell 21);
+//   activities_page8.txt  the entity's first income 1000.00 - 200.00 - 50.00
+//                         (cell 16 750.00), its activity 4900.00 (cell 18),
+//                         a gain of 300.00, 120.00 withheld (cell 160); the
+//                         company's 3000.00 (cell 23) with 150.00 withheld
+//                         (cell 85);
+//   activities_page9.txt  a prize of 1000.00 with 190.00 withheld and one in
+//                         kind of 500.00 with 95.00 paid on account, so
+//                         1595.00 of prizes; 400.00 of other gains, 800.00 of
+//                         public aid, a loss of 100.00.
+class ActivitiesEntitiesPrize : public test::ViewerFamily {
+ protected:
+  void add_families(Session& s) override {
+    test::add_person(s, 45, 0, "GIL SERRANO JAVIER",
+                     {{"ELEDECLAR", txt("I")}, {"DECLADNI", txt("22334455Y")}, {"DECLANAC", date(1966, 3, 2)},
+                      {"COMUNIDAD", num(12)}, {"PERIODO", date(2016, 12, 31)}, {"DIAS", num(366)},
+                      {"TIPDECLAR", txt("O")}});
+    test::add_person(s, 45, 1, "GIL SERRANO JAVIER",
+                     {{"DECLANAC", date(1966, 3, 2)}, {"COMUNIDAD", num(12)}, {"TIPDECLAR", txt("O")}});
+    // Modules: description, heading 419.3, the cash criterion at 60.
+    const std::string modules = padr("BAZAR DE BARRIO", 27) + "419.3 " + std::string(26, ' ') + "+";
+    // Farming: the indices at 20-27 and 35-54, class 1 at 28, the
+    // coefficient reduced for extraordinary causes (34 "+") to 0.56.
+    const std::string farming = padr("OLIVAR LOS PINOS", 18) + " 1.001.00" + "1    " + " +" + "1.000.901.001.001.00" +
+                                "0.56 " + " ";
+    const std::string entity = padr("COMUNIDAD BIENES HNOS GIL", 27) + "E12345678" + " ";
+    const std::string company = padr("SOCIEDAD PATRIMONIAL LOPEZ SL", 45) + "B87654321 ";
+    const std::string prize = padr("PREMIO CONCURSO", 30) + "  ";
+    const struct {
+      std::string_view section;
+      std::string texto;
+      std::vector<std::pair<int, std::string_view>> amounts;
+    } elements[] = {
+        {"D4", modules,
+         {{1, "1"}, {2, "1"}, {3, "200"}, {11, "4238.96"}, {12, "12301.18"}, {13, "5164.00"}, {20, "704.14"},
+          {18, "1"}, {8, "1"}, {9, "1"}, {10, "1"}, {22, "21398.84"}, {21, "1069.94"}, {31, "100.00"},
+          {27, "200.00"}, {24, "500.00"}, {30, "19928.90"}}},
+        {"D5", farming,
+         {{1, "20000.00"}, {2, "5000.00"}, {18, "14000.00"}, {19, "1000.00"}, {20, "11700.00"}, {17, "585.00"},
+          {23, "25"}, {29, "2778.75"}, {30, "8336.25"}, {27, "400.00"}}},
+        {"D6", entity,
+         {{1, "50.00"}, {2, "1000.00"}, {3, "200.00"}, {4, "50.00"}, {5, "750.00"}, {12, "6000.00"}, {13, "1000.00"},
+          {31, "100.00"}, {14, "100.00"}, {15, "4900.00"}, {16, "300.00"}, {27, "120.00"}}},
+        {"E2", company, {{10, "1"}, {11, "4"}, {1, "3000.00"}, {7, "150.00"}}},
+        {"F2", prize,
+         {{11, "190.00"}, {12, "1000.00"}, {13, "500.00"}, {14, "95.00"}, {15, "595.00"}, {24, "1595.00"},
+          {19, "400.00"}, {6, "800.00"}, {9, "100.00"}}},
+    };
+    int n = 0;
+    for (const auto& e : elements) {
+      table::Area& a = s.areas->area(kAreaRenta);
+      ASSERT_OK(a.append_blank());
+      ASSERT_OK(a.put("RENTANUM", num(45)));
+      ASSERT_OK(a.put("DECLANUM", num(1)));
+      ASSERT_OK(a.put("APARTADO", txt(std::string(e.section))));
+      ASSERT_OK(a.put("ELEMENTO", num(++n)));
+      ASSERT_OK(a.put("TEXTO", txt(e.texto)));
+      for (const auto& [k, v] : e.amounts) ASSERT_OK(a.put(amount_field(k), amount(v)));
+      a.unlock();
+    }
+  }
+
+  void SetUp() override {
+    ViewerFamily::SetUp();
+    test::User closing(dir.path());
+    test::open_family(closing.s, 45, "1");
+    ASSERT_TRUE(store_first_pass_of_family(closing.s, kAreaRenta));
+    closing.s.areas->close_all();
+  }
+};
+
+TEST_F(ActivitiesEntitiesPrize, EachPageIntoTheTextFileIsWhatItsTableSays) {
+  const struct {
+    std::string_view keys, expected;
+  } cases[] = {
+      {"1+6 --", "activities_page6.txt"},
+      {"1+7 --", "activities_page7.txt"},
+      {"1+8 --", "activities_page8.txt"},
+      {"1+9 --", "activities_page9.txt"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(run(c.keys, 45, "1")) << c.keys;
+    EXPECT_EQ(shown_file(), expected_bytes(std::string(c.expected))) << c.expected;
+  }
+}
+
+}  // namespace
+}  // namespace tv
