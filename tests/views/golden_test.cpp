@@ -423,3 +423,69 @@ TEST_F(ActivitiesEntitiesPrize, EachPageIntoTheTextFileIsWhatItsTableSays) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+// The couple of JointCouple with deductions from the quota, carried
+// balances and regional deductions; its quotas are those of the couple
+// ([50] 6189.76: state 4173.75 - 1302.75 + 190.00, regional 4359.35 -
+// 1420.59 + 190.00), since none of these elements reaches a base. Pages 18,
+// 20 and 21 into the text file, compared with files written by hand under
+// expected/ (deductions_page18.txt, deductions_page20.txt,
+// deductions_page21.txt); the figures of each are derived in
+// expected/deductions.md.
+class CoupleWithDeductions : public JointCouple {
+ protected:
+  void add_families(Session& s) override {
+    JointCouple::add_families(s);
+    // "OD": text 1-12 description, 13-20 date, 21-30 NIF, 31-50 reference,
+    // 51-58 a second date, 59 what 31-50 holds.
+    const std::string home = padr("VIVIENDA", 12) + "15-06-08" + padr("B12345678", 10) +
+                             padr("9872023VH5797S0001WX", 20) + "  -  -  " + "3";
+    const std::string company = padr("NUEVA SL", 12) + "  -  -  " + padr("A87654321", 10) + std::string(20, ' ') +
+                                "  -  -  " + " ";
+    const struct {
+      int declarant;
+      std::string_view section;
+      std::string texto;
+      std::vector<std::pair<int, std::string_view>> amounts;
+    } elements[] = {
+        {1, "OD", home, {{2, "2000.00"}, {15, "300.00"}, {29, "50.00"}, {30, "2000.00"}, {27, "35.0"}, {28, "30.0"}}},
+        {2, "OD", company, {{5, "1000.00"}, {18, "200.00"}, {27, "35.0"}, {28, "30.0"}}},
+        {1, "M4", padr("2015", 12) + "     ",
+         {{3, "500.00"}, {5, "50.00"}, {6, "100.00"}, {48, "2000.00"}, {1, "2000.00"}, {50, "100.00"}}},
+        {2, "M5", padr("VIVIENDA 2012", 54), {{1, "300.00"}, {3, "80.00"}}},
+        {1, "DA", padr("MATERIAL", 20), {{1, "50.00"}, {2, "30.00"}}},
+    };
+    int n = 10;
+    for (const auto& e : elements) {
+      table::Area& a = s.areas->area(kAreaRenta);
+      ASSERT_OK(a.append_blank());
+      ASSERT_OK(a.put("RENTANUM", num(30)));
+      ASSERT_OK(a.put("DECLANUM", num(e.declarant)));
+      ASSERT_OK(a.put("APARTADO", txt(std::string(e.section))));
+      ASSERT_OK(a.put("ELEMENTO", num(++n)));
+      ASSERT_OK(a.put("TEXTO", txt(e.texto)));
+      for (const auto& [k, v] : e.amounts) ASSERT_OK(a.put(amount_field(k), amount(v)));
+      a.unlock();
+    }
+  }
+};
+
+TEST_F(CoupleWithDeductions, PagesEighteenTwentyAndTwentyOneIntoTheTextFileAreWhatTheirTablesSay) {
+  const struct {
+    std::string_view keys, expected;
+  } cases[] = {
+      {"+18-", "deductions_page18.txt"},
+      {"+20-", "deductions_page20.txt"},
+      {"+21-", "deductions_page21.txt"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(view(c.keys)) << c.keys;
+    EXPECT_EQ(shown_file(), expected_bytes(std::string(c.expected))) << c.expected;
+  }
+}
+
+}  // namespace
+}  // namespace tv

@@ -485,6 +485,290 @@ const Label kClearOfValues[] = {
     {"16", 23, 29, 36, "importe", "a30", 20, 9},
 };
 
+// Page 12 ("11") lines 38-49, the pension-plan block: the first person's
+// amounts at 10 and 24, the second's at 38 and 52. Of the general plans,
+// the excess of earlier years is applied first, then this year's own and
+// employer contributions, then the employer's to dependency insurance.
+const Label kPensionPlans[] = {
+    {"11", 40, 10, 20, "partícipe", "A_PLAN, the person's own contributions", 0, 0, true},
+    {"11", 40, 24, 34, "empresa", "A_PLAN1 and A_PLAND, the employer's contributions", 0, 0, true},
+    {"11", 40, 38, 48, "partícipe", "the second person's A_PLAN", 0, 0, true},
+    {"11", 40, 52, 62, "empresa", "the second person's A_PLAN1 and A_PLAND", 0, 0, true},
+    {"11", 41, 1, 9, "ant", "A_PLAN4, the excess of earlier years", 10, kAmount},
+    {"11", 41, 1, 9, "ant", "the second person's A_PLAN4", 38, kAmount},
+    {"11", 42, 1, 9, "2016", "A_PLAN and A_PLAN1, this year's contributions", 10, kAmount},
+    {"11", 42, 1, 9, "2016", "A_PLAN1", 24, kAmount},
+    {"11", 42, 1, 9, "2016", "the second person's A_PLAN", 38, kAmount},
+    {"11", 42, 1, 9, "2016", "the second person's A_PLAN1", 52, kAmount},
+    {"11", 43, 1, 23, "dependencia", "A_PLAND, the employer's to dependency insurance", 24, kAmount},
+    {"11", 43, 1, 23, "dependencia", "the second person's A_PLAND", 52, kAmount},
+    {"11", 46, 1, 23, "anteriores", "A_PLAN4 less the part applied", 24, kAmount},
+    {"11", 47, 1, 23, "2016", "A_PLAN + A_PLAN1 less the part applied", 24, kAmount},
+    {"11", 48, 1, 23, "dependencia", "A_PLAND less the part applied", 24, kAmount},
+    {"11", 49, 1, 66, "cónyuge", "cell 148, the spouse's plans applied", 67, kAmount},
+};
+
+// Page 13 ("12"): the disability systems (lines 1-11) and the protected
+// assets (12-19), each with the excess of earlier years applied first and
+// this year's contributions after it; the sports mutual (20-24); the
+// compensatory pensions (25-31); the taxable bases (32-50). Values at 40
+// and 52 behind [1-39], at 66 or 67 behind the whole line.
+const Label kOtherReductions[] = {
+    {"12", 4, 1, 41, "nif", "TEXTO 46-55, the disabled person's NIF", 42, 10},
+    {"12", 5, 1, 39, "anteriores", "A_PLAN9, the excess of earlier years", 40, kAmount},
+    {"12", 6, 1, 39, "propias", "A_PLAN2, the disabled person's own, at most 24250.00", 40, kAmount},
+    {"12", 7, 1, 39, "parientes", "A_PLAN3, the relatives', at most 10000.00", 40, kAmount},
+    {"12", 8, 1, 39, "aplicad", "A_PROV[1], the part applied", 40, kAmount},
+    {"12", 8, 62, 66, "red", "cell 31", 67, kAmount},
+    {"12", 9, 1, 39, "siguientes", "A_PROV[2], this year's part left over", 40, kAmount},
+    {"12", 10, 1, 51, "mite", "the contributions over cell 31", 52, kAmount},
+    {"12", 14, 1, 41, "nif", "TEXTO 46-55, the disabled person's NIF", 42, 10},
+    {"12", 15, 1, 39, "anteriores", "A_PLAN0, the excess of earlier years", 40, kAmount},
+    {"12", 16, 1, 39, "2016", "A_PLAN8, this year's contributions", 40, kAmount},
+    {"12", 17, 1, 39, "aplicad", "A_PROV[1], the part applied", 40, kAmount},
+    {"12", 17, 62, 66, "red", "cell 165", 67, kAmount},
+    {"12", 18, 1, 39, "siguientes", "A_PROV[2], this year's part left over", 40, kAmount},
+    {"12", 19, 1, 51, "mite", "the contributions over cell 165", 52, kAmount},
+    {"12", 20, 1, 79, "deportistas", "the block of A_PLAN6"},
+    {"12", 22, 1, 39, "aportaciones", "A_PLAN6", 40, kAmount},
+    {"12", 22, 62, 66, "red", "cell 149", 67, kAmount},
+    {"12", 23, 1, 39, "siguientes", "A_PROV[2], the part left over", 40, kAmount},
+    {"12", 26, 14, 47, "perceptor", "J2 TEXTO 1-34", 0, 0, true},
+    {"12", 26, 52, 61, "nif", "J2 TEXTO 46-55", 0, 0, true},
+    {"12", 26, 67, 77, "importe", "J2 a1 + a2", 0, 0, true},
+    {"12", 30, 1, 66, "pensiones compensatorias", "cell 32, J2 a1 + a2", 67, kAmount},
+    {"12", 30, 1, 66, "anualidades", "cell 32, J2 a1 + a2", 67, kAmount},
+    {"12", 34, 1, 66, "base imponible general", "cell 28", 67, kAmount},
+    {"12", 35, 1, 65, "conjunta", "cell 29", 66, kAmount},
+    {"12", 36, 1, 65, "planes de pensiones", "cell 30", 66, kAmount},
+    {"12", 37, 1, 65, "cónyuge", "cell 148", 66, kAmount},
+    {"12", 38, 1, 65, "discapacidad", "cell 31", 66, kAmount},
+    {"12", 39, 1, 65, "patrimonios protegidos", "cell 165", 66, kAmount},
+    {"12", 40, 1, 65, "compensatorias", "cell 169", 66, kAmount},
+    {"12", 41, 1, 65, "deportistas", "cell 149", 66, kAmount},
+    {"12", 42, 1, 66, "base liquidable general", "cell 33", 67, kAmount},
+    {"12", 43, 1, 49, "anteriores", "cell 150", 50, kAmount},
+    {"12", 44, 1, 66, "gravamen", "cells 33 - 150", 67, kAmount},
+    {"12", 47, 1, 66, "base imponible del ahorro", "cell 37", 67, kAmount},
+    {"12", 48, 1, 65, "conjunta", "cell 38", 66, kAmount},
+    {"12", 49, 1, 65, "compensatorias", "cell 170", 66, kAmount},
+    {"12", 50, 1, 66, "base liquidable del ahorro", "cell 39", 67, kAmount},
+};
+
+// Page 18 ("16"): the heading over the bases, the state and regional halves
+// behind [44-48] and [61-65], the new companies' base and deduction, the
+// rent deduction.
+const Label kHousingHalves[] = {
+    {"16", 2, 32, 42, "base", "the bases at 32", 0, 0, true},
+    {"16", 3, 44, 48, "est", "half of cell 122", 49, kAmount},
+    {"16", 3, 61, 65, "aut", "rest of cell 122", 66, kAmount},
+    {"16", 6, 44, 48, "est", "half of cell 124", 49, kAmount},
+    {"16", 6, 61, 65, "aut", "rest of cell 124", 66, kAmount},
+    {"16", 7, 44, 48, "est", "half of cell 59", 49, kAmount},
+    {"16", 7, 61, 65, "aut", "rest of cell 59", 66, kAmount},
+    {"16", 11, 44, 48, "est", "half of cell 135", 49, kAmount},
+    {"16", 11, 61, 65, "aut", "rest of cell 135", 66, kAmount},
+    {"16", 14, 44, 48, "est", "half of cells 122 + 124 + 59 + 135", 49, kAmount},
+    {"16", 14, 61, 65, "aut", "rest of cells 122 + 124 + 59 + 135", 66, kAmount},
+    {"16", 17, 34, 39, "nif", "the id of the company", 40, 9},
+    {"16", 19, 34, 48, "base", "the base of cell 60", 49, kAmount},
+    {"16", 19, 61, 65, "ded", "cell 60", 66, kAmount},
+    {"16", 20, 1, 79, "alquiler", "the block of OD a6"},
+    {"16", 22, 1, 19, "arrendador", "the landlord's id", 20, 9},
+    {"16", 22, 1, 14, "arrendador", "TEXTO 1-12 when there is no id", 15, 12},
+    {"16", 24, 1, 14, "base", "the base of cell 48", 15, kAmount},
+    {"16", 24, 27, 31, "ded", "cell 48", 32, kAmount},
+    {"16", 24, 44, 48, "est", "half of cell 48", 49, kAmount},
+    {"16", 24, 61, 65, "aut", "rest of cell 48", 66, kAmount},
+};
+
+// Page 20 ("18"): each balance line names the balance as screens "M1" and
+// "M2" name the "M4" amount it comes from (balance i is amount i + 2), and
+// the "M5" balances as screen "M6" names them; balance, applied and left at
+// 42, 54 and 66.
+std::vector<Label> carried_balances() {
+  struct Balance {
+    int line;
+    std::string_view word, what;
+  };
+  static constexpr Balance kBalances[] = {
+      {6, "extraordinarios", "balance 1, M4 a3"},
+      {7, "general", "balance 2, M4 a4"},
+      {9, "innovaci", "balance 4, M4 a6"},
+      {10, "investigaci", "balance 3, M4 a5"},
+      {11, "cinematogr", "balance 5, M4 a7"},
+      {12, "cultural", "balance 6, M4 a8"},
+      {13, "medio ambiente", "balance 7, M4 a9"},
+      {15, "empleo 2012", "balance 8, M4 a10"},
+      {16, "empleo 2013", "balance 9"},
+      {17, "empleo 2014", "balance 10"},
+      {18, "empleo 2015", "balance 11"},
+      {19, "formación 2012", "balance 12"},
+      {20, "formación 2013", "balance 13"},
+      {21, "formación 2014", "balance 14"},
+      {22, "formación 2015", "balance 15"},
+      {23, "exportación 2012", "balance 16"},
+      {24, "exportación 2013", "balance 17"},
+      {25, "exportación 2014", "balance 18"},
+      {26, "exportación 2015", "balance 19"},
+      {27, "discapacidad 2012", "balance 20, M4 a22"},
+      {28, "discapacidad 2013", "balance 21, M4 a23"},
+      {29, "discapacidad 2014", "balance 22"},
+      {30, "discapacidad 2015", "balance 23"},
+      {31, "guarderías 2012", "balance 24"},
+      {32, "guarderías 2013", "balance 25"},
+      {33, "guarderías 2014", "balance 26"},
+      {34, "guarderías 2015", "balance 27"},
+      {35, "transporte 2012", "balance 28"},
+      {36, "transporte 2013", "balance 29"},
+      {37, "transporte 2014", "balance 30"},
+      {38, "transporte 2015", "balance 31"},
+      {39, "energías 2012", "balance 32"},
+      {40, "energías 2013", "balance 33, M4 a35"},
+      {41, "energías 2014", "balance 34, M4 a36"},
+      {42, "energías 2015", "balance 35"},
+      {43, "reinversión 2012", "balance 36"},
+      {44, "reinversión 2013", "balance 37"},
+      {45, "reinversión 2014", "balance 38"},
+      {46, "reinversión 2015", "balance 39"},
+      {47, "donativos 2012", "balance 40"},
+      {48, "donativos 2013", "balance 41"},
+      {49, "donativos 2014", "balance 42"},
+      {50, "donativos 2015", "balance 43"},
+      {51, "otras 2014", "balance 44"},
+      {52, "otras 2015", "balance 45, M4 a47"},
+      {53, "total", "the sums of balances 1 to 45"},
+      {63, "adquisici", "balance 53, M5 a1"},
+      {64, "cuenta vivienda", "balance 54, M5 a2"},
+      {66, "nueva", "balance 56, M5 a3"},
+      {67, "incentivos", "balance 55, M5 a4"},
+      {68, "donativos", "balance 57, M5 a5"},
+      {69, "patrimonio hist", "balance 58, M5 a6"},
+      {70, "otras deducciones", "balance 59, M5 a7"},
+      {71, "total", "the sums of balances 53 to 59"},
+  };
+  std::vector<Label> rows = {
+      {"18", 3, 42, 52, "saldo", "A_DED_SDO", 0, 0, true},
+      {"18", 3, 54, 64, "aplicado", "A_DED_APL", 0, 0, true},
+      {"18", 3, 66, 76, "pendiente", "A_DED_SDO - A_DED_APL", 0, 0, true},
+      {"18", 55, 1, 79, "reinversi", "the reinvested profits of M4 a48 to a52"},
+      {"18", 56, 20, 30, "rendimientos", "M4 a48 and a49, the profits invested", 0, 0, true},
+      {"18", 56, 43, 53, "invertido", "M4 a1 and a2, the amounts invested", 0, 0, true},
+      {"18", 56, 66, 76, "deducci", "M4 a50 and a51, their deductions", 0, 0, true},
+      {"18", 57, 1, 19, "primer", "balances 48, 46 and 50: M4 a48, a1, a50", 20, kAmount},
+      {"18", 58, 1, 19, "segund", "balances 49, 47 and 51: M4 a49, a2, a51", 20, kAmount},
+      {"18", 59, 1, 54, "reinversi", "cell 158, M4 a50 + a51"},
+      {"18", 59, 55, 65, "deducci", "cell 158", 66, kAmount},
+      {"18", 61, 1, 79, "otros saldos", "the balances of M5"},
+      {"18", 74, 1, 65, "total", "cells 63 + 64 + 158", 66, kAmount},
+      {"18", 76, 1, 48, "estatal", "half of cells 63 + 64 + 158", 50, kAmount},
+      {"18", 76, 61, 65, "aut", "rest of cells 63 + 64 + 158", 66, kAmount},
+  };
+  for (const Balance& b : kBalances)
+    for (int col : {42, 54, 66}) rows.push_back({"18", b.line, 1, 41, b.word, b.what, col, kAmount});
+  return rows;
+}
+
+// Page 21 ("19"): the sub-block of each community, where the page starts
+// it (title line, then the lines passed), with its heading naming the
+// community and one numbered line per amount at 67; community 6 shows its
+// tenth amount at 50 on the sub-block's last line.
+std::vector<Label> regional_lines() {
+  struct Block {
+    int passed, amounts;
+    std::string_view name;
+  };
+  static constexpr Block kBlocks[] = {
+      {0, 15, "andaluc"},   {16, 17, "arag"},       {34, 15, "asturias"},  {50, 11, "balears"},
+      {62, 16, "canarias"}, {79, 9, "cantabria"},   {90, 13, "la mancha"}, {104, 20, "castilla-le"},
+      {125, 11, "catalu"},  {137, 12, "extremadura"}, {150, 13, "galicia"}, {164, 11, "madrid"},
+      {176, 9, "murcia"},   {186, 7, "rioja"},      {194, 26, "valencia"},
+  };
+  static constexpr std::string_view kNumbers[] = {" 1 ",  " 2 ",  " 3 ",  " 4 ",  " 5 ",  " 6 ",  " 7 ",
+                                                  " 8 ",  " 9 ",  " 10 ", " 11 ", " 12 ", " 13 ", " 14 ",
+                                                  " 15 ", " 16 ", " 17 ", " 18 ", " 19 ", " 20 ", " 21 ",
+                                                  " 22 ", " 23 ", " 24 ", " 25 ", " 26 "};
+  std::vector<Label> rows;
+  for (const Block& b : kBlocks) {
+    const int heading = 1 + b.passed + 1;
+    rows.push_back({"19", heading, 1, 79, b.name, "the community's heading"});
+    for (int n = 1; n <= b.amounts; ++n)
+      rows.push_back({"19", heading + n, 1, 7, kNumbers[n - 1], "amount n", 67, kAmount});
+  }
+  rows.push_back({"19", 1 + 79 + 11, 1, 7, " 10 ", "community 6's tenth amount", 50, kAmount});
+  return rows;
+}
+
+// Summary pages L2 and L3 ("l2", "l3"): values at 66 or 67 behind the whole
+// line, at 47 or 50 on a few. The deductions as page 15 names them; the
+// additions to the quota as screen "DC" names the amount each comes from;
+// the family deductions paid in advance by kind of "J4", the deduction
+// taken off the result and the advance received added back (also page 16,
+// "15", lines 16-27).
+const Label kSummaryQuota[] = {
+    {"l2", 2, 1, 49, "base general", "cells 118 and 177", 50, kAmount},
+    {"l2", 3, 1, 49, "ahorro", "cells 119 and 178", 50, kAmount},
+    {"l2", 5, 1, 49, "exentas", "cell 105", 50, kAmount},
+    {"l2", 7, 1, 49, "anualidades", "cell 24", 50, kAmount},
+    {"l2", 13, 1, 65, "anualidades", "cell 51", 66, kAmount},
+    {"l2", 18, 1, 65, "anualidades", "cell 52", 66, kAmount},
+    {"l2", 23, 1, 65, "estatal del resto", "cell 53", 66, kAmount},
+    {"l2", 28, 1, 65, "auton", "cell 54", 66, kAmount},
+    {"l2", 29, 1, 65, "estatal del m", "cell 26", 66, kAmount},
+    {"l2", 30, 1, 65, "nimo", "cell 36", 66, kAmount},
+    {"l2", 46, 1, 65, "vivienda", "cells 122 + 124 + 59 + 135 (+ 60)", 66, kAmount},
+    {"l2", 46, 1, 65, "nueva creaci", "cell 60 (+ 122 + 124 + 59 + 135)", 66, kAmount},
+    {"l2", 47, 1, 65, "patrimonio hist", "cell 62, 15 % of the base of OD a9", 66, kAmount},
+    {"l2", 48, 1, 65, "donativos", "cells 67 + 68 + 115 + 49", 66, kAmount},
+    {"l2", 49, 1, 65, "anteriores", "cells 63 + 64 + 158", 66, kAmount},
+    {"l2", 50, 1, 65, "tipo medio", "cell 116, DC a13", 66, kAmount},
+    {"l2", 51, 1, 65, "rentas con doble", "cell 117, DC a14", 66, kAmount},
+    {"l2", 52, 1, 65, "doble imposici", "cell 72", 66, kAmount},
+    {"l2", 53, 1, 65, "alquiler", "cell 48", 66, kAmount},
+    {"l2", 55, 1, 46, "obras de mejora", "cell 61, 20 % of the base of OD a8", 47, kAmount},
+    {"l2", 56, 1, 65, "total", "cell 73", 66, kAmount},
+    {"l2", 58, 1, 65, "auton", "cell 90", 66, kAmount},
+    {"l3", 5, 1, 65, "intereses de demora", "cell 136, DC a20", 66, kAmount},
+    {"l3", 6, 1, 65, "intereses de demora", "cell 137, DC a21", 66, kAmount},
+    {"l3", 7, 1, 65, "rdida de deducciones", "cell 76, DC a7", 66, kAmount},
+    {"l3", 8, 1, 65, "rdida de deducciones", "cell 77, DC a8", 66, kAmount},
+    {"l3", 9, 1, 65, "otras adiciones", "cell 138, DC a22", 66, kAmount},
+    {"l3", 10, 1, 65, "otras adiciones", "cell 139, DC a23", 66, kAmount},
+    {"l3", 14, 1, 49, "doble imposici", "cell 75", 50, kAmount},
+    {"l3", 18, 1, 65, "cuota resultante", "cell 78", 66, kAmount},
+    {"l3", 29, 1, 65, "pagos a cuenta", "cell 151, DC a30", 66, kAmount},
+};
+
+// The family deductions of "J4" by kind, on L3 from line 33 and on page 16
+// from line 16: the deduction at 61, the advances at 66.
+std::vector<Label> family_deductions() {
+  struct Row {
+    int line, col;
+    std::string_view kind, word, what;
+  };
+  static constexpr Row kRows[] = {
+      {0, 61, "maternidad", "deducci", "cell 155, kind 1 a1"},
+      {1, 66, "maternidad", "abono anticipado", "cell 159, kind 1 a2"},
+      {2, 61, "descendiente", "deducci", "cell 210, kind 4 a1"},
+      {3, 66, "descendiente", "abono anticipado", "cell 211, kind 4 a2"},
+      {4, 66, "descendiente", "otro abono", "cell 218, kind 4 a3"},
+      {5, 61, "ascendiente con discapacidad", "deducci", "cell 212, kind 5 a1"},
+      {6, 66, "ascendiente con discapacidad", "abono anticipado", "cell 213, kind 5 a2"},
+      {7, 66, "ascendiente con discapacidad", "otro abono", "cell 219, kind 5 a3"},
+      {8, 61, "familia numerosa", "deducci", "cell 214, kinds 2 and 3 a1"},
+      {9, 66, "familia numerosa", "abono anticipado", "cell 215, kinds 2 and 3 a2"},
+      {10, 61, "dos hijos", "deducci", "cell 216, kind 6 a1"},
+      {11, 66, "dos hijos", "abono anticipado", "cell 217, kind 6 a2"},
+  };
+  std::vector<Label> rows;
+  for (const auto& [key, first] : {std::pair<std::string_view, int>{"l3", 33}, {"15", 16}})
+    for (const Row& r : kRows) {
+      rows.push_back({key, first + r.line, 1, r.col - 1, r.kind, r.what, r.col, kAmount});
+      rows.push_back({key, first + r.line, 1, r.col - 1, r.word, r.what, r.col, kAmount});
+    }
+  return rows;
+}
+
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -583,6 +867,22 @@ TEST(Labels, CoverPageNamesEachKeyOfTheDwellings) { expect_names(dwelling_lines(
 TEST(Labels, HousingPageAndPageListNameWhatTheyHold) { expect_names(kHousingAndCover); }
 
 TEST(Labels, ValuesStandClearOfTheNextLabel) { expect_names(kClearOfValues); }
+
+TEST(Labels, PensionPlanBlockNamesEachTierOfEachPerson) { expect_names(kPensionPlans); }
+
+TEST(Labels, OtherReductionsAndTaxableBasesNameTheirAmounts) { expect_names(kOtherReductions); }
+
+TEST(Labels, HousingPageNamesItsHalvesBasesAndDeductions) { expect_names(kHousingHalves); }
+
+TEST(Labels, CarriedBalancesPageNamesEachBalanceAsItsScreenDoes) { expect_names(carried_balances()); }
+
+TEST(Labels, RegionalPageStartsEachCommunityWhereItsTableSays) { expect_names(regional_lines()); }
+
+TEST(Labels, SummaryQuotaPagesNameTheirCells) { expect_names(kSummaryQuota); }
+
+TEST(Labels, FamilyDeductionsNameTheirKindAndWhetherDeductedOrPaidInAdvance) {
+  expect_names(family_deductions());
+}
 
 }  // namespace
 }  // namespace tv::test
