@@ -324,6 +324,52 @@ const Label kLiquidation[] = {
     {"l0", 33, 1, 64, "queda por ingresar", "MCUOING - CUOTAEFE", 65, kAmount},
 };
 
+// The wealth lines of the year-on-year statistics ("ES"): block row r (from
+// 0) holds label row r, so line r + 1; rows 24 to 45 carry A_LIQUIPAT cells
+// 1 to 22 at column 39, then the total of assets, the debts and the net
+// wealth. Cell 24 (H1) is not among them.
+constexpr int es(int r) { return r + 1; }
+constexpr int kStatisticsAmount = 11;
+struct StatisticsLine {
+  int label_row;
+  std::string_view word, what;
+};
+constexpr StatisticsLine kStatistics[] = {
+    {23, "patrimonio", "the wealth title"},
+    {24, "inmuebles urbanos", "cell 1, class A"},
+    {25, "inmuebles rústicos", "cell 2, class B"},
+    {26, "bienes afectos no exentos", "cell 3, class C1"},
+    {27, "inmuebles afectos no exentos", "cell 4, class C2"},
+    {28, "bienes afectos exentos", "cell 5, class D (stored C3)"},
+    {29, "cuentas", "cell 6, class E (stored D)"},
+    {30, "deuda pública", "cell 7, class F1 (stored E1)"},
+    {31, "certificados de depósito", "cell 8, class F2 (stored E2)"},
+    {32, "inversión colectiva negociable", "cell 9, class G1 (stored F1)"},
+    {33, "otras entidades negociables", "cell 10, class G2 (stored F2)"},
+    {34, "inversión colectiva no negociable", "cell 11, class G3 (stored F3)"},
+    {35, "otras entidades no negociables", "cell 12, class G4 (stored F4)"},
+    {36, "no negoc. exentas", "cell 13, class H2 (stored F5)"},
+    {37, "seguros de vida", "cell 14, class I (stored G)"},
+    {38, "rentas temporales o vitalicias", "cell 15, class J (stored H)"},
+    {39, "joyas", "cell 16, class K (stored I)"},
+    {40, "arte", "cell 17, class L (stored J)"},
+    {41, "derechos reales", "cell 18, class M (stored K)"},
+    {42, "concesiones", "cell 19, class N (stored L)"},
+    {43, "propiedad intelectual", "cell 20, class O (stored M)"},
+    {44, "opciones", "cell 21, class P (stored N)"},
+    {45, "demás bienes", "cell 22, class Q (stored O)"},
+    {46, "total de bienes", "the sum of cells 1 to 22"},
+    {47, "deudas", "cell 23, class DE"},
+    {48, "patrimonio neto", "the assets less the debts"},
+};
+
+std::vector<Label> statistics_rows() {
+  std::vector<Label> rows;
+  for (const StatisticsLine& l : kStatistics)
+    rows.push_back({"ES", es(l.label_row), 1, 38, l.word, l.what, 39, kStatisticsAmount});
+  return rows;
+}
+
 TEST(WealthLabels, MenuNamesEachClassByItsLetter) { expect_names(menu_rows()); }
 
 TEST(WealthLabels, DeclarationDataScreenNamesEachFigure) { expect_names(kDeclarationData); }
@@ -361,6 +407,8 @@ TEST(WealthLabels, PageListNamesWhatEachPageShows) { expect_names(kPageList); }
 TEST(WealthLabels, SummaryPageNamesEachClassTotalAndTheBase) { expect_names(summary_rows()); }
 
 TEST(WealthLabels, LiquidationPageNamesEachFigure) { expect_names(kLiquidation); }
+
+TEST(WealthLabels, StatisticsNameEachClassCellOnItsRow) { expect_names(statistics_rows()); }
 
 }  // namespace
 }  // namespace tv::test
