@@ -365,7 +365,8 @@ class ActivitiesEntitiesPrize : public test::ViewerFamily {
     const std::string farming = padr("OLIVAR LOS PINOS", 18) + " 1.001.00" + "1    " + " +" + "1.000.901.001.001.00" +
                                 "0.56 " + " ";
     const std::string cafe = padr("CAFETERIA", 27) + "675   " + std::string(27, ' ');
-    const std::string garden = padr("HUERTA", 18) + " 0.951.00" + "2    " + " +" + "1.001.001.001.001.00" + "0.42 " + " ";
+    const std::string garden =
+        padr("HUERTA", 18) + " 0.951.00" + "2    " + " +" + "1.001.001.001.001.00" + "0.42 " + " ";
     const std::string entity = padr("COMUNIDAD BIENES HNOS GIL", 27) + "E12345678" + " ";
     const std::string company = padr("SOCIEDAD PATRIMONIAL LOPEZ SL", 45) + "B87654321 ";
     const std::string prize = padr("PREMIO CONCURSO", 30) + "  ";
