@@ -318,8 +318,8 @@ namespace {
 using test::num;
 using test::txt;
 
-// One declarant (family 45, Madrid, individual return) with an activity by
-// modules, a farming activity, a share in an entity under the attribution
+// One declarant (family 45, Madrid, individual return) with two activities
+// by modules, two farming activities, a share in an entity under the attribution
 // regime, an imputed income of a company and the gains of a prize. Pages 6
 // to 9 into the text file, compared with files written by hand under
 // expected/ from the page tables, the templates and the figures below
@@ -329,13 +329,17 @@ using test::txt;
 //                         704.14 for investment, 21000.00; above the 19670.55
 //                         threshold the 1.30 index adds 398.84, so 21398.84;
 //                         5 % is 1069.94; less 100.00 and plus 200.00 the net
-//                         is 20428.90, 19928.90 after 500.00 of 32.2.3 (cell
-//                         20);
+//                         is 20428.90, 19928.90 after 500.00 of 32.2.3; a
+//                         café under 675 in column 2, with the small-size and
+//                         new-activity indices and the 30 % reduction, 11047.77
+//                         (cell 20 30976.67);
 //   activities_page7.txt  a modified coefficient of 0.56 on 20000.00 and
 //                         5000.00 gives 14000.00; less 1000.00, by the 0.90
 //                         index 11700.00; 5 % is 585.00, 25 % of Ley 19/1995
-//                         on 11115.00 is 2778.75, so 8336.25 (cell 22);
-//                         income 25000.00 (cell 21);
+//                         on 11115.00 is 2778.75, so 8336.25; in column 2
+//                         10000.00 at 0.42 with the 0.95 of ecological
+//                         farming, 3790.50 (cell 22 12126.75, cell 21
+//                         35000.00);
 //   activities_page8.txt  the entity's first income 1000.00 - 200.00 - 50.00
 //                         (cell 16 750.00), its activity 4900.00 (cell 18),
 //                         a gain of 300.00, 120.00 withheld (cell 160); the
@@ -360,6 +364,9 @@ class ActivitiesEntitiesPrize : public test::ViewerFamily {
     // coefficient reduced for extraordinary causes (34 "+") to 0.56.
     const std::string farming = padr("OLIVAR LOS PINOS", 18) + " 1.001.00" + "1    " + " +" + "1.000.901.001.001.00" +
                                 "0.56 " + " ";
+    const std::string cafe = padr("CAFETERIA", 27) + "675   " + std::string(27, ' ');
+    const std::string garden =
+        padr("HUERTA", 18) + " 0.951.00" + "2    " + " +" + "1.001.001.001.001.00" + "0.42 " + " ";
     const std::string entity = padr("COMUNIDAD BIENES HNOS GIL", 27) + "E12345678" + " ";
     const std::string company = padr("SOCIEDAD PATRIMONIAL LOPEZ SL", 45) + "B87654321 ";
     const std::string prize = padr("PREMIO CONCURSO", 30) + "  ";
@@ -372,9 +379,15 @@ class ActivitiesEntitiesPrize : public test::ViewerFamily {
          {{1, "1"}, {2, "1"}, {3, "200"}, {11, "4238.96"}, {12, "12301.18"}, {13, "5164.00"}, {20, "704.14"},
           {18, "1"}, {8, "1"}, {9, "1"}, {10, "1"}, {22, "21398.84"}, {21, "1069.94"}, {31, "100.00"},
           {27, "200.00"}, {24, "500.00"}, {30, "19928.90"}}},
+        {"D4", cafe,
+         {{2, "1"}, {3, "10"}, {4, "40"}, {12, "14461.60"}, {13, "1070.70"}, {14, "1058.00"}, {18, "1"}, {8, "0.90"},
+          {9, "1"}, {10, "0.80"}, {22, "11945.02"}, {21, "597.25"}, {25, "1000.00"}, {26, "300.00"},
+          {30, "11047.77"}}},
         {"D5", farming,
          {{1, "20000.00"}, {2, "5000.00"}, {18, "14000.00"}, {19, "1000.00"}, {20, "11700.00"}, {17, "585.00"},
           {23, "25"}, {29, "2778.75"}, {30, "8336.25"}, {27, "400.00"}}},
+        {"D5", garden,
+         {{3, "10000.00"}, {18, "4200.00"}, {20, "3990.00"}, {17, "199.50"}, {30, "3790.50"}}},
         {"D6", entity,
          {{1, "50.00"}, {2, "1000.00"}, {3, "200.00"}, {4, "50.00"}, {5, "750.00"}, {12, "6000.00"}, {13, "1000.00"},
           {31, "100.00"}, {14, "100.00"}, {15, "4900.00"}, {16, "300.00"}, {27, "120.00"}}},

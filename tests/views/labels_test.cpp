@@ -902,7 +902,9 @@ std::vector<Label> two_columns(std::string_view key, int line, int first, int se
           {key, line, 1, first - 2, word, what, second, width}};
 }
 
-void add(std::vector<Label>& rows, const std::vector<Label>& more) { rows.insert(rows.end(), more.begin(), more.end()); }
+void add(std::vector<Label>& rows, const std::vector<Label>& more) {
+  rows.insert(rows.end(), more.begin(), more.end());
+}
 
 // Page 6 ("5O"), two activities by modules: the block of each sheet on lines
 // 2 to 31 (names at 10/45, units at 26/61, yields and amounts at 33/68, the
