@@ -375,5 +375,16 @@ TEST_F(CoupleWithDeductions, PagesEighteenTwentyAndTwentyOneIntoTheTextFileAreWh
   }
 }
 
+// On the screen the sum of page 21 stands on a row of its own below the
+// blanked row after the sub-block: the page's first line on row 3, the
+// heading on row 4, the 11 amounts on rows 5 to 15, row 16 blank, and on
+// row 17 only "SUMA [519]" at 56 and [90] 80.00 at 67, where the page list
+// had its tenth line.
+TEST_F(CoupleWithDeductions, PageTwentyOneOnTheScreenShowsItsSumOnARowOfItsOwn) {
+  EXPECT_FALSE(view("21")) << "the screenful waits for a key";
+  EXPECT_TRUE(test::row_is(con(), 16, ""));
+  EXPECT_TRUE(test::row_is(con(), 17, std::string(56, ' ') + "SUMA [519]       80.00"));
+}
+
 }  // namespace
 }  // namespace tv
