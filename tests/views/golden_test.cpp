@@ -500,5 +500,88 @@ TEST_F(CoupleWithDeductions, PagesEighteenTwentyAndTwentyOneIntoTheTextFileAreWh
   }
 }
 
+// On the screen the sum of page 21 stands on a row of its own below the
+// blanked row after the sub-block: the page's first line on row 3, the
+// heading on row 4, the 11 amounts on rows 5 to 15, row 16 blank, and on
+// row 17 only "SUMA [519]" at 56 and [90] 80.00 at 67, where the page list
+// had its tenth line.
+TEST_F(CoupleWithDeductions, PageTwentyOneOnTheScreenShowsItsSumOnARowOfItsOwn) {
+  EXPECT_FALSE(view("21")) << "the screenful waits for a key";
+  EXPECT_TRUE(test::row_is(con(), 16, ""));
+  EXPECT_TRUE(test::row_is(con(), 17, std::string(56, ' ') + "SUMA [519]       80.00"));
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+// One declarant (family 50, Madrid) with work income and a pension plan
+// whose contributions pass her limit: 30000.00 gross, 1900.00 of social
+// security, so 30000.00 - 1900.00 - the allowance 2000.00 = 26100.00 of
+// net work income ([6], [25], [28]); "J1" with an excess of earlier years
+// of 1000.00 (a4) and 7500.00 of her own this year (a1). Her limit is the
+// smaller of 8000.00 and 30 % of 26100.00, 7830.00 ([30]); the excess of
+// earlier years is applied first (1000.00), this year's gets the rest
+// (6830.00) and 670.00 is left for later years. [33] = 26100.00 - 7830.00
+// = 18270.00. Pages 12 and 13 into the text file, written by hand under
+// expected/ (plan_page12.txt, plan_page13.txt) from the page tables and
+// the templates: the plan block of page 12 after its 37 lines; on page 13
+// the disability, protected-assets and sports-mutual blocks shown without
+// a person (no amounts, only their stretches and texts), the compensatory
+// pensions passed (no "J2") and then the taxable bases.
+class PensionPlanOverItsLimit : public test::ViewerFamily {
+ protected:
+  void add_families(Session& s) override {
+    test::add_person(s, 50, 0, "GIL SANZ ELENA",
+                     {{"ELEDECLAR", txt("I")}, {"DECLADNI", txt("22334455Y")}, {"DECLANAC", date(1968, 3, 2)},
+                      {"COMUNIDAD", num(12)}, {"PERIODO", date(2016, 12, 31)}, {"DIAS", num(366)},
+                      {"TIPDECLAR", txt("O")}});
+    test::add_person(s, 50, 1, "GIL SANZ ELENA",
+                     {{"DECLANAC", date(1968, 3, 2)}, {"COMUNIDAD", num(12)}, {"TIPDECLAR", txt("O")}});
+    const struct {
+      std::string_view section, texto;
+      std::vector<std::pair<int, std::string_view>> amounts;
+    } elements[] = {
+        {"A ", "TALLERES SA", {{4, "30000.00"}, {2, "4000.00"}, {10, "1900.00"}}},
+        {"J1", "PLAN DE PENSIONES", {{4, "1000.00"}, {1, "7500.00"}}},
+    };
+    int n = 0;
+    for (const auto& e : elements) {
+      table::Area& a = s.areas->area(kAreaRenta);
+      ASSERT_OK(a.append_blank());
+      ASSERT_OK(a.put("RENTANUM", num(50)));
+      ASSERT_OK(a.put("DECLANUM", num(1)));
+      ASSERT_OK(a.put("APARTADO", txt(std::string(e.section))));
+      ASSERT_OK(a.put("ELEMENTO", num(++n)));
+      ASSERT_OK(a.put("TEXTO", txt(std::string(e.texto))));
+      for (const auto& [k, v] : e.amounts) ASSERT_OK(a.put(amount_field(k), amount(v)));
+      a.unlock();
+    }
+  }
+
+  void SetUp() override {
+    ViewerFamily::SetUp();
+    test::User closing(dir.path());
+    test::open_family(closing.s, 50, "1");
+    ASSERT_TRUE(store_first_pass_of_family(closing.s, kAreaRenta));
+    closing.s.areas->close_all();
+  }
+};
+
+TEST_F(PensionPlanOverItsLimit, PagesTwelveAndThirteenIntoTheTextFileAreWhatTheirTablesSay) {
+  const struct {
+    std::string_view keys, expected;
+  } cases[] = {
+      {"1+12--", "plan_page12.txt"},
+      {"1+13--", "plan_page13.txt"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(run(c.keys, 50, "1")) << c.keys;
+    EXPECT_EQ(shown_file(), expected_bytes(std::string(c.expected))) << c.expected;
+  }
+}
+
 }  // namespace
 }  // namespace tv

@@ -701,7 +701,8 @@ std::vector<Label> regional_lines() {
 
 // Summary pages L2 and L3 ("l2", "l3"): values at 66 or 67 behind the whole
 // line, at 47 or 50 on a few. The deductions as page 15 names them; the
-// additions to the quota as screen "DC" names the amount each comes from;
+// additions to the quota, on L3 and on page 15 ("14") lines 32-37, as
+// screen "DC" names the amount each comes from;
 // the family deductions paid in advance by kind of "J4", the deduction
 // taken off the result and the advance received added back (also page 16,
 // "15", lines 16-27).
@@ -728,6 +729,12 @@ const Label kSummaryQuota[] = {
     {"l2", 55, 1, 46, "obras de mejora", "cell 61, 20 % of the base of OD a8", 47, kAmount},
     {"l2", 56, 1, 65, "total", "cell 73", 66, kAmount},
     {"l2", 58, 1, 65, "auton", "cell 90", 66, kAmount},
+    {"14", 32, 1, 48, "intereses de demora", "cell 136, DC a20", 49, kAmount},
+    {"14", 33, 1, 48, "intereses de demora", "cell 137, DC a21", 49, kAmount},
+    {"14", 34, 1, 48, "rdida de deducciones", "half of cell 76, DC a7", 49, kAmount},
+    {"14", 35, 1, 48, "rdida de deducciones", "half of cell 77, DC a8", 49, kAmount},
+    {"14", 36, 1, 65, "otras adiciones", "cell 138, DC a22", 66, kAmount},
+    {"14", 37, 1, 65, "otras adiciones", "cell 139, DC a23", 66, kAmount},
     {"l3", 5, 1, 65, "intereses de demora", "cell 136, DC a20", 66, kAmount},
     {"l3", 6, 1, 65, "intereses de demora", "cell 137, DC a21", 66, kAmount},
     {"l3", 7, 1, 65, "rdida de deducciones", "cell 76, DC a7", 66, kAmount},
