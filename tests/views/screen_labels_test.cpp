@@ -123,14 +123,23 @@ const Label kGainsWithoutTransfer[] = {
 // Screens "J1", "J2", "J3": amounts at 67; what the computation makes of
 // each (the limits of the pension plans, of the systems for people with a
 // disability, of protected assets, of the spouse's plan, of the
-// professional sportsmen's mutual society).
+// professional sportsmen's mutual society). In each of the first three
+// limits one amount is reduced before this year's: the contributions of
+// earlier years that their limit left unreduced, which the law reduces
+// first.
 const Label kBaseReductions[] = {
     {"J1", row(6), 61, 78, "discapac", "TEXTO 46-55 on the row above", 0, 0, true},
-    {"J1", row(9), 1, 66, "mutualidades", "a4, in the 8,000.00 limit"},
-    {"J1", row(10), 1, 66, "planes de pensiones", "a1, in the 8,000.00 limit"},
-    {"J1", row(11), 1, 66, "patrimonio protegido", "a10, cell 165"},
-    {"J1", row(12), 1, 66, "patrimonio protegido", "a8, cell 165"},
-    {"J1", row(13), 1, 66, "discapacidad", "a9, cell 31"},
+    {"J1", row(8), 1, 66, "aportaciones", "the heading of the amounts"},
+    {"J1", row(9), 1, 66, "mutualidades", "a4, in the 8,000.00 limit, reduced first"},
+    {"J1", row(9), 1, 66, "años anteriores", "a4, in the 8,000.00 limit, reduced first"},
+    {"J1", row(10), 1, 66, "planes", "a1, in the 8,000.00 limit, after a4"},
+    {"J1", row(10), 1, 66, "2016", "a1, in the 8,000.00 limit, after a4"},
+    {"J1", row(11), 1, 66, "patrimonio protegido", "a10, cell 165, reduced first"},
+    {"J1", row(11), 1, 66, "años anteriores", "a10, cell 165, reduced first"},
+    {"J1", row(12), 1, 66, "patrimonio protegido", "a8, cell 165, after a10"},
+    {"J1", row(12), 1, 66, "2016", "a8, cell 165, after a10"},
+    {"J1", row(13), 1, 66, "discapacidad", "a9, cell 31, reduced first"},
+    {"J1", row(13), 1, 66, "años anteriores", "a9, cell 31, reduced first"},
     {"J1", row(14), 1, 66, "propias", "a2, cell 31, at most 24,250.00"},
     {"J1", row(15), 1, 66, "parientes", "a3, cell 31, at most 10,000.00 each"},
     {"J1", row(16), 1, 66, "cónyuge", "a5, cell 148, at most 2,500.00"},
