@@ -2,6 +2,8 @@
 // amount or field the screen reads or shows beside it, by the section's
 // data model and the name the 2016 law gives the amount, and agrees with
 // the result page that shows the same amount.
+#include <algorithm>
+
 #include "labels.h"
 
 namespace tv::test::labels {
@@ -249,14 +251,78 @@ const Label kComplementary[] = {
 
 // Screen "DA": block "ca" holds each community's lines, drawn from row 6
 // (the community's name, beside amounts 29 and 30 at 36 and 49) and one
-// line a base below it; the bases stand at 36 and 67, so every line ends
-// before column 35.
+// line a row below it. A base at 67 alone on its row is named in columns
+// 1-34 of its row's line; where a row holds two bases, the one at 36 is
+// named there and the one at 67 in columns 47-66. Each label gives the
+// base's number, as page 21 numbers the community's lines.
+struct Base {
+  int n, row, col;
+};
+
+struct Community {
+  int first;  // the line of block "ca" that names the community
+  std::string_view name;
+  std::vector<Base> bases;
+};
+
+std::vector<Base> down_the_right(int from, int to) {
+  std::vector<Base> out;
+  for (int n = from; n <= to; ++n) out.push_back({n, 6 + n, 67});
+  return out;
+}
+
+std::vector<Base> with(std::vector<Base> a, std::initializer_list<Base> b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::vector<Community> communities() {
+  std::vector<Base> valencian = {{1, 7, 36},  {2, 7, 67},  {3, 8, 67},   {4, 9, 67},   {5, 10, 36},  {6, 10, 67},
+                                 {7, 11, 36}, {8, 11, 67}, {9, 12, 67},  {10, 13, 36}, {11, 13, 67}, {12, 14, 67}};
+  for (int n = 13; n <= 26; ++n) valencian.push_back({n, 15 + (n - 13) / 2, n % 2 == 1 ? 36 : 67});
+  return {
+      {1, "andaluc", down_the_right(1, 15)},
+      {17, "arag", with(down_the_right(1, 12), {{13, 19, 36}, {14, 19, 67}, {15, 20, 36}, {16, 20, 67}, {17, 21, 36}})},
+      {33, "asturias", down_the_right(1, 15)},
+      {49, "balears", down_the_right(1, 11)},
+      {61, "canarias", with(down_the_right(1, 13), {{14, 20, 36}, {15, 20, 67}, {17, 21, 36}, {16, 21, 67}})},
+      {77, "cantabria", with(down_the_right(1, 8), {{10, 15, 36}, {9, 15, 67}})},
+      {87, "mancha", down_the_right(1, 13)},
+      {101, "castilla-leon",
+       with({{1, 7, 67}, {2, 8, 67}, {3, 9, 36}, {4, 9, 67}, {5, 10, 67}, {6, 11, 67}, {7, 12, 67}, {8, 13, 67},
+             {9, 14, 67}, {10, 15, 67}},
+            {{11, 16, 36}, {12, 16, 67}, {13, 17, 67}, {15, 18, 36}, {14, 18, 67}, {16, 19, 36}, {17, 19, 67},
+             {18, 20, 36}, {19, 20, 67}, {20, 21, 67}})},
+      {117, "catalu", down_the_right(1, 11)},
+      {129, "extremadura", down_the_right(1, 12)},
+      {142, "galicia", down_the_right(1, 13)},
+      {156, "madrid", down_the_right(1, 11)},
+      {168, "murcia", down_the_right(1, 9)},
+      {178, "rioja", down_the_right(1, 7)},
+      {186, "valenciana", valencian},
+  };
+}
+
 std::vector<Label> regional_lines() {
+  static std::vector<std::string> numbers;  // the words " n ", kept alive for the rows
+  if (numbers.empty())
+    for (int n = 0; n <= 26; ++n) numbers.push_back(" " + std::to_string(n) + " ");
   std::vector<Label> rows;
   for (int line = 1; line <= 201; ++line)
     rows.push_back({"ca", line, 1, 34, "", "a community's name or a base's line", 35, field(12)});
-  rows.push_back({"ca", 1, 1, 34, "andaluc", "the first community's name"});
-  rows.push_back({"ca", 186, 1, 34, "valenciana", "the last community's name"});
+  for (const Community& c : communities()) {
+    rows.push_back({"ca", c.first, 1, 34, c.name, "the community's name"});
+    for (const Base& b : c.bases) {
+      const bool paired = std::any_of(c.bases.begin(), c.bases.end(),
+                                      [&](const Base& o) { return o.row == b.row && o.col != b.col; });
+      const int line = c.first + b.row - 6;
+      if (b.col == 36 || !paired)
+        rows.push_back({"ca", line, 1, 34, numbers[static_cast<std::size_t>(b.n)], "the base on its row"});
+      else
+        rows.push_back({"ca", line, 47, 66, numbers[static_cast<std::size_t>(b.n)], "the second base on its row",
+                        67, field(kAmount)});
+    }
+  }
   return rows;
 }
 
