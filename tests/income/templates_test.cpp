@@ -3,6 +3,7 @@
 // label under a field of the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,16 +112,31 @@ TEST_F(Templates, TheSpouseGetsTheLinesOfItsOwnCommunity) {
 }
 
 TEST_F(Templates, EveryCommunitysLinesLeaveTheAmountColumnsFree) {
-  // Community, its number of lines, its name as the first line gives it.
+  // Community, its number of lines, its name as the first line gives it,
+  // the base its last line names first, and the rows that hold two bases
+  // (at 36 and 67), whose second base is named between the two amounts.
   struct Case {
     int community, lines;
     const char* name;
+    int last_base;
+    std::vector<int> paired_rows;
   };
   const Case cases[] = {
-      {1, 16, "ANDALUCIA"},  {2, 16, "ARAGON"},    {3, 16, "ASTURIAS"},         {4, 12, "ILLES BALEARS"},
-      {5, 16, "CANARIAS"},   {6, 10, "CANTABRIA"}, {7, 14, "CASTILLA-LA MANCHA"}, {8, 16, "CASTILLA-LEON"},
-      {9, 12, "CATALUÑA"},   {10, 13, "EXTREMADURA"}, {11, 14, "GALICIA"},      {12, 12, "MADRID"},
-      {13, 10, "REGION DE MURCIA"}, {16, 8, "LA RIOJA"}, {17, 16, "COMUNIDAD VALENCIANA"},
+      {1, 16, "ANDALUCIA", 15, {}},
+      {2, 16, "ARAGON", 17, {19, 20}},
+      {3, 16, "ASTURIAS", 15, {}},
+      {4, 12, "ILLES BALEARS", 11, {}},
+      {5, 16, "CANARIAS", 17, {20, 21}},
+      {6, 10, "CANTABRIA", 10, {15}},
+      {7, 14, "CASTILLA-LA MANCHA", 13, {}},
+      {8, 16, "CASTILLA-LEON", 20, {9, 16, 18, 19, 20}},
+      {9, 12, "CATALUÑA", 11, {}},
+      {10, 13, "EXTREMADURA", 12, {}},
+      {11, 14, "GALICIA", 13, {}},
+      {12, 12, "MADRID", 11, {}},
+      {13, 10, "REGION DE MURCIA", 9, {}},
+      {16, 8, "LA RIOJA", 7, {}},
+      {17, 16, "COMUNIDAD VALENCIANA", 25, {7, 10, 11, 13, 15, 16, 17, 18, 19, 20, 21}},
   };
   Session& s = open();
   s.MDECLAR.set_text("1");
@@ -134,9 +150,15 @@ TEST_F(Templates, EveryCommunitysLinesLeaveTheAmountColumnsFree) {
     EXPECT_TRUE(text_at(con(), 6, 1, title + std::string(34, 'X')))
         << "community " << c.community;
     const int last = 5 + c.lines;
-    for (int row = 7; row <= last; ++row)
-      EXPECT_TRUE(text_at(con(), row, 35, std::string(44, ' '))) << "community " << c.community << " row " << row;
-    EXPECT_TRUE(text_at(con(), last, 1, padl(std::to_string(c.lines - 1), 4) + " ")) << "community " << c.community;
+    for (int row = 7; row <= last; ++row) {
+      const bool paired = std::find(c.paired_rows.begin(), c.paired_rows.end(), row) != c.paired_rows.end();
+      EXPECT_TRUE(text_at(con(), row, 35, std::string(12, ' '))) << "community " << c.community << " row " << row;
+      EXPECT_TRUE(text_at(con(), row, 67, std::string(12, ' '))) << "community " << c.community << " row " << row;
+      if (!paired) {
+        EXPECT_TRUE(text_at(con(), row, 47, std::string(20, ' '))) << "community " << c.community << " row " << row;
+      }
+    }
+    EXPECT_TRUE(text_at(con(), last, 1, padl(std::to_string(c.last_base), 4) + " ")) << "community " << c.community;
     if (last < 21) {
       EXPECT_TRUE(cleared(con(), last + 1)) << "community " << c.community;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
@@ -73,6 +74,18 @@ TerminalDisplay::TerminalDisplay() {
 TerminalDisplay::~TerminalDisplay() {
   if (!reset_shape_.empty()) putp(reset_shape_.c_str());
   endwin();
+  // A terminal without a screen of its own for the program keeps our last
+  // screen, and curses leaves the cursor on its bottom row, where the line
+  // said after the end (the exit message's copy) and its newline would
+  // scroll it. The cursor goes to the start of the message row instead,
+  // cleared, so that what follows takes that row and the one below.
+  if (capability("rmcup").empty()) {
+    const std::string to_row = capability("cup");
+    const std::string clear_line = capability("el");
+    if (!to_row.empty()) putp(tiparm(to_row.c_str(), kScreenRows - 2, 0));
+    if (!clear_line.empty()) putp(clear_line.c_str());
+    std::fflush(stdout);
+  }
   terminal_guard::disarm();
   delscreen(screen_);
 }

@@ -9,11 +9,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/console/console.h"
 
@@ -173,6 +176,127 @@ TEST(TerminalRestore, EveryWayOutGivesTheTerminalBack) {
     EXPECT_NE(run.output.find(kLeaveFullScreen, entered), std::string::npos) << e.name;
     EXPECT_TRUE(run.modes.c_lflag & ICANON) << e.name;
     EXPECT_TRUE(run.modes.c_lflag & ECHO) << e.name;
+  }
+}
+
+// A screen of 25x80 as a terminal without a screen of its own for programs
+// draws the bytes it gets: the cursor moves and erasures curses sends, text
+// with the wrap at the right edge, and a count of the times a line feed or a
+// wrap on the bottom row scrolled everything up.
+struct PlainScreen {
+  std::vector<std::string> rows = std::vector<std::string>(25, std::string(80, ' '));
+  int row = 0, col = 0;
+  int scrolls = 0;
+  bool pending_wrap = false;
+
+  void line_feed() {
+    pending_wrap = false;
+    if (row < 24) {
+      ++row;
+      return;
+    }
+    ++scrolls;
+    rows.erase(rows.begin());
+    rows.emplace_back(80, ' ');
+  }
+  void put(char c) {
+    if (pending_wrap) {
+      col = 0;
+      line_feed();
+    }
+    rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = c;
+    if (col == 79) pending_wrap = true;
+    else ++col;
+  }
+  void control_sequence(const std::string& params, char final) {
+    std::vector<int> n;
+    int value = -1;
+    for (char c : params + ";") {
+      if (c >= '0' && c <= '9') value = (value < 0 ? 0 : value * 10) + (c - '0');
+      else if (c == ';') n.push_back(value), value = -1;
+    }
+    const auto arg = [&](std::size_t i, int otherwise) { return i < n.size() && n[i] > 0 ? n[i] : otherwise; };
+    pending_wrap = false;
+    switch (final) {
+      case 'H':
+      case 'f': row = std::min(arg(0, 1), 25) - 1, col = std::min(arg(1, 1), 80) - 1; break;
+      case 'A': row = std::max(row - arg(0, 1), 0); break;
+      case 'B': row = std::min(row + arg(0, 1), 24); break;
+      case 'C': col = std::min(col + arg(0, 1), 79); break;
+      case 'D': col = std::max(col - arg(0, 1), 0); break;
+      case 'G':
+      case '`': col = std::min(arg(0, 1), 80) - 1; break;
+      case 'd': row = std::min(arg(0, 1), 25) - 1; break;
+      case 'X': {
+        std::string& line = rows[static_cast<std::size_t>(row)];
+        std::fill(line.begin() + col, line.begin() + std::min(col + arg(0, 1), 80), ' ');
+        break;
+      }
+      case 'K': {  // 0 to the end of the line, 1 from its start, 2 all of it
+        std::string& line = rows[static_cast<std::size_t>(row)];
+        const int mode = n.empty() || n[0] < 0 ? 0 : n[0];
+        std::fill(line.begin() + (mode == 0 ? col : 0), mode == 1 ? line.begin() + col + 1 : line.end(), ' ');
+        break;
+      }
+      case 'J': {
+        const int mode = n.empty() || n[0] < 0 ? 0 : n[0];
+        for (int r = mode == 2 ? 0 : row; r < 25; ++r)
+          std::fill(rows[static_cast<std::size_t>(r)].begin() + (r == row && mode == 0 ? col : 0),
+                    rows[static_cast<std::size_t>(r)].end(), ' ');
+        break;
+      }
+      default: break;  // colours, modes, the scrolling region (never set smaller here)
+    }
+  }
+  void feed(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(bytes[i]);
+      if (c == 0x1b && i + 1 < bytes.size()) {
+        const char next = bytes[++i];
+        if (next == '[') {
+          std::string params;
+          while (++i < bytes.size() && !(bytes[i] >= 0x40 && bytes[i] <= 0x7e)) params += bytes[i];
+          if (i < bytes.size()) control_sequence(params, bytes[i]);
+        } else if (next == '(' || next == ')') {
+          ++i;  // character set choice
+        }
+        continue;
+      }
+      if (c == '\r') col = 0, pending_wrap = false;
+      else if (c == '\n') line_feed();
+      else if (c == '\b') col = std::max(col - 1, 0), pending_wrap = false;
+      else if (c >= 0x20 && c < 0x7f) put(static_cast<char>(c));
+      else if (c >= 0xc0) put('#');  // the first byte of a character outside ASCII
+    }
+  }
+};
+
+TEST(TerminalRestore, WithoutAScreenOfItsOwnTheLineAfterTheEndScrollsNothing) {
+  // As the program ends: the exit message on row 23 from column 4, the
+  // terminal given back, then the message said again with its newline.
+  constexpr std::string_view kMessage = "Salida de TALVEROS-16. Gracias";
+  for (const char* term : {"vt100", "linux"}) {
+    const ChildRun run = run_in_child([&](int) {
+      ::setenv("TERM", term, 1);
+      auto con = make_terminal_console();
+      con->write(0, 0, "TALVEROS");
+      con->write(22, 0, "fila 22");
+      con->write(23, 4, kMessage);
+      con->refresh();
+      con.reset();
+      std::printf("%s\n", std::string(kMessage).c_str());
+      std::fflush(stdout);
+    });
+    if (!run.started) GTEST_SKIP() << "no pseudo-terminal here";
+    ASSERT_TRUE(run.finished) << term;
+    PlainScreen screen;
+    screen.feed(run.output);
+    EXPECT_EQ(screen.scrolls, 0) << term;
+    EXPECT_EQ(screen.rows[0].substr(0, 8), "TALVEROS") << term;
+    EXPECT_EQ(screen.rows[23], std::string(kMessage) + std::string(80 - kMessage.size(), ' ')) << term;
+    EXPECT_EQ(screen.rows[22].substr(0, 7), "fila 22") << term;
+    EXPECT_EQ(screen.row, 24) << term;
+    EXPECT_EQ(screen.col, 0) << term;
   }
 }
 
