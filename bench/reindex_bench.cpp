@@ -4,6 +4,8 @@
 // the start pays to open the element table's three indexes, each checked
 // against the table as every open does.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -76,6 +78,19 @@ struct Office {
     fill_families(a);
     die(a.use_exclusive("RENTA16.DBF"));
     fill_elements(a, elements);
+    a.close();
+    settle_on_disk(dir);
+  }
+  // What the generator wrote reaches the disk before anything is timed: an
+  // office's tables were written long before its rebuild, and the first
+  // rebuild's syncs would otherwise wait for the 1.8 GB just written.
+  static void settle_on_disk(const std::filesystem::path& dir) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      ::fsync(fd);
+      ::close(fd);
+    }
   }
   ~Office() { std::filesystem::remove_all(root); }
 };

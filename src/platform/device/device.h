@@ -50,8 +50,9 @@ class Printer {
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
-  // Opens the port (printer_port_path()) or creates `path` anew, emptied;
-  // any output open before is closed first. The head starts at row 0,
+  // Opens the port (printer_port_path()) or creates `path` anew (a new file
+  // under the name, whoever has the old one open keeps it); any output open
+  // before is closed first. The head starts at row 0,
   // column 0. False with error() when it cannot. On a spooler queue the
   // output is gathered whole and close() hands it to lp as one raw job.
   bool open_port();

@@ -86,8 +86,15 @@ bool Printer::open_port() {
   return open_fd(fd, Kind::Port, "cannot open the printer " + printer_port_path());
 }
 
+// The file is made anew under its name rather than emptied. Emptying a file
+// that was just written waits for the disk: the file system writes out at
+// its close what a file emptied and written again holds, and the next
+// emptying waits for that, several milliseconds a run on a busy disk. The
+// old file's bytes go unwritten instead, and a viewer that still has it open
+// keeps it whole. O_TRUNC stays for a name that cannot be removed.
 bool Printer::redirect(const std::filesystem::path& path) {
   close();
+  ::unlink(path.c_str());
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, files::kCreateMode);
   return open_fd(fd, Kind::File, "cannot create " + path.string());
 }

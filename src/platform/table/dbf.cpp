@@ -331,7 +331,10 @@ bool Dbf::read(std::uint32_t recno, std::string& record, std::string* error) {
 // Through the mapping when it covers the bytes, mapping the file again when
 // it has grown since.
 bool Dbf::read_mapped(std::uint64_t offset, std::size_t n, char* out) {
-  if (offset + n > view_size_) view_ = file_->map_for_reading(&view_size_);
+  if (offset + n > view_size_) {
+    if (before_view_goes) before_view_goes();
+    view_ = file_->map_for_reading(&view_size_);
+  }
   if (!view_ || offset + n > view_size_) return false;
   std::memcpy(out, view_ + offset, n);
   return true;
@@ -433,6 +436,7 @@ bool Dbf::zap(std::string* error) {
 
 // The file ends at `end` with the end mark after it.
 bool Dbf::shorten(std::uint64_t end, std::string* error) {
+  if (view_ && before_view_goes) before_view_goes();
   view_ = nullptr;
   view_size_ = 0;
   IoError io;

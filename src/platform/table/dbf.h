@@ -88,7 +88,8 @@ class Dbf {
   bool read(std::uint32_t recno, std::string& record, std::string* error);
   // The record's bytes where the file is mapped for reading, or nullptr
   // when the mapping does not reach them (read() then reads the file).
-  // Valid until the next read, write or truncation.
+  // Valid until the next read, write or truncation (before_view_goes runs
+  // first when one of them gives the mapping up).
   const char* mapped(std::uint32_t recno) const {
     const std::uint64_t offset = offset_of(recno);
     return view_ && offset + static_cast<std::uint64_t>(schema_.record_length) <= view_size_ ? view_ + offset : nullptr;
@@ -116,6 +117,9 @@ class Dbf {
   // Test hook: runs between the record write and the count write of an
   // append.
   std::function<void()> after_record_written;
+  // Runs before the mapping is given up or made again, while its bytes are
+  // still there, for whoever reads records in place from it.
+  std::function<void()> before_view_goes;
 
  private:
   Dbf(std::unique_ptr<File> file, DbfHeader header, Clock clock);

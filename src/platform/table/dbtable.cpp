@@ -96,9 +96,32 @@ class DbTable::Guard {
 };
 
 DbTable::DbTable(std::unique_ptr<Dbf> dbf, Access access)
-    : dbf_(std::move(dbf)), access_(access), id_(dbf_->file().identity()) {}
+    : dbf_(std::move(dbf)), access_(access), id_(dbf_->file().identity()) {
+  dbf_->before_view_goes = [this] { settle(); };
+}
 
-DbTable::~DbTable() { end_runs_on_file(); }
+DbTable::~DbTable() {
+  end_runs_on_file();
+  settle();
+}
+
+// What a position read in place holds is copied while the lock that keeps
+// other users from rewriting it is still held, and while it is still mapped.
+void DbTable::settle() {
+  if (!viewing_) return;
+  Position& at = *viewing_;
+  viewing_ = nullptr;
+  if (!at.in_place) return;
+  const auto length = static_cast<std::size_t>(schema().record_length);
+  if (at.record.size() != length) at.record.resize(length);
+  std::memcpy(at.record.data(), at.in_place, length);
+  at.in_place = nullptr;
+}
+
+void DbTable::forget_view(Position& at) {
+  at.in_place = nullptr;
+  if (viewing_ == &at) viewing_ = nullptr;
+}
 
 void DbTable::begin_run() {
   if (!exclusive()) ++run_depth_;
@@ -122,6 +145,7 @@ Status DbTable::hold_run_lock() {
 
 void DbTable::drop_run_lock() {
   if (!run_locked_) return;
+  settle();
   if (run_generation_ == process_generation.load()) dbf_->file().unlock(kUpdateByte, 1);
   run_locked_ = false;
   count_fresh_ = false;
@@ -368,7 +392,7 @@ Status DbTable::neighbour(int order, bool hide, bool from_end, bool forward, std
 // A step that fails leaves the key unknown.
 Status DbTable::step_from(int order, bool hide, bool from_end, bool forward, Position& at, bool& found) {
   if (order != 0 && !from_end && at.key_order != order) {
-    at.key = indexes_[static_cast<std::size_t>(order - 1)]->key().evaluate(at.record.data());
+    at.key = indexes_[static_cast<std::size_t>(order - 1)]->key().evaluate(at.bytes());
     at.key_order = order;
   }
   std::uint32_t recno = at.recno;
@@ -385,6 +409,7 @@ Status DbTable::step_from(int order, bool hide, bool from_end, bool forward, Pos
 // allocate.
 void DbTable::place(Position& at, int order, bool found, std::uint32_t recno) {
   if (!found) return place_at_end(at);
+  forget_view(at);
   at.recno = recno;
   at.record.swap(spare_);
   at.key_order = order;
@@ -392,6 +417,7 @@ void DbTable::place(Position& at, int order, bool found, std::uint32_t recno) {
 }
 
 void DbTable::place_at_end(Position& at) {
+  forget_view(at);
   at.recno = known_count() + 1;
   at.record = blank_record(schema());
   at.key_order = -1;
@@ -460,11 +486,19 @@ Status DbTable::pass_step(int order, bool hide, bool forward, Position& at) {
     if (!mapped && !dbf_->read(recno, spare_, &error)) return left_unknown(at, Status::error(error));
   } while (hide && (mapped ? mapped[0] : spare_[0]) == '*');
   if (found && mapped) {
-    // Straight from the mapping into the position, once the step can no
-    // longer fail.
-    const auto length = static_cast<std::size_t>(schema().record_length);
-    if (at.record.size() != length) at.record.resize(length);
-    std::memcpy(at.record.data(), mapped, length);
+    // Inside a run the record is read where it lies, until the run's lock
+    // goes or the mapping moves (settle() copies it then); otherwise it is
+    // copied into the position, once the step can no longer fail.
+    if (run_locked_) {
+      if (viewing_ != &at) settle();
+      at.in_place = mapped;
+      viewing_ = &at;
+    } else {
+      forget_view(at);
+      const auto length = static_cast<std::size_t>(schema().record_length);
+      if (at.record.size() != length) at.record.resize(length);
+      std::memcpy(at.record.data(), mapped, length);
+    }
     at.recno = recno;
     at.key_order = order;
     at.eof = at.bof = false;
@@ -503,7 +537,11 @@ Status DbTable::walk(int order, bool hide_deleted, long n, Position& at) {
   std::optional<Guard> g;
   if (Status s = start_read(g); !s) return s;
   if (Status s = refresh_index(order); !s) return s;
-  if (n == 0) return at.eof ? Status() : read_record(at.recno, at.record);
+  if (n == 0) {
+    if (at.eof) return {};
+    forget_view(at);
+    return read_record(at.recno, at.record);
+  }
   const bool forward = n > 0;
   for (long left = forward ? n : -n; left > 0; --left) {
     if (forward && at.eof) break;
@@ -536,6 +574,7 @@ Status DbTable::go(std::uint32_t recno, Position& at) {
     return {};
   }
   std::string error;
+  forget_view(at);
   if (!dbf_->read(recno, at.record, &error)) return Status::error(error);
   at.recno = recno;
   at.key_order = -1;
@@ -627,6 +666,7 @@ Status DbTable::update(Position& at, const std::function<Status(std::string&)>& 
   std::string after = before;
   if (Status s = change(after); !s) return s;
   if (Status s = write_record(recno, before, after); !s) return s;
+  forget_view(at);
   at.record = std::move(after);
   at.key_order = -1;
   return {};

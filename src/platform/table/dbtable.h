@@ -71,6 +71,12 @@ constexpr std::uint64_t mark_byte(std::uint32_t recno, int slot) {
 struct Position {
   std::uint32_t recno = 1;
   std::string record;
+  // A step of a pass inside a read run leaves the record where the table is
+  // mapped rather than copying it: in_place then points at its bytes and
+  // `record` is stale. The table copies them into `record` before the run's
+  // lock goes and before the mapping moves, so nobody reads them unguarded.
+  const char* in_place = nullptr;
+  const char* bytes() const { return in_place ? in_place : record.data(); }
   bool eof = true;
   bool bof = true;
   // The index key this record was reached by in order key_order, so the
@@ -196,6 +202,11 @@ class DbTable {
   void release_records();
   Status refresh_index(int order);
   Status read_record(std::uint32_t recno, std::string& out);
+  // The position read in place, if any, gets a copy of its record.
+  void settle();
+  // The position's bytes are about to be replaced: it no longer reads in
+  // place.
+  void forget_view(Position& at);
   Status neighbour(int order, bool hide, bool from_end, bool forward, std::string& key, std::uint32_t& recno,
                    bool& found, std::string& record);
   Status entry_neighbour(int order, bool from_end, bool forward, std::string& key, std::uint32_t& recno, bool& found);
@@ -250,6 +261,9 @@ class DbTable {
   // The buffer a step reads the next record into; it trades places with the
   // position's record, so steps do not allocate.
   std::string spare_;
+  // The position whose record is read in place from the mapping, held only
+  // while the run's lock is.
+  Position* viewing_ = nullptr;
 };
 
 }  // namespace tv::table

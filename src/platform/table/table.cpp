@@ -253,7 +253,9 @@ Status create_table(const std::filesystem::path& dir, std::string_view name, con
 
 Area::Area(WorkAreas& owner, int number) : owner_(owner), number_(number) {}
 
-Area::~Area() = default;
+// The table first: what it read in place is copied into the position before
+// the position goes.
+Area::~Area() { table_.reset(); }
 
 std::filesystem::path Area::resolve(std::string_view name, std::string_view extension) const {
   return resolve_name(owner_.dir(), name, extension);
@@ -440,7 +442,7 @@ Status Area::continue_locate() {
 bool Area::eof() const { return !table_ || at_->eof; }
 bool Area::bof() const { return !table_ || at_->bof; }
 std::uint32_t Area::recno() const { return table_ ? at_->recno : 0; }
-bool Area::deleted() const { return table_ && !at_->eof && at_->record[0] == '*'; }
+bool Area::deleted() const { return table_ && !at_->eof && at_->bytes()[0] == '*'; }
 bool Area::file_locked() const { return table_ && table_->file_locked(); }
 
 std::uint32_t Area::reccount() {
@@ -482,7 +484,7 @@ void Area::note_invalid(const Field& f) const {
 // wants it rather than copied there.
 Value Area::field_value(const Field& f) const {
   bool valid = false;
-  Value v = decode_value(f, at_->record, &valid);
+  Value v = decode_value(f, {at_->bytes(), static_cast<std::size_t>(table_->schema().record_length)}, &valid);
   if (!valid) note_invalid(f);
   return v;
 }
@@ -499,7 +501,7 @@ Value Area::get(int pos) const {
 std::string_view Area::text_view(int pos) const {
   if (pos >= 1 && pos <= field_count_ && fields_[pos - 1].type == 'C') {
     const Field& f = fields_[pos - 1];
-    return {at_->record.data() + f.offset, static_cast<std::size_t>(f.length)};
+    return {at_->bytes() + f.offset, static_cast<std::size_t>(f.length)};
   }
   static_cast<void>(get(pos));  // for the message get() leaves about the field
   return {};
@@ -520,7 +522,7 @@ Decimal Area::number(int pos) const {
   if (pos >= 1 && pos <= field_count_) {
     const QuickAmount& q = quick_[static_cast<std::size_t>(pos - 1)];
     Decimal n;
-    if (q.last >= 0 && read_quick_amount(at_->record.data(), q, n)) return n;
+    if (q.last >= 0 && read_quick_amount(at_->bytes(), q, n)) return n;
   }
   return parsed_number(pos);
 }
@@ -530,7 +532,7 @@ Decimal Area::parsed_number(int pos) const {
   if (pos < 1 || pos > field_count_) return get(pos).as_number();
   const Field& f = fields_[pos - 1];
   if (f.type != 'N') return get(pos).as_number();
-  const char* const record = at_->record.data();
+  const char* const record = at_->bytes();
   const char* const text = record + f.offset;
   Decimal fixed;
   if (parse_fixed_number(text, text + f.length, record, f.decimals, fixed)) return fixed;
@@ -549,7 +551,7 @@ Decimal Area::number(std::string_view name) const {
 // to the file in one write of the record.
 Status Area::write_fields(const std::vector<std::pair<const Field*, const Value*>>& values) {
   if (at_->eof) return Status::error(table_->label() + ": there is no current record to write");
-  std::string probe = at_->record, error;
+  std::string probe(at_->bytes(), static_cast<std::size_t>(table_->schema().record_length)), error;
   for (const auto& [f, v] : values) {
     if (!encode_field(*f, *v, probe, &error)) return Status::error(table_->label() + ": " + error);
   }
@@ -646,6 +648,7 @@ Status Area::place_appended(std::string record) {
   std::uint32_t recno = 0;
   if (Status s = table_->append(record, recno); !s) return s;
   at_->recno = recno;
+  at_->in_place = nullptr;
   at_->record = std::move(record);
   at_->key_order = -1;
   at_->eof = at_->bof = false;

@@ -121,7 +121,10 @@ class Area {
   std::string text(std::string_view name) const { return get(name).as_text(); }
   std::string text(int pos) const;
   // text(pos) with no copy made: a view of a C field in the current record,
-  // valid until the area moves, its record is written or its table closed.
+  // valid until the area moves, its record is written, its table closed or
+  // any lock taken or let go in this process (a wait for a key lets go of
+  // the read runs): inside a run the record may be read where the table is
+  // mapped, and is copied out when the run's lock goes. Use it at once.
   // Empty for a field of any other type, as text() is.
   std::string_view text_view(int pos) const;
   // As get(...).as_number(), with no Value made on the way for an N field.

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +100,27 @@ TEST_F(PrinterTest, ClosingAFileAddsNothing) {
   EXPECT_TRUE(p.close());
   EXPECT_EQ(contents(path), "  AB");
   EXPECT_FALSE(p.is_open());
+}
+
+// The viewer may still show the pages of the run before while the next run
+// writes its file: the name gets the new pages and the old file stays whole
+// for whoever has it open.
+TEST_F(PrinterTest, ARedirectMakesTheFileAnewAndLeavesTheOldOneWholeToItsReader) {
+  auto path = dir_.path() / "VISRENTA.TXT";
+  Printer p;
+  ASSERT_TRUE(p.redirect(path));
+  EXPECT_TRUE(p.write_at(0, 0, "PAGINA UNO"));
+  EXPECT_TRUE(p.close());
+  const int reader = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(reader, 0);
+  ASSERT_TRUE(p.redirect(path));
+  EXPECT_TRUE(p.write_at(1, 1, "DOS"));
+  EXPECT_TRUE(p.close());
+  EXPECT_EQ(contents(path), "\r\n DOS");
+  char old[32] = {};
+  EXPECT_EQ(::pread(reader, old, sizeof old, 0), 10);
+  EXPECT_EQ(std::string(old), "PAGINA UNO");
+  ::close(reader);
 }
 
 TEST_F(PrinterTest, ControlBytesCountAsColumnsAndSetPositionWritesNothing) {

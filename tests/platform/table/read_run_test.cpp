@@ -339,6 +339,63 @@ TEST_F(ReadRunTest, LettingGoOfTheRunsFreesTheWriterAndTheNextReadTakesTheLockAg
   EXPECT_FALSE(writer_could_enter());
 }
 
+// A step of a run reads its record where the table is mapped, with no
+// copy. When the run's lock goes, by a wait for a key or by a write through
+// another area of this process, the record read so far is what the area
+// keeps showing: never the bytes another user writes over it afterwards.
+// The next step reads what was written.
+TEST_F(ReadRunTest, ARecordReadInARunStaysAsReadWhenTheLockGoesAndAnotherUserRewritesIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> rewrite;  // family 2's amount to 999.00 by another user
+  };
+  auto rewrite_in = [this](Area& a) {
+    Status s = a.seek("  2");
+    if (s) s = a.lock_record();
+    if (s) s = a.put("IMPORTE", Value::number(Decimal(999)));
+    a.unlock();
+    return s;
+  };
+  const Case cases[] = {
+      {"a wait for a key, then a user in another thread",
+       [&] {
+         let_go_of_runs();
+         std::async(std::launch::async, [&] {
+           WorkAreas theirs(dir_.path(), kToday);
+           Area& t = theirs.area(1);
+           Status s = t.use_shared("LISTA16");
+           if (s) s = t.set_index({"LISTA16"});
+           if (s) s = rewrite_in(t);
+           EXPECT_OK(s);
+         }).get();
+       }},
+      {"another area of this process", [&] { EXPECT_OK(rewrite_in(second())); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      Area& a = second();
+      ASSERT_OK(a.seek("  2"));
+      ASSERT_OK(a.lock_record());
+      ASSERT_OK(a.put("IMPORTE", Value::number(Decimal(200))));
+      a.unlock();
+    }
+    ReadRun run(mine());
+    ASSERT_OK(mine().seek("  1"));
+    ASSERT_OK(mine().skip());
+    ASSERT_EQ(mine().recno(), 2u);
+    EXPECT_EQ(mine().number("IMPORTE"), Decimal(200));
+    c.rewrite();
+    EXPECT_EQ(mine().recno(), 2u);
+    EXPECT_EQ(mine().number("IMPORTE"), Decimal(200));
+    EXPECT_EQ(mine().get("IMPORTE").as_number(), Decimal(200));
+    EXPECT_EQ(mine().number("RENTANUM"), Decimal(2));
+    ASSERT_OK(mine().skip());
+    ASSERT_OK(mine().skip(-1));
+    EXPECT_EQ(mine().number("IMPORTE"), Decimal(999));
+  }
+}
+
 // On a file server every lock call and every read is a round trip: a run
 // locks once and looks at the index header once, and its further steps
 // make no call at all.
