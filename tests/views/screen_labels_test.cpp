@@ -236,6 +236,22 @@ const Label kComplementary[] = {
     {"DC", row(10), 1, 35, "pagos a cuenta", "a30, cell 151", 36, field(kAmount)},
     {"DC", row(10), 48, 66, "retenciones", "a19, cell 171, a withholding", 67, field(kAmount)},
     {"DC", row(11), 1, 66, "doble imposici", "a6, the base of cell 72", 67, field(kAmount), false, "transparencia"},
+    // The additions to the quota: a7 and a8 (cells 76, 77) go half to each
+    // quota, a20 and a21 (136, 137) to the state's alone, a22 and a23 (138,
+    // 139) to the region's alone, so no column is "the state's" or "the
+    // region's"; page 15 numbers each pair (1) and (2).
+    {"DC", row(12), 1, 35, "deducciones (1)", "a7, cell 76", 36, field(kAmount), false, "estatal"},
+    {"DC", row(12), 48, 66, "deduc. (2)", "a8, cell 77", 67, field(kAmount), false, "auton"},
+    {"DC", row(13), 1, 35, "demora (1)", "a20, cell 136", 36, field(kAmount), false, "estatal"},
+    {"DC", row(13), 48, 66, "demora (2)", "a21, cell 137, the state's quota", 67, field(kAmount), false, "auton"},
+    {"DC", row(14), 1, 35, "adiciones (1)", "a22, cell 138, the region's quota", 36, field(kAmount), false, "estatal"},
+    {"DC", row(14), 48, 66, "adiciones (2)", "a23, cell 139", 67, field(kAmount), false, "auton"},
+    {"14", 32, 1, 48, "demora (1)", "cell 136"},
+    {"14", 33, 1, 48, "demora (2)", "cell 137"},
+    {"14", 34, 1, 48, "deducciones (1)", "cell 76"},
+    {"14", 35, 1, 48, "deducciones (2)", "cell 77"},
+    {"14", 36, 1, 65, "adiciones (1)", "cell 138"},
+    {"14", 37, 1, 65, "adiciones (2)", "cell 139"},
     {"DC", row(15), 1, 66, "exentas", "a9, cell 105", 67, field(kAmount)},
     {"DC", row(16), 1, 66, "mite", "a15, the base of the cap of cell 116", 67, field(kAmount)},
     {"DC", row(17), 1, 66, "tipo medio", "a13, the base of cell 116", 67, field(kAmount)},
