@@ -1,8 +1,8 @@
-// Closing a couple's income returns broken at every write: killed just
-// before it, or with every write from it on refused as on a full disk.
-// Whatever the step, the next user finds the indexes in step with the
-// tables, and closing the family again stores exactly what a closing that
-// was never broken stores.
+// Closing a couple's income returns broken at every change to a file:
+// killed just before it, or with every change from it on refused as on a
+// full disk. Whatever the step, the next user finds the indexes in step
+// with the tables, and closing the family again stores exactly what a
+// closing that was never broken stores.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -77,7 +77,7 @@ TEST_F(ClosingFaults, BrokenAtAnyWriteAndClosedAgainStoresWhatAWholeClosingStore
     for (int n = 1;; ++n) {
       start.put_back();
       const bool hit = run_faulted({kind, n}, [&] { close_family(); });
-      SCOPED_TRACE((kind == Fault::Die ? "killed before write " : "writes failing from ") + std::to_string(n));
+      SCOPED_TRACE((kind == Fault::Die ? "killed before change " : "changes failing from ") + std::to_string(n));
       expect_indexes_agree(data(), kAreaLista, "LISTA16");
       expect_indexes_agree(data(), kAreaRenta, "RENTA16");
       setup.reset();

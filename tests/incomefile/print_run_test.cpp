@@ -224,9 +224,10 @@ TEST_F(PrintRun, AFullFolderStopsTheRunAtTheFirstFileAndMarksNothing) {
   b.quantity = bridge::count_income_batch(s(), b);
   ASSERT_EQ(b.quantity, 4);
   ASSERT_OK(table::create_table(data(), "INTERREN", {{"TEXTO", 'C', 22}}));
-  files::set_write_probe([] { return false; });
+  // A full disk: every change refused but the erases, which free space.
+  files::set_change_hook([](const fs::path&, files::Change c) { return c == files::Change::Erase; });
   const bool prepared = bridge::prepare_income_batch(s(), b);
-  files::set_write_probe(nullptr);
+  files::set_change_hook({});
   EXPECT_FALSE(prepared);
   EXPECT_EQ(rtrim(s().con.text(23, 4, 75)), "¡ DISCO LLENO EN \\AEAT\\100: LIBERE ESPACIO Y REPITA !"_cp);
   EXPECT_EQ(user->console->keys_left(), 0u);

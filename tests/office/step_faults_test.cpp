@@ -1,9 +1,9 @@
 // Automatic invoicing and the invoice entry after closing, broken at every
-// write: killed just before it, or with every write from it on refused as
-// on a full disk. Whatever the step, the next user finds every index in
-// step with its table, no number on two invoices, and a counter at or above
-// every number written; and the next run numbers what was left with numbers
-// never given before.
+// change to a file: killed just before it, or with every change from it on
+// refused as on a full disk. Whatever the step, the next user finds every
+// index in step with its table, no number on two invoices, and a counter at
+// or above every number written; and the next run numbers what was left
+// with numbers never given before.
 #include <map>
 #include <set>
 #include <utility>
@@ -119,7 +119,8 @@ TEST_F(InvoiceFaults, AutomaticInvoicingBrokenAtAnyWriteNeverGivesANumberTwice) 
   for (Fault::Kind kind : {Fault::Die, Fault::Fail}) {
     for (int n = 1;; ++n) {
       const bool hit = run_faulted({kind, n}, [&] { number_all(); });
-      const std::string step = (kind == Fault::Die ? "killed before write " : "writes failing from ") + std::to_string(n);
+      const std::string step =
+          (kind == Fault::Die ? "killed before change " : "changes failing from ") + std::to_string(n);
       check_after_rerun(check_office(step), step);
       if (!hit) break;
       ++steps;
@@ -141,7 +142,8 @@ TEST_F(InvoiceFaults, TheInvoiceEntryBrokenAtAnyWriteNeverGivesItsNumberAgain) {
         open_family(b->s, 11);
         PREPAFAC(b->s);
       });
-      const std::string step = (kind == Fault::Die ? "killed before write " : "writes failing from ") + std::to_string(n);
+      const std::string step =
+          (kind == Fault::Die ? "killed before change " : "changes failing from ") + std::to_string(n);
       check_after_rerun(check_office(step), step);
       if (!hit) break;
       ++steps;
