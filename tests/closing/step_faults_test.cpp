@@ -17,27 +17,6 @@ namespace {
 
 class ClosingFaults : public ClosingData {
  protected:
-  // The couple of Illes Balears with two children of the closing tests.
-  void couple_two_children() {
-    add_person(data(), 30, 0, "SANZ MOLL PERE",
-               {{"ELEDECLAR", txt(" ")}, {"PATIMPRES", txt("0 ")}, {"DECLANAC", born(1975, 5, 20)},
-                {"CONYUCLA", txt("+")}, {"CONYUNAC", born(1978, 9, 1)}, {"COMUNIDAD", num(4)},
-                {"HIJO1CLA", txt("-")}, {"HIJO1FAM", txt("0")}, {"HIJO1CON", txt("0")},
-                {"HIJO1NAC", born(2005, 2, 14)}, {"HIJO2CLA", txt("-")}, {"HIJO2FAM", txt("0")},
-                {"HIJO2CON", txt("0")}, {"HIJO2NAC", born(2014, 11, 30)}});
-    add_person(data(), 30, 1, "SANZ MOLL PERE",
-               {{"DECLANAC", born(1975, 5, 20)}, {"CONYUCLA", txt("+")}, {"CONYUNAC", born(1978, 9, 1)},
-                {"COMUNIDAD", num(4)}});
-    add_person(data(), 30, 2, "RIBAS FONT MARIA",
-               {{"DECLANAC", born(1978, 9, 1)}, {"CONYUCLA", txt("+")}, {"CONYUNAC", born(1975, 5, 20)},
-                {"COMUNIDAD", num(12)}});
-    add_record(data(), kAreaRenta,
-               {{"RENTANUM", num(30)}, {"DECLANUM", num(0)}, {"APARTADO", txt("C1")}, {"ELEMENTO", num(1)},
-                {"TEXTO", txt("CUENTA COMUN")}, {"VALOR8", money("2000.00")}, {"VALOR1", money("380.00")}});
-    work(30, 1, 1, "30000.00", "5000.00", "1900.00");
-    work(30, 2, 1, "12000.00", "900.00", "760.00");
-  }
-
   // Every field of the family's three LISTA16 records, as the file holds them.
   std::vector<std::string> family_records() {
     std::vector<std::string> out;

@@ -72,7 +72,7 @@ TEST_F(PrintRun, AJointFamilyGivesOneFileAndIsMarkedPrinted) {
   ASSERT_TRUE(bridge::prepare_income_batch(s(), b));
   // Page 1 of the joint return, then the pages every return has and the
   // payment document, each one sheet of its stated length and closed.
-  const std::string envelope = read_bytes(fs::path(TALVEROS_TEST_DATA) / "expected" / "100012_0.REN");
+  const std::string envelope = expected_bytes("100012_0.REN");
   const std::size_t head = envelope.find("</AUX>") + 6;
   const std::string file = read_bytes(bridge("100012_0.REN"));
   const std::string page_one = envelope.substr(0, head) + "<T10001000> " + expected_record("joint_minimal_01") +

@@ -17,6 +17,14 @@
 
 namespace tv::test {
 
+// The TEXTO of an invoice line as invoice entry writes it: the number in
+// four, the date, 16 blanks, the concept in 30, its two switches (VAT and
+// withholding, "+" or "-") and 10 blanks.
+inline std::string invoice_text(const std::string& number4, const std::string& date, const std::string& concept30,
+                                const std::string& switches) {
+  return number4 + date + std::string(16, ' ') + concept30 + switches + std::string(10, ' ');
+}
+
 class Office : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -89,6 +97,17 @@ class Office : public ::testing::Test {
                        r.text("TEXTO"), r.number("VALOR").to_string(2)});
     r.set_order(order);
     return out;
+  }
+
+  // RENTEXTO's invoice counter set to `text`: the last number in four and
+  // its date.
+  void set_invoice_counter(const std::string& text) {
+    table::Area& t = a->s.areas->area(kAreaTexto);
+    t.go(office::kInvoiceCounterRecord);
+    ASSERT_OK(t.lock_record());
+    ASSERT_OK(t.put("TEXTO", txt(text)));
+    ASSERT_OK(t.commit());
+    t.unlock();
   }
 
   std::string counter_text() {

@@ -26,13 +26,12 @@ std::string p30(const std::string& s) { return padr(s, 30); }
 std::string p35(const std::string& s) { return padr(s, 35); }
 
 std::string fa(const char* number4, const char* concept30, const char* switches) {
-  return std::string(number4) + kDate + sp(16) + concept30 + switches + sp(10);
+  return invoice_text(number4, kDate, concept30, switches);
 }
 
 // The family address the fixture writes, as the label and form lines show it.
 const std::string kStreet = p35("CL   " " " "MAYOR" " " "12     " " " "3A");
 const std::string kTown = p35("28001 MADRID MADRID");
-const std::string kRule = std::string(79, '-') + LF + CR;
 
 class Prints : public Office {
  protected:

@@ -14,8 +14,9 @@
 namespace tv::test {
 namespace {
 
+// A prepared line of 10-05-17 with VAT and no withholding.
 std::string fa(const char* number4, const char* concept30) {
-  return std::string(number4) + "10-05-17" + std::string(16, ' ') + concept30 + "+-" + std::string(10, ' ');
+  return invoice_text(number4, "10-05-17", concept30, "+-");
 }
 
 int number_of(const std::string& texto) {
@@ -37,12 +38,7 @@ class InvoiceFaults : public Office {
     line(7, 1, fa("   0", "DECLARACION DE PATRIMONIO     "), "90.00");
     line(7, 2, fa("   0", "DECLARACION IRPF CONJUNTA     "), "80.00");
     line(9, 1, fa("   0", "OTROS SERVICIOS               "), "10.00");
-    table::Area& t = a->s.areas->area(kAreaTexto);
-    t.go(office::kInvoiceCounterRecord);
-    ASSERT_OK(t.lock_record());
-    ASSERT_OK(t.put("TEXTO", txt("   3" "10-05-17")));
-    ASSERT_OK(t.commit());
-    t.unlock();
+    set_invoice_counter("   3" "10-05-17");
     keep();
   }
 

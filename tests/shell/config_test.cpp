@@ -8,19 +8,12 @@
 #include "platform/files/files.h"
 #include "platform/text/text.h"
 #include "records_fixture.h"
+#include "support/bytes.h"
 #include "support/screen.h"
 #include "support/step_faults.h"
 
 namespace tv::test {
 namespace {
-
-std::string bytes(std::initializer_list<int> list) {
-  std::string out;
-  for (int b : list) out += static_cast<char>(b);
-  return out;
-}
-
-std::string zeros(int n) { return std::string(static_cast<std::size_t>(n), '\0'); }
 
 void write_file(const fs::path& p, const std::string& content) {
   std::string error;
