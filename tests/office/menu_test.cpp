@@ -57,9 +57,7 @@ class Numbering : public Office {
  protected:
   void SetUp() override {
     Office::SetUp();
-    family(5, "GARCIA LOPEZ, ANA");
-    family(7, "PEREZ RUIZ, LUIS");
-    add_person(a->s, 7, 2, "MARTIN SOL, EVA");
+    invoiced_families();
     family(8, "OTRO USO, RESERVADO", "R ");
     // The user who has family 8 open holds the lock behind its mark.
     table::Area& l = a->s.areas->area(kAreaLista);

@@ -57,6 +57,13 @@ class Office : public ::testing::Test {
     add_person(a->s, n, 1, name, {{"DECLADNI", txt("12345678Z")}});
   }
 
+  // The families of the invoicing tests: 5, and 7 with a spouse (code 2).
+  void invoiced_families() {
+    family(5, "GARCIA LOPEZ, ANA");
+    family(7, "PEREZ RUIZ, LUIS");
+    add_person(a->s, 7, 2, "MARTIN SOL, EVA");
+  }
+
   // The family's globals as the family loop leaves them.
   void open_family(Session& s, int n, std::string codes = "1") {
     table::Area& l = s.areas->area(kAreaLista);
