@@ -18,7 +18,6 @@
 namespace {
 
 using tv::bench::die;
-using tv::bench::scratch_dir;
 
 using namespace tv;
 using namespace tv::table;
@@ -54,21 +53,11 @@ void add_elements(Area& a, int family, int declarant) {
 }
 
 // The office in a scratch folder, built once.
-class Office {
- public:
-  static Office& get() {
-    static Office office;
-    return office;
-  }
-  const std::filesystem::path& dir() const { return dir_; }
-  ~Office() { std::filesystem::remove_all(dir_); }
-
- private:
-  Office() {
-    dir_ = scratch_dir("accum");
-    die(create_table(dir_, "RENTA16", element_fields()));
-    die(create_table(dir_, "LISTA16", {{"RENTANUM", 'N', 3, 0}, {"DECLANUM", 'N', 1, 0}, {"DECLADIS", 'C', 1, 0}}));
-    WorkAreas areas(dir_);
+const std::filesystem::path& office() {
+  return tv::bench::built_once("accum", [](const std::filesystem::path& dir) {
+    die(create_table(dir, "RENTA16", element_fields()));
+    die(create_table(dir, "LISTA16", {{"RENTANUM", 'N', 3, 0}, {"DECLANUM", 'N', 1, 0}, {"DECLADIS", 'C', 1, 0}}));
+    WorkAreas areas(dir);
     Area& lista = areas.area(1);
     Area& renta = areas.area(2);
     die(lista.use_exclusive("LISTA16"));
@@ -83,13 +72,12 @@ class Office {
     }
     die(lista.create_index("LISTA16.NDX", "RENTANUM"));
     die(renta.create_index("RENTA16.NDX", "str(RENTANUM,3)+str(DECLANUM,1)+APARTADO"));
-  }
-  std::filesystem::path dir_;
-};
+  });
+}
 
 void BM_JointAccumulation(benchmark::State& state) {
   Session s;
-  use_data_dir(s, Office::get().dir());
+  use_data_dir(s, office());
   die(s.areas->area(kAreaRenta).use_shared("RENTA16"));
   die(s.areas->area(kAreaRenta).set_index({"RENTA16.NDX"}));
   Area& lista = s.areas->area(kAreaLista);

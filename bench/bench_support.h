@@ -1,10 +1,12 @@
 // What the benchmarks share: a stop on any table error, the shipped table
-// structures, and a scratch folder for the office they build.
+// structures, a scratch folder for the office they build, and the full
+// office of the file maintenance benchmarks.
 #pragma once
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -76,5 +78,89 @@ inline std::filesystem::path scratch_dir(const char* name) {
   if (!::mkdtemp(tmpl.data())) std::abort();
   return tmpl;
 }
+
+// The office a benchmark file builds once: a scratch folder `name` made and
+// filled by `build` at the first call, and removed with all it holds when
+// the run ends. Each `build` (each lambda) has an office of its own.
+template <typename Build>
+const std::filesystem::path& built_once(const char* name, Build build) {
+  struct Folder {
+    Folder(const char* name, Build& build) : dir(scratch_dir(name)) { build(dir); }
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+    std::filesystem::path dir;
+  };
+  static const Folder folder(name, build);
+  return folder.dir;
+}
+
+// The full office of the file maintenance benchmarks (menu 5's index
+// rebuild, the roll-over): 998 families of three persons, every tenth one
+// reserved, and elements spread over them in a scattered order (a prime
+// step, in 64 bits so that any size may be asked for: k * 7919 passes
+// INT_MAX past 271,000 elements), a quarter of them with an amount.
+namespace full_office {
+
+constexpr int kFamilies = 998;
+constexpr int kPersons = 3;
+inline const char* const kSections[] = {"A ", "B ", "C1", "C2", "M9", "  "};
+
+// Person `person` of family `family`.
+inline std::vector<table::FieldValue> family_row(int family, int person) {
+  return {{"RENTANUM", Value::number(family, 3, 0)},
+          {"DECLANUM", Value::number(person, 1, 0)},
+          {"DECLANOM", Value::text("FAMILIA " + std::to_string(family))},
+          {"CARACTER", Value::text(family % 10 == 0 ? "R " : "  ")}};
+}
+
+// Element number `k` of the office.
+inline std::vector<table::FieldValue> element_row(long long k) {
+  const int family = 1 + static_cast<int>(static_cast<std::int64_t>(k) * 7919 % kFamilies);
+  return {{"RENTANUM", Value::number(family, 3, 0)},
+          {"DECLANUM", Value::number(static_cast<int>(k % 3), 1, 0)},
+          {"APARTADO", Value::text(kSections[k % 6])},
+          {"ELEMENTO", Value::number(static_cast<int>(k % 900 + 1), 3, 0)},
+          {"CLAVE", Value::text(k % 4 == 0 ? "D " : "  ")},
+          {"TEXTO", Value::text("ELEMENTO " + std::to_string(k))},
+          {"VALOR", Value::number(k % 4 == 0 ? 1000 : 0, 15, 2)}};
+}
+
+// The rows row(0) ... row(count - 1) appended to the table open in `a`, in
+// runs of 10,000, so that millions never stand in memory at once.
+template <typename Row>
+void append_rows(table::Area& a, long long count, Row row) {
+  std::vector<std::vector<table::FieldValue>> rows;
+  for (long long k = 0; k < count; ++k) {
+    rows.push_back(row(k));
+    if (rows.size() == 10000 || k + 1 == count) {
+      die(a.append_records(rows));
+      rows.clear();
+    }
+  }
+}
+
+// The families, person by person.
+template <typename Row>
+void append_families(table::Area& a, Row row) {
+  append_rows(a, static_cast<long long>(kFamilies) * kPersons,
+              [&](long long k) { return row(static_cast<int>(k / kPersons) + 1, static_cast<int>(k % kPersons)); });
+}
+
+// The shipped files written into `dir`, with LISTA16 and RENTA16 empty in
+// place of their templates.
+inline void ship_office(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir);
+  std::string error;
+  if (!shipped::write_shipped(std::filesystem::path(__FILE__).parent_path() / ".." / "data", dir, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::abort();
+  }
+  for (const char* t : {"LISTA16", "RENTA16"})
+    std::filesystem::rename(dir / (std::string(t) + ".RES"), dir / (std::string(t) + ".DBF"));
+}
+
+}  // namespace full_office
 
 }  // namespace tv::bench

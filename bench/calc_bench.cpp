@@ -22,7 +22,6 @@
 namespace {
 
 using tv::bench::die;
-using tv::bench::scratch_dir;
 using tv::bench::shipped_fields;
 
 using namespace tv;
@@ -82,21 +81,11 @@ void add_family(Area& lista, Area& renta, int family) {
 }
 
 // The office in a scratch folder, built once.
-class Office {
- public:
-  static Office& get() {
-    static Office office;
-    return office;
-  }
-  const std::filesystem::path& dir() const { return dir_; }
-  ~Office() { std::filesystem::remove_all(dir_); }
-
- private:
-  Office() {
-    dir_ = scratch_dir("calc");
-    die(create_table(dir_, "RENTA16", shipped_fields("RENTA16")));
-    die(create_table(dir_, "LISTA16", shipped_fields("LISTA16")));
-    WorkAreas areas(dir_);
+const std::filesystem::path& office() {
+  return tv::bench::built_once("calc", [](const std::filesystem::path& dir) {
+    die(create_table(dir, "RENTA16", shipped_fields("RENTA16")));
+    die(create_table(dir, "LISTA16", shipped_fields("LISTA16")));
+    WorkAreas areas(dir);
     Area& lista = areas.area(1);
     Area& renta = areas.area(2);
     die(lista.use_exclusive("LISTA16"));
@@ -104,14 +93,13 @@ class Office {
     for (int family = 1; family <= kFamilies; ++family) add_family(lista, renta, family);
     die(lista.create_index("LISTA16.NDX", "RENTANUM"));
     die(renta.create_index("RENTA16.NDX", "str(RENTANUM,3)+str(DECLANUM,1)+APARTADO"));
-  }
-  std::filesystem::path dir_;
-};
+  });
+}
 
 // A session on the office with one family open, as the family prompt
 // leaves it.
 void open_family(Session& s, int family, const char* codes) {
-  use_data_dir(s, Office::get().dir());
+  use_data_dir(s, office());
   die(s.areas->area(kAreaRenta).use_shared("RENTA16"));
   die(s.areas->area(kAreaRenta).set_index({"RENTA16.NDX"}));
   Area& lista = s.areas->area(kAreaLista);

@@ -25,59 +25,17 @@ namespace {
 using namespace tv;
 using tv::bench::die;
 
-constexpr int kFamilies = 998;
-constexpr int kPersons = 3;
-const char* const kSections[] = {"A ", "B ", "C1", "C2", "M9", "  "};
-
-void fill_families(table::Area& a) {
-  std::vector<std::vector<table::FieldValue>> rows;
-  for (int f = 1; f <= kFamilies; ++f)
-    for (int d = 0; d < kPersons; ++d)
-      rows.push_back({{"RENTANUM", Value::number(f, 3, 0)},
-                      {"DECLANUM", Value::number(d, 1, 0)},
-                      {"DECLANOM", Value::text("FAMILIA " + std::to_string(f))},
-                      {"CARACTER", Value::text(f % 10 == 0 ? "R " : "  ")}});
-  die(a.append_records(rows));
-}
-
-// Elements spread over the families in a scattered order (a prime step, in
-// 64 bits so that any size may be asked for), in runs of 10,000 appends.
-void fill_elements(table::Area& a, long long count) {
-  std::vector<std::vector<table::FieldValue>> rows;
-  for (long long k = 0; k < count; ++k) {
-    const long long family = 1 + (k * 7919) % kFamilies;
-    rows.push_back({{"RENTANUM", Value::number(static_cast<int>(family), 3, 0)},
-                    {"DECLANUM", Value::number(static_cast<int>(k % 3), 1, 0)},
-                    {"APARTADO", Value::text(kSections[k % 6])},
-                    {"ELEMENTO", Value::number(static_cast<int>(k % 900 + 1), 3, 0)},
-                    {"CLAVE", Value::text(k % 4 == 0 ? "D " : "  ")},
-                    {"TEXTO", Value::text("ELEMENTO " + std::to_string(k))},
-                    {"VALOR", Value::number(static_cast<int>(k % 4 == 0 ? 1000 : 0), 15, 2)}});
-    if (rows.size() == 10000 || k + 1 == count) {
-      die(a.append_records(rows));
-      rows.clear();
-    }
-  }
-}
-
 struct Office {
   std::filesystem::path root;
   std::filesystem::path dir;
   explicit Office(long long elements) : root(bench::scratch_dir("reindex")), dir(root / "RENTA16") {
-    std::filesystem::create_directories(dir);
-    std::string error;
-    if (!shipped::write_shipped(std::filesystem::path(__FILE__).parent_path() / ".." / "data", dir, error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      std::abort();
-    }
-    for (const char* t : {"LISTA16", "RENTA16"})
-      std::filesystem::rename(dir / (std::string(t) + ".RES"), dir / (std::string(t) + ".DBF"));
+    bench::full_office::ship_office(dir);
     table::WorkAreas areas(dir);
     table::Area& a = areas.area(1);
     die(a.use_exclusive("LISTA16.DBF"));
-    fill_families(a);
+    bench::full_office::append_families(a, bench::full_office::family_row);
     die(a.use_exclusive("RENTA16.DBF"));
-    fill_elements(a, elements);
+    bench::full_office::append_rows(a, elements, bench::full_office::element_row);
     a.close();
     settle_on_disk(dir);
   }

@@ -79,19 +79,7 @@ void option_indexes(Session& s) {
 
 // "¿ FAMILIA ?" of the deletion: the family prompt without the reservation.
 int ask_family(Session& s) {
-  s.engine.set_confirm(false);
-  for (int key : {'+', '-', '.'}) shell_bind(s, key, F_SETMENU);
-  shell_beep(s);
-  s.con.write(23, 4, "¿ FAMILIA ?       (.) Buscar / (-) Salir / "_cp + s.MMENSAJE);
-  F_GET(s, 23, 17, s.MNUMERO, "MNUMERO", "999", {}, [&s] {
-    const long n = s.MNUMERO.as_number().to_long();
-    return n >= 1 && n <= 998;
-  });
-  s.engine.read();
-  for (int key : {'+', '-', '.'}) s.con.unbind(key);
-  shell_restore_confirm(s);
-  F_CIERCUAD(s);
-  shell_clear_prompt(s);
+  shell_ask_family_number(s);
   return static_cast<int>(s.MNUMERO.as_number().to_long());
 }
 

@@ -169,4 +169,16 @@ Decimal form::text_number(std::string_view text) {
   return Decimal(digits);
 }
 
+std::string form::number_suffix(std::string_view numervia) {
+  const std::string n = alltrim(numervia);
+  if (n.size() < 2) return "   ";
+  switch (n[n.size() - 2]) {
+    case 'B': return "BIS";
+    case 'D': return "DUP";
+    case 'M': return "MOD";
+    case 'A': return "ANT";
+    default: return "   ";
+  }
+}
+
 }  // namespace tv

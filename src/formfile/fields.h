@@ -109,6 +109,11 @@ namespace form {
 // "0.80" is 0.80, "KM" is 0).
 Decimal text_number(std::string_view text);
 
+// The qualifier of a street number, read from its next-to-last character
+// as the filing program's earlier files had it: "BIS", "DUP", "MOD" or
+// "ANT", else three blanks ("12 BI" is "BIS", "12B" has none).
+std::string number_suffix(std::string_view numervia);
+
 }  // namespace form
 
 }  // namespace tv

@@ -124,18 +124,6 @@ Decimal street_number(std::string_view numervia) {
   return Decimal();
 }
 
-std::string number_suffix(std::string_view numervia) {
-  const std::string n = alltrim(numervia);
-  if (n.size() < 2) return "   ";
-  switch (n[n.size() - 2]) {
-    case 'B': return "BIS";
-    case 'D': return "DUP";
-    case 'M': return "MOD";
-    case 'A': return "ANT";
-    default: return "   ";
-  }
-}
-
 Text family_text(std::string_view field) {
   return [f = std::string(field)](C c) { return page(c).family.text(f); };
 }
@@ -167,7 +155,7 @@ Items domestic_address() {
       text(50, family_text("NOMBRVIA")),
       code(3, [](C c) { return number_qualifier(page(c).family.text("NUMERVIA")); }),
       whole(5, [](C c) { return street_number(page(c).family.text("NUMERVIA")); }),
-      code(3, [](C c) { return number_suffix(page(c).family.text("NUMERVIA")); }),
+      code(3, [](C c) { return form::number_suffix(page(c).family.text("NUMERVIA")); }),
       blanks(6),
       text(3, family_text("ESCALVIA")),
       text(3, family_text("PISOVIA")),

@@ -34,22 +34,6 @@ std::string refusal_message(const Session& s, std::string_view with_offer, std::
   return starts_with(s.MMENSAJE, "(+)") ? "(+) Alta " + std::string(with_offer) : std::string(alone);
 }
 
-void ask_family_number(Session& s) {
-  s.engine.set_confirm(false);
-  for (int key : {'+', '-', '.'}) shell_bind(s, key, F_SETMENU);
-  shell_beep(s);
-  s.con.write(23, 4, "¿ FAMILIA ?       (.) Buscar / (-) Salir / "_cp + s.MMENSAJE);
-  F_GET(s, 23, 17, s.MNUMERO, "MNUMERO", "999", {}, [&s] {
-    const int n = family_number(s);
-    return n >= 1 && n <= 998;
-  });
-  s.engine.read();
-  for (int key : {'+', '-', '.'}) s.con.unbind(key);
-  shell_restore_confirm(s);
-  F_CIERCUAD(s);
-  shell_clear_prompt(s);
-}
-
 // From the family record forward, within the family, to the record of
 // person `declanum`; false (at the first record after the family) when
 // there is none.
@@ -215,6 +199,22 @@ void show_declarant_line(Session& s, int code) {
 
 }  // namespace
 
+void shell_ask_family_number(Session& s) {
+  s.engine.set_confirm(false);
+  for (int key : {'+', '-', '.'}) shell_bind(s, key, F_SETMENU);
+  shell_beep(s);
+  s.con.write(23, 4, "¿ FAMILIA ?       (.) Buscar / (-) Salir / "_cp + s.MMENSAJE);
+  F_GET(s, 23, 17, s.MNUMERO, "MNUMERO", "999", {}, [&s] {
+    const int n = family_number(s);
+    return n >= 1 && n <= 998;
+  });
+  s.engine.read();
+  for (int key : {'+', '-', '.'}) s.con.unbind(key);
+  shell_restore_confirm(s);
+  F_CIERCUAD(s);
+  shell_clear_prompt(s);
+}
+
 // "1" alone, or "012" with a spouse who files, then "3".."8" for each child
 // slot whose child files.
 std::string declarant_codes(const table::Area& family) {
@@ -230,7 +230,7 @@ std::string declarant_codes(const table::Area& family) {
 std::string F_RENTA(Session& s) {
   s.MNOMBRE.set_text(space(35));
   for (;;) {
-    ask_family_number(s);
+    shell_ask_family_number(s);
     const int number = family_number(s);
     if (number == -1) {
       s.con.clear_box(1, 0, 1, 79);

@@ -161,6 +161,10 @@ bool F_ESCAPE(Session& s);
 // "¿ FAMILIA ?": "-" to leave, "+" for a new family (MNUMERO 999), else
 // MOPCION with the family chosen and reserved.
 std::string F_RENTA(Session& s);
+// The prompt of F_RENTA alone: "¿ FAMILIA ?" on row 23 with MMENSAJE, a
+// number from 1 to 998 into MNUMERO, "+", "-" and "." bound to F_SETMENU;
+// nothing found nor reserved.
+void shell_ask_family_number(Session& s);
 
 // ---------------------------------------------------------------------------
 // The family's data menus

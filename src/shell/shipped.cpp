@@ -187,7 +187,10 @@ bool write_table(const fs::path& out, std::string_view name, const fs::path& fie
   return s.ok();
 }
 
-bool read_text_records(const fs::path& folder, std::vector<TextRecord>& out, std::string& error) {
+// Each data/<folder>/*.txt in name order, its text handed to `parse`; a
+// fault names the file.
+template <typename Parse>
+bool read_sources(const fs::path& folder, Parse parse, std::string& error) {
   std::vector<fs::path> sources;
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
@@ -198,9 +201,14 @@ bool read_text_records(const fs::path& folder, std::vector<TextRecord>& out, std
   for (const fs::path& p : sources) {
     std::string text;
     if (!read_text(p, text, error)) return false;
-    if (!parse_texts(text, out, error)) return failed(error, p.string() + ", " + error);
+    if (!parse(text, error)) return failed(error, p.string() + ", " + error);
   }
   return true;
+}
+
+bool read_text_records(const fs::path& folder, std::vector<TextRecord>& out, std::string& error) {
+  return read_sources(
+      folder, [&](const std::string& text, std::string& e) { return parse_texts(text, out, e); }, error);
 }
 
 bool append_texts(table::Area& a, const std::vector<TextRecord>& records, std::string& error) {
@@ -231,18 +239,8 @@ bool write_texts(const fs::path& data, const fs::path& out, std::string& error) 
 
 // The records of a table from data/<folder>/*.txt, in file and line order.
 bool read_rows(const fs::path& folder, std::vector<std::vector<std::string>>& out, std::string& error) {
-  std::vector<fs::path> sources;
-  std::error_code ec;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
-    if (e.is_regular_file() && e.path().extension() == ".txt") sources.push_back(e.path());
-  if (ec) return failed(error, folder.string() + ": " + ec.message());
-  std::sort(sources.begin(), sources.end());
-  for (const fs::path& p : sources) {
-    std::string text;
-    if (!read_text(p, text, error)) return false;
-    if (!parse_rows(text, out, error)) return failed(error, p.string() + ", " + error);
-  }
-  return true;
+  return read_sources(
+      folder, [&](const std::string& text, std::string& e) { return parse_rows(text, out, e); }, error);
 }
 
 bool append_rows(table::Area& a, const std::vector<std::vector<std::string>>& rows, std::string& error) {

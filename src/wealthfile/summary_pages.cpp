@@ -131,19 +131,7 @@ Decimal street_number(C c) {
   if (digit(2)) return form::text_number(n.substr(2));
   return Decimal(0);
 }
-// The qualifier is read from the next-to-last character, as the filing
-// program's earlier files had it: "12 BI" is "BIS", "12B" has none.
-std::string qualifier(C c) {
-  const std::string n = alltrim(rec(c).family.number);
-  if (n.size() < 2) return "   ";
-  switch (n[n.size() - 2]) {
-    case 'B': return "BIS";
-    case 'D': return "DUP";
-    case 'M': return "MOD";
-    case 'A': return "ANT";
-    default: return "   ";
-  }
-}
+std::string qualifier(C c) { return form::number_suffix(rec(c).family.number); }
 
 Text family_text(std::string Family::*field, int from = 1, int to = 0) {
   return [field, from, to](C c) {

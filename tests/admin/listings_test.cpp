@@ -12,22 +12,13 @@
 #include <string>
 
 #include "admin_fixture.h"
+#include "support/bytes.h"
 #include "platform/files/files.h"
 
 namespace tv::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_bytes(const fs::path& p) {
-  std::string bytes;
-  EXPECT_TRUE(files::read_all(p, bytes)) << p;
-  return bytes;
-}
-
-std::string expected(const std::string& name) {
-  return read_bytes(fs::path(TALVEROS_TEST_DATA) / "expected" / name);
-}
 
 class Listings : public Office {
  protected:
@@ -103,7 +94,7 @@ TEST_F(Listings, TextFilesOfEveryListing) {
     users.clear();
     Session& s = lister(c.keys);
     ASSERT_TRUE(list(s, c.option));
-    EXPECT_EQ(read_bytes(shown() / c.file), expected(c.expected));
+    EXPECT_EQ(read_bytes(shown() / c.file), expected_bytes(c.expected));
     // The sort table is given back.
     EXPECT_FALSE(s.areas->area(6).used());
     EXPECT_FALSE(files::file_exists(office() / "RENALFAB.NDX"));
@@ -118,7 +109,7 @@ TEST_F(Listings, PendingReturnsOnThePrinterPort) {
   s.mem.set("MMEMIMPWIN", Value::text("-"));
   ASSERT_TRUE(list(s, "2"));
   ::unsetenv("TALVEROS_PRINTER");
-  EXPECT_EQ(read_bytes(port), expected("PORT_42.BIN"));
+  EXPECT_EQ(read_bytes(port), expected_bytes("PORT_42.BIN"));
 }
 
 // Pages of MLONG - 14 listed lines on paper, each with its header and
@@ -202,7 +193,7 @@ TEST_F(Listings, EmptyListingsGiveTheSortTableBack) {
     // Another user can list at once.
     Session& other = lister("{Enter}{Enter}- ");
     ASSERT_TRUE(list(other, "6", 1));
-    EXPECT_EQ(read_bytes(shown() / "LISTOTAL.TXT"), expected("LISTOTAL_46.TXT"));
+    EXPECT_EQ(read_bytes(shown() / "LISTOTAL.TXT"), expected_bytes("LISTOTAL_46.TXT"));
   }
 }
 
@@ -253,7 +244,7 @@ class CarryForward : public Listings {
 TEST_F(CarryForward, ItemsLeftForLaterYears) {
   Session& s = lister("{Enter}{Enter} ");
   ASSERT_TRUE(list(s, "7"));
-  EXPECT_EQ(read_bytes(shown() / "PARTI16.TXT"), expected("PARTI16_47.TXT"));
+  EXPECT_EQ(read_bytes(shown() / "PARTI16.TXT"), expected_bytes("PARTI16_47.TXT"));
 }
 
 }  // namespace

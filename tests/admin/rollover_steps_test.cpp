@@ -175,7 +175,7 @@ TEST_F(RollOverSteps, EachChangeFailedInTurnLeavesEveryFileAsItWas) {
     Session& s = start();
     ASSERT_TRUE(admin::office_alone(s));
     int changes = 0;
-    files::set_change_hook([&](const fs::path&) { return ++changes != n; });
+    files::set_change_hook([&](const fs::path&, files::Change) { return ++changes != n; });
     const admin::Outcome r = admin::roll_over(s, "RENTA15");
     files::set_change_hook({});
     if (changes < n) {
@@ -214,7 +214,7 @@ TEST_F(RollOverSteps, KilledAtEachChangeTheNextStartFindsOneYear) {
       shell_share_folder(u.s);
       if (!admin::office_alone(u.s)) ::_exit(2);
       int changes = 0;
-      files::set_change_hook([&](const fs::path&) {
+      files::set_change_hook([&](const fs::path&, files::Change) {
         if (++changes == n) ::_exit(0);
         return true;
       });

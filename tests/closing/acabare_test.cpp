@@ -28,36 +28,7 @@
 namespace tv::test {
 namespace {
 
-class Acabare : public ClosingData {
- protected:
-  void single_employee() {
-    add_person(data(), 12, 0, "GARCIA LOPEZ ANA",
-               {{"ELEDECLAR", txt(" ")}, {"PATIMPRES", txt("0 ")}, {"DECLANAC", born(1980, 4, 10)},
-                {"COMUNIDAD", num(12)}, {"FRACCIONAR", txt("+")}});
-    add_person(data(), 12, 1, "GARCIA LOPEZ ANA", {{"DECLANAC", born(1980, 4, 10)}, {"COMUNIDAD", num(12)}});
-    work(12, 1, 1, "25000.00", "3500.00", "1587.50");
-  }
-
-  void couple_two_children() {
-    add_person(data(), 30, 0, "SANZ MOLL PERE",
-               {{"ELEDECLAR", txt(" ")}, {"PATIMPRES", txt("0 ")}, {"DECLANAC", born(1975, 5, 20)},
-                {"CONYUCLA", txt("+")}, {"CONYUNAC", born(1978, 9, 1)}, {"COMUNIDAD", num(4)},
-                {"HIJO1CLA", txt("-")}, {"HIJO1FAM", txt("0")}, {"HIJO1CON", txt("0")},
-                {"HIJO1NAC", born(2005, 2, 14)}, {"HIJO2CLA", txt("-")}, {"HIJO2FAM", txt("0")},
-                {"HIJO2CON", txt("0")}, {"HIJO2NAC", born(2014, 11, 30)}});
-    add_person(data(), 30, 1, "SANZ MOLL PERE",
-               {{"DECLANAC", born(1975, 5, 20)}, {"CONYUCLA", txt("+")}, {"CONYUNAC", born(1978, 9, 1)},
-                {"COMUNIDAD", num(4)}});
-    add_person(data(), 30, 2, "RIBAS FONT MARIA",
-               {{"DECLANAC", born(1978, 9, 1)}, {"CONYUCLA", txt("+")}, {"CONYUNAC", born(1975, 5, 20)},
-                {"COMUNIDAD", num(12)}});
-    add_record(data(), kAreaRenta,
-               {{"RENTANUM", num(30)}, {"DECLANUM", num(0)}, {"APARTADO", txt("C1")}, {"ELEMENTO", num(1)},
-                {"TEXTO", txt("CUENTA COMUN")}, {"VALOR8", money("2000.00")}, {"VALOR1", money("380.00")}});
-    work(30, 1, 1, "30000.00", "5000.00", "1900.00");
-    work(30, 2, 1, "12000.00", "900.00", "760.00");
-  }
-};
+using Acabare = ClosingData;
 
 TEST_F(Acabare, ASingleDeclarantStoresBothPassesAndIsAskedOnce) {
   single_employee();

@@ -59,6 +59,38 @@ class ClosingData : public ::testing::Test {
                 {"VALOR10", money(social)}});
   }
 
+  // The families whose figures the liquidation tests derive by hand: the
+  // single employee of Madrid (family 12) and the couple of Illes Balears
+  // with two children (family 30), each with its work income and the
+  // couple's common savings account.
+  void single_employee() {
+    add_person(data(), 12, 0, "GARCIA LOPEZ ANA",
+               {{"ELEDECLAR", txt(" ")}, {"PATIMPRES", txt("0 ")}, {"DECLANAC", born(1980, 4, 10)},
+                {"COMUNIDAD", num(12)}, {"FRACCIONAR", txt("+")}});
+    add_person(data(), 12, 1, "GARCIA LOPEZ ANA", {{"DECLANAC", born(1980, 4, 10)}, {"COMUNIDAD", num(12)}});
+    work(12, 1, 1, "25000.00", "3500.00", "1587.50");
+  }
+
+  void couple_two_children() {
+    add_person(data(), 30, 0, "SANZ MOLL PERE",
+               {{"ELEDECLAR", txt(" ")}, {"PATIMPRES", txt("0 ")}, {"DECLANAC", born(1975, 5, 20)},
+                {"CONYUCLA", txt("+")}, {"CONYUNAC", born(1978, 9, 1)}, {"COMUNIDAD", num(4)},
+                {"HIJO1CLA", txt("-")}, {"HIJO1FAM", txt("0")}, {"HIJO1CON", txt("0")},
+                {"HIJO1NAC", born(2005, 2, 14)}, {"HIJO2CLA", txt("-")}, {"HIJO2FAM", txt("0")},
+                {"HIJO2CON", txt("0")}, {"HIJO2NAC", born(2014, 11, 30)}});
+    add_person(data(), 30, 1, "SANZ MOLL PERE",
+               {{"DECLANAC", born(1975, 5, 20)}, {"CONYUCLA", txt("+")}, {"CONYUNAC", born(1978, 9, 1)},
+                {"COMUNIDAD", num(4)}});
+    add_person(data(), 30, 2, "RIBAS FONT MARIA",
+               {{"DECLANAC", born(1978, 9, 1)}, {"CONYUCLA", txt("+")}, {"CONYUNAC", born(1975, 5, 20)},
+                {"COMUNIDAD", num(12)}});
+    add_record(data(), kAreaRenta,
+               {{"RENTANUM", num(30)}, {"DECLANUM", num(0)}, {"APARTADO", txt("C1")}, {"ELEMENTO", num(1)},
+                {"TEXTO", txt("CUENTA COMUN")}, {"VALOR8", money("2000.00")}, {"VALOR1", money("380.00")}});
+    work(30, 1, 1, "30000.00", "5000.00", "1900.00");
+    work(30, 2, 1, "12000.00", "900.00", "760.00");
+  }
+
   // A user with family `family` open (its declarant codes `codes`), typing
   // `script`; the text files go to the viewer.
   Session& open(std::string_view script, int family, std::string_view codes) {
@@ -70,16 +102,7 @@ class ClosingData : public ::testing::Test {
     Session& s = user->s;
     EXPECT_TRUE(shell_configure(s));
     EXPECT_TRUE(shell_prepare_files(s));
-    table::Area& lista = s.areas->area(kAreaLista);
-    lista.locate([family](const table::Area& r) {
-      return r.number("RENTANUM") == Decimal(family) && r.number("DECLANUM").is_zero();
-    });
-    EXPECT_TRUE(lista.found());
-    s.MREGISLIS = lista.recno();
-    s.MNUMERO.set_number(family);
-    s.MNOMBRE.set_text(lista.text("DECLANOM"));
-    s.MMENUDECLA = std::string(codes);
-    s.MPANTAMENU = s.con.save_screen();
+    leave_family_open(s, family, codes);
     s.mem.set("MMEMIMPWIN", Value::text("+"));
     s.mem.set("MMEMDIRWIN", Value::text("cp -t " + shown().string()));
     return s;

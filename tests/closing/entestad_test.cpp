@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "closing_fixture.h"
+#include "support/bytes.h"
 
 namespace tv::test {
 namespace {
@@ -47,16 +48,12 @@ class Entestad : public ClosingData {
     a.unlock();
   }
 
-  std::string expected() {
-    std::ifstream in(std::filesystem::path(TALVEROS_TEST_DATA) / "expected" / "ESTADIS.TXT", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
 };
 
 TEST_F(Entestad, TheStatisticsFileHoldsBothYears) {
   last_year();
   ASSERT_TRUE(run(ENTESTAD, "+1-", 12, "1"));
-  EXPECT_EQ(shown_file("ESTADIS.TXT"), expected());
+  EXPECT_EQ(shown_file("ESTADIS.TXT"), expected_bytes("ESTADIS.TXT"));
   for (const char* index : {"RENTA15.NDX", "IMPRE15.NDX", "PATRI15.NDX"})
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "RENTA15" / index)) << index;
   EXPECT_EQ(user->s.MCLADEC, "O");

@@ -11,15 +11,11 @@
 #include <string>
 
 #include "closing_fixture.h"
+#include "support/bytes.h"
 #include "platform/text/text.h"
 
 namespace tv::test {
 namespace {
-
-std::string expected_file(std::string_view name) {
-  std::ifstream in(std::filesystem::path(TALVEROS_TEST_DATA) / "expected" / name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class Imprcomp : public ClosingData {
  protected:
@@ -63,7 +59,7 @@ class Imprcomp : public ClosingData {
 
 TEST_F(Imprcomp, TheReportAndTheElementListGoToTheViewer) {
   ASSERT_TRUE(report(" "));
-  EXPECT_EQ(shown_file("COMPARA.TXT"), expected_file("COMPARA.TXT"));
+  EXPECT_EQ(shown_file("COMPARA.TXT"), expected_bytes("COMPARA.TXT"));
   EXPECT_TRUE(text_at(con(), 3, 13, " 1.4.- IMPRESION DE INFORME COMPARATIVO Y ELEMENTOS "));
   EXPECT_TRUE(text_at(con(), 8, 17, "¡ ATENCION ! con esta opción se listará"));
 }
@@ -75,7 +71,7 @@ TEST_F(Imprcomp, TheTextFileHasNoPageBreaks) {
   s.MFECHA = Value::date(*Date::from_ymd(2017, 5, 15));
   s.MLONG.set_number(20);
   ASSERT_TRUE(runs_to_end(con(), [&] { IMPRCOMP(s); }));
-  EXPECT_EQ(shown_file("COMPARA.TXT"), expected_file("COMPARA.TXT"));
+  EXPECT_EQ(shown_file("COMPARA.TXT"), expected_bytes("COMPARA.TXT"));
 }
 
 // A family without elements: the report ends with the joint line.

@@ -1,8 +1,8 @@
-// Closing a couple's income returns broken at every write: killed just
-// before it, or with every write from it on refused as on a full disk.
-// Whatever the step, the next user finds the indexes in step with the
-// tables, and closing the family again stores exactly what a closing that
-// was never broken stores.
+// Closing a couple's income returns broken at every change to a file:
+// killed just before it, or with every change from it on refused as on a
+// full disk. Whatever the step, the next user finds the indexes in step
+// with the tables, and closing the family again stores exactly what a
+// closing that was never broken stores.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -17,27 +17,6 @@ namespace {
 
 class ClosingFaults : public ClosingData {
  protected:
-  // The couple of Illes Balears with two children of the closing tests.
-  void couple_two_children() {
-    add_person(data(), 30, 0, "SANZ MOLL PERE",
-               {{"ELEDECLAR", txt(" ")}, {"PATIMPRES", txt("0 ")}, {"DECLANAC", born(1975, 5, 20)},
-                {"CONYUCLA", txt("+")}, {"CONYUNAC", born(1978, 9, 1)}, {"COMUNIDAD", num(4)},
-                {"HIJO1CLA", txt("-")}, {"HIJO1FAM", txt("0")}, {"HIJO1CON", txt("0")},
-                {"HIJO1NAC", born(2005, 2, 14)}, {"HIJO2CLA", txt("-")}, {"HIJO2FAM", txt("0")},
-                {"HIJO2CON", txt("0")}, {"HIJO2NAC", born(2014, 11, 30)}});
-    add_person(data(), 30, 1, "SANZ MOLL PERE",
-               {{"DECLANAC", born(1975, 5, 20)}, {"CONYUCLA", txt("+")}, {"CONYUNAC", born(1978, 9, 1)},
-                {"COMUNIDAD", num(4)}});
-    add_person(data(), 30, 2, "RIBAS FONT MARIA",
-               {{"DECLANAC", born(1978, 9, 1)}, {"CONYUCLA", txt("+")}, {"CONYUNAC", born(1975, 5, 20)},
-                {"COMUNIDAD", num(12)}});
-    add_record(data(), kAreaRenta,
-               {{"RENTANUM", num(30)}, {"DECLANUM", num(0)}, {"APARTADO", txt("C1")}, {"ELEMENTO", num(1)},
-                {"TEXTO", txt("CUENTA COMUN")}, {"VALOR8", money("2000.00")}, {"VALOR1", money("380.00")}});
-    work(30, 1, 1, "30000.00", "5000.00", "1900.00");
-    work(30, 2, 1, "12000.00", "900.00", "760.00");
-  }
-
   // Every field of the family's three LISTA16 records, as the file holds them.
   std::vector<std::string> family_records() {
     std::vector<std::string> out;
@@ -77,7 +56,7 @@ TEST_F(ClosingFaults, BrokenAtAnyWriteAndClosedAgainStoresWhatAWholeClosingStore
     for (int n = 1;; ++n) {
       start.put_back();
       const bool hit = run_faulted({kind, n}, [&] { close_family(); });
-      SCOPED_TRACE((kind == Fault::Die ? "killed before write " : "writes failing from ") + std::to_string(n));
+      SCOPED_TRACE((kind == Fault::Die ? "killed before change " : "changes failing from ") + std::to_string(n));
       expect_indexes_agree(data(), kAreaLista, "LISTA16");
       expect_indexes_agree(data(), kAreaRenta, "RENTA16");
       setup.reset();

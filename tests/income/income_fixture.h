@@ -61,16 +61,7 @@ inline std::string new_element(std::string_view payer, std::string_view withhold
 inline void open_family(Session& s, int family) {
   EXPECT_TRUE(shell_configure(s));
   EXPECT_TRUE(shell_prepare_files(s));
-  table::Area& lista = s.areas->area(kAreaLista);
-  lista.locate([family](const table::Area& r) {
-    return r.number("RENTANUM") == Decimal(family) && r.number("DECLANUM").is_zero();
-  });
-  EXPECT_TRUE(lista.found());
-  s.MREGISLIS = lista.recno();
-  s.MNUMERO.set_number(family);
-  s.MNOMBRE.set_text(lista.text("DECLANOM"));
-  s.MMENUDECLA = "1";
-  s.MPANTAMENU = s.con.save_screen();
+  leave_family_open(s, family, "1");
 }
 
 // Declarant 1 of family 12 at the start of section `stored`, as the income

@@ -22,6 +22,7 @@ using bridge::PageLookup;
 
 using test::kHead;
 using test::kTail;
+using test::expected_bytes;
 using test::read_bytes;
 
 // Page functions that write what a test can follow: the sheet number, and
@@ -102,7 +103,7 @@ TEST_F(BridgeFile, PagesNotBuiltYetLeaveTheEnvelopeAndAreNamed) {
   s.A_PAGINA[9] = 1;
   // A writer that knows no pages: every page asked for is named.
   ASSERT_TRUE(bridge::write_income_file(s, [](std::string_view) -> IncomePageFunction { return nullptr; }));
-  std::string expected = read_bytes(fs::path(TALVEROS_TEST_DATA) / "expected" / "100012_0.REN");
+  std::string expected = expected_bytes("100012_0.REN");
   ASSERT_EQ(expected.size(), 348u);
   EXPECT_EQ(read_bytes(bridge("100012_0.REN")), expected);
   EXPECT_EQ(s.bridge_missing_pages, (std::vector<std::string>{"IMPRRO9", "IMPRD"}));

@@ -72,7 +72,7 @@ TEST_F(PrintRun, AJointFamilyGivesOneFileAndIsMarkedPrinted) {
   ASSERT_TRUE(bridge::prepare_income_batch(s(), b));
   // Page 1 of the joint return, then the pages every return has and the
   // payment document, each one sheet of its stated length and closed.
-  const std::string envelope = read_bytes(fs::path(TALVEROS_TEST_DATA) / "expected" / "100012_0.REN");
+  const std::string envelope = expected_bytes("100012_0.REN");
   const std::size_t head = envelope.find("</AUX>") + 6;
   const std::string file = read_bytes(bridge("100012_0.REN"));
   const std::string page_one = envelope.substr(0, head) + "<T10001000> " + expected_record("joint_minimal_01") +
@@ -224,9 +224,10 @@ TEST_F(PrintRun, AFullFolderStopsTheRunAtTheFirstFileAndMarksNothing) {
   b.quantity = bridge::count_income_batch(s(), b);
   ASSERT_EQ(b.quantity, 4);
   ASSERT_OK(table::create_table(data(), "INTERREN", {{"TEXTO", 'C', 22}}));
-  files::set_write_probe([] { return false; });
+  // A full disk: every change refused but the erases, which free space.
+  files::set_change_hook([](const fs::path&, files::Change c) { return c == files::Change::Erase; });
   const bool prepared = bridge::prepare_income_batch(s(), b);
-  files::set_write_probe(nullptr);
+  files::set_change_hook({});
   EXPECT_FALSE(prepared);
   EXPECT_EQ(rtrim(s().con.text(23, 4, 75)), "¡ DISCO LLENO EN \\AEAT\\100: LIBERE ESPACIO Y REPITA !"_cp);
   EXPECT_EQ(user->console->keys_left(), 0u);

@@ -34,7 +34,7 @@ const PrintRunCase kIncome{"income",
                            income_run};
 TEST_F(PrintRunFaults, TheIncomeRunBrokenAtAnyWriteLeavesNoPartialFileAndARunAgainEndsIt) {
   prepare(kIncome);
-  every_write();
+  every_change();
 }
 
 }  // namespace

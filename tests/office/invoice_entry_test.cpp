@@ -8,9 +8,8 @@ namespace {
 
 const std::string kDate = "15-05-17";
 
-// TEXTO of an invoice line: number, date, 16 blanks, concept, switches.
 std::string fa(const char* number4, const std::string& date, const char* concept30, const char* switches) {
-  return std::string(number4) + date + std::string(16, ' ') + concept30 + switches + std::string(10, ' ');
+  return invoice_text(number4, date, concept30, switches);
 }
 
 std::string screen_of(const Console& con) {
@@ -87,12 +86,7 @@ TEST_F(Office, ANumberNotAboveTheCounterIsRefusedAtTheField) {
 TEST_F(Office, ACoupleGetsOneInvoicePerCodeAndADateBeforeTheLastIsRefused) {
   family(5, "GARCIA LOPEZ, ANA");
   add_person(a->s, 5, 2, "LOPEZ GIL, JUAN");
-  table::Area& t = a->s.areas->area(kAreaTexto);
-  t.go(office::kInvoiceCounterRecord);
-  ASSERT_OK(t.lock_record());
-  ASSERT_OK(t.put("TEXTO", txt("   2" "20-05-17")));
-  ASSERT_OK(t.commit());
-  t.unlock();
+  set_invoice_counter("   2" "20-05-17");
   // Code 0 with a date before the last invoice's (refused, then the last
   // date), then code 2 with the proposal.
   User u(dir.path(), "{F9}0{Enter}100517{Enter}{F10}200517{Enter}{Enter}1{Enter}{Enter}{Enter}{Enter}{Enter}- " +

@@ -8,7 +8,7 @@ namespace {
 const std::string kDate = "15-05-17";
 
 std::string fa(const char* number4, const std::string& date, const char* concept30, const char* switches) {
-  return std::string(number4) + date + std::string(16, ' ') + concept30 + switches + std::string(10, ' ');
+  return invoice_text(number4, date, concept30, switches);
 }
 
 TEST_F(Office, ASecondUserIsRefusedTheOfficeUtilities) {
@@ -57,9 +57,7 @@ class Numbering : public Office {
  protected:
   void SetUp() override {
     Office::SetUp();
-    family(5, "GARCIA LOPEZ, ANA");
-    family(7, "PEREZ RUIZ, LUIS");
-    add_person(a->s, 7, 2, "MARTIN SOL, EVA");
+    invoiced_families();
     family(8, "OTRO USO, RESERVADO", "R ");
     // The user who has family 8 open holds the lock behind its mark.
     table::Area& l = a->s.areas->area(kAreaLista);
@@ -72,12 +70,7 @@ class Numbering : public Office {
     line(7, 1, fa("   0", "10-05-17", "DECLARACION DE PATRIMONIO     ", "+-"), "90.00");
     line(8, 1, fa("   0", "10-05-17", "OTROS SERVICIOS               ", "+-"), "10.00");
     line(9, 1, fa("   3", "10-05-17", "OTROS SERVICIOS               ", "+-"), "10.00");
-    table::Area& t = a->s.areas->area(kAreaTexto);
-    t.go(office::kInvoiceCounterRecord);
-    ASSERT_OK(t.lock_record());
-    ASSERT_OK(t.put("TEXTO", txt("   3" "10-05-17")));
-    ASSERT_OK(t.commit());
-    t.unlock();
+    set_invoice_counter("   3" "10-05-17");
   }
 };
 

@@ -17,6 +17,14 @@
 
 namespace tv::test {
 
+// The TEXTO of an invoice line as invoice entry writes it: the number in
+// four, the date, 16 blanks, the concept in 30, its two switches (VAT and
+// withholding, "+" or "-") and 10 blanks.
+inline std::string invoice_text(const std::string& number4, const std::string& date, const std::string& concept30,
+                                const std::string& switches) {
+  return number4 + date + std::string(16, ' ') + concept30 + switches + std::string(10, ' ');
+}
+
 class Office : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,6 +55,13 @@ class Office : public ::testing::Test {
                 {"PROVI", txt("MADRID")},
                 {"DECLADNI", txt("12345678Z")}});
     add_person(a->s, n, 1, name, {{"DECLADNI", txt("12345678Z")}});
+  }
+
+  // The families of the invoicing tests: 5, and 7 with a spouse (code 2).
+  void invoiced_families() {
+    family(5, "GARCIA LOPEZ, ANA");
+    family(7, "PEREZ RUIZ, LUIS");
+    add_person(a->s, 7, 2, "MARTIN SOL, EVA");
   }
 
   // The family's globals as the family loop leaves them.
@@ -89,6 +104,17 @@ class Office : public ::testing::Test {
                        r.text("TEXTO"), r.number("VALOR").to_string(2)});
     r.set_order(order);
     return out;
+  }
+
+  // RENTEXTO's invoice counter set to `text`: the last number in four and
+  // its date.
+  void set_invoice_counter(const std::string& text) {
+    table::Area& t = a->s.areas->area(kAreaTexto);
+    t.go(office::kInvoiceCounterRecord);
+    ASSERT_OK(t.lock_record());
+    ASSERT_OK(t.put("TEXTO", txt(text)));
+    ASSERT_OK(t.commit());
+    t.unlock();
   }
 
   std::string counter_text() {

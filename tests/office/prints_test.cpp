@@ -1,20 +1,27 @@
 // Invoice lists and forms, circular letters and labels on the printer port
 // (a file standing for it), compared byte for byte with the output the
-// layouts give, worked out by hand row by row.
+// layouts give, worked out by hand row by row: the letters here, the forms,
+// the list and the labels in expected/, each file saying how its rows were
+// worked out:
+//   invoice_form_with_header.txt  invoice 4 of family 5 with the header;
+//   receipt.txt                   a receipt, the header one line down;
+//   invoice_list.txt              the list breaking a page inside an invoice;
+//   labels_three.txt              three labels of a family range;
+//   labels_unfinished.txt         the one unfinished family of a range.
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "office_fixture.h"
+#include "support/port_text.h"
 #include "support/spooler_stand_in.h"
 
 namespace tv::test {
 namespace {
 
 const std::string kDate = "15-05-17";
-const std::string ESC = "\x1b", SI = "\x0f", SO = "\x0e", DC2 = "\x12", DC4 = "\x14", CAN = "\x18", CR = "\r",
-                  LF = "\n", FF = "\f";
+const std::string ESC = "\x1b", CAN = "\x18", CR = "\r", FF = "\f";
 
 std::string sp(int n) { return std::string(n, ' '); }
 std::string nl(int n = 1) {
@@ -26,13 +33,12 @@ std::string p30(const std::string& s) { return padr(s, 30); }
 std::string p35(const std::string& s) { return padr(s, 35); }
 
 std::string fa(const char* number4, const char* concept30, const char* switches) {
-  return std::string(number4) + kDate + sp(16) + concept30 + switches + sp(10);
+  return invoice_text(number4, kDate, concept30, switches);
 }
 
 // The family address the fixture writes, as the label and form lines show it.
 const std::string kStreet = p35("CL   " " " "MAYOR" " " "12     " " " "3A");
 const std::string kTown = p35("28001 MADRID MADRID");
-const std::string kRule = std::string(79, '-') + LF + CR;
 
 class Prints : public Office {
  protected:
@@ -80,24 +86,7 @@ class Prints : public Office {
 // Invoice 4 of family 5 with the office header: two lines, one of them
 // subject to withholding. Total 80.00 + 16.80 - 3.00 = 93.80, in whole
 // units 94.
-std::string invoice_form_with_header() {
-  return
-      ESC + "C" + std::string(1, 24) + CR +                                                      //
-      sp(10) + "  5/1" +                                                                           //
-      nl(2) + sp(10) + "Fra." + sp(1) + "    4" + sp(5) + "MADRID" + sp(25) + "********94" +      //
-      nl(2) + sp(23) + kDate + sp(17) + "A la vista" +                                             //
-      nl(2) + sp(15) + "DECLARACION IRPF INDIVIDUAL   " + sp(11) + "     60.00" +                 //
-      nl(1) + sp(15) + "GANANCIAS PATRIMONIALES       " + sp(11) + "     20.00" +                 //
-      nl(1) + sp(15) + "I.V.A.   21% S/B.I. " + "     80.00" + sp(11) + "     16.80" +            //
-      nl(1) + sp(15) + "RET.IRPF 15% S/B.R. " + "     20.00" + sp(11) + "     -3.00" +            //
-      nl(3) + sp(3) + "PAGADERA :" + sp(2) + "CONTADO" +                                           //
-      nl(1) + sp(50) + ESC + "E" + p30("NOMBRE DEL DESPACHO") + ESC + "F" +                        //
-      nl(1) + sp(50) + SI + p30("DIRECCION") + DC2 +                                               //
-      nl(1) + sp(3) + "12345678Z " + sp(2) + p35("GARCIA LOPEZ, ANA") + SI + p30("CODIGO POSTAL Y POBLACION") + DC2 +
-      nl(1) + sp(15) + kStreet + SI + p30("TELEFONO") + DC2 +                                      //
-      nl(1) + sp(15) + kTown + SI + p30("N.I.F.") + DC2 +                                          //
-      nl(1) + sp(50) + SI + p30("") + DC2 + FF;
-}
+std::string invoice_form_with_header() { return expected_port("invoice_form_with_header.txt"); }
 
 TEST_F(Prints, AnInvoiceFormWithTheHeader) {
   print_invoice_form_with_header();
@@ -132,19 +121,7 @@ TEST_F(Prints, AReceiptHasNoInvoiceMarkNorTaxNumberAndTheHeaderOneLineDown) {
   auto u = user("{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}- ", "5");
   u->s.mem.set("MMEMCABFAC", txt("+"));
   ASSERT_TRUE(runs_to_end(u->s.con, [&] { ENTRADES(u->s); }));
-  const std::string want =
-      ESC + "C" + std::string(1, 24) + CR +                                          //
-      sp(10) + "  5/1" +                                                               //
-      nl(2) + sp(15) + "    0" + sp(5) + "MADRID" + sp(25) + "********50" +          //
-      nl(2) + sp(23) + kDate + sp(17) + "A la vista" +                                 //
-      nl(2) + sp(15) + "OTROS SERVICIOS               " + sp(11) + "     50.00" +    //
-      nl(7) + sp(15) + "CONTADO" + sp(28) + ESC + "E" + ESC + "F" +                    //
-      nl(1) + sp(50) + SI + p30("NOMBRE DEL DESPACHO") + DC2 +                         //
-      nl(1) + sp(15) + p35("GARCIA LOPEZ, ANA") + SI + p30("DIRECCION") + DC2 +       //
-      nl(1) + sp(15) + kStreet + SI + p30("CODIGO POSTAL Y POBLACION") + DC2 +        //
-      nl(1) + sp(15) + kTown + SI + p30("TELEFONO") + DC2 +                            //
-      nl(1) + sp(50) + SI + p30("N.I.F.") + DC2 + FF;
-  EXPECT_EQ(printed(), want);
+  EXPECT_EQ(printed(), expected_port("receipt.txt"));
 }
 
 // A page of 23 lines holds 8 item rows: the second invoice's second line
@@ -160,37 +137,7 @@ TEST_F(Prints, TheListBreaksThePageInsideAnInvoiceAndRepeatsTheClient) {
   auto u = user("4{Enter}5{Enter}{Enter}{Enter}{Enter}{Enter} ", "4");
   u->s.MLONG.set_number(23);
   ASSERT_TRUE(runs_to_end(u->s.con, [&] { ENTRADES(u->s); }));
-  auto header = [](int page) {
-    return nl(1) + sp(5) + "Fecha : " + kDate + sp(39) + "P\xa0gina : " + padl(std::to_string(page), 2) +  //
-           nl(2) + sp(13) + SI + SO + "LISTADO DE FACTURAS" + DC2 + DC4 +                                  //
-           nl(2) + "\xb3 NUM.\xb3 FECHA  \xb3 CLIENTE" + sp(7) + "\xb3   C O N C E P T O" + sp(12) +
-           "\xb3" "BASE \xb3 IMPORTE  \xb3" +  //
-           nl(1) + kRule;
-  };
-  // Rows of page 1: invoice 4 takes 7 (two lines, VAT, withholding, total,
-  // the blank row, the rule), invoice 5's first line the 8th.
-  const std::string want =
-      ESC + "C" + std::string(1, 23) + CR + header(1) +                                                       //
-      CR + sp(1) + "    4" + sp(1) + kDate + sp(1) + "  5/1" + sp(11) + "DECLARACION IRPF INDIVIDUAL   " +     //
-      sp(1) + "I." + sp(4) + "     60.00" +                                                                    //
-      nl(1) + sp(1) + p30("GARCIA LOPEZ, ANA") + sp(1) + "GANANCIAS PATRIMONIALES       " + sp(1) + "I." +  //
-      sp(1) + "R." + sp(1) + "     20.00" +                                                                    //
-      nl(1) + sp(32) + "I.V.A.   21% S/B.I. " + "     80.00" + sp(7) + "     16.80" +                        //
-      nl(1) + sp(32) + "RET.IRPF 15% S/B.R. " + "     20.00" + sp(7) + "     -3.00" +                        //
-      nl(1) + sp(32) + "T O T A L   F A C T U R A" + sp(12) + "     93.80" +                                  //
-      nl(2) + kRule +                                                                                          //
-      CR + sp(1) + "    5" + sp(1) + kDate + sp(1) + "  7/1" + sp(11) + "DECLARACION DE PATRIMONIO     " +     //
-      sp(1) + "I." + sp(4) + "     90.00" +                                                                    //
-      nl(1) + sp(1) + p30("PEREZ RUIZ, LUIS") +                                                               //
-      FF + header(2) +                                                                                         //
-      nl(1) + sp(1) + "Continuaci\xa2n" + sp(3) + "  7/1" +                                                   //
-      nl(1) + sp(1) + p30("PEREZ RUIZ, LUIS") + sp(1) + "ACTIVIDAD ECONOMICA           " + sp(1) + "I." +   //
-      sp(4) + "     45.00" +                                                                                   //
-      nl(1) + sp(32) + "OTROS SERVICIOS               " + sp(7) + "     10.00" +                             //
-      nl(1) + sp(32) + "I.V.A.   21% S/B.I. " + "    135.00" + sp(7) + "     28.35" +                        //
-      nl(1) + sp(32) + "T O T A L   F A C T U R A" + sp(12) + "    173.35" +                                 //
-      nl(2) + kRule + FF;
-  EXPECT_EQ(printed(), want);
+  EXPECT_EQ(printed(), expected_port("invoice_list.txt"));
 }
 
 TEST_F(Prints, ThreeLabelsOfAFamilyRangeEndWithAHalfRow) {
@@ -200,15 +147,7 @@ TEST_F(Prints, ThreeLabelsOfAFamilyRangeEndWithAHalfRow) {
   // By declarations, every declarant, finished or not, one label each.
   auto u = user("-{Enter}{Enter}-++{Enter} ", "7");
   ASSERT_TRUE(runs_to_end(u->s.con, [&] { ENTRADES(u->s); }));
-  const std::string want =
-      ESC + CAN + CR + ESC + "C" + std::string(1, 6) + CR +                                              //
-      p35("GARCIA LOPEZ, ANA") + sp(2) + p35("PEREZ RUIZ, LUIS") +                                       //
-      nl(1) + kStreet + sp(2) + kStreet +                                                                //
-      nl(1) + kTown + sp(2) + kTown +                                                                    //
-      nl(1) + sp(30) + "  5/1" + sp(2) + sp(30) + "  7/1" + FF +                                         //
-      p35("MARTIN SOL, EVA") + sp(2) + nl(1) + kStreet + sp(2) + nl(1) + kTown + sp(2) + nl(1) + sp(30) +
-      "  7/2" + sp(2) + FF;
-  EXPECT_EQ(printed(), want);
+  EXPECT_EQ(printed(), expected_port("labels_three.txt"));
 }
 
 TEST_F(Prints, OnlyUnfinishedFamiliesOfTheRangeGetALabelAddressedToTheFamily) {
@@ -224,10 +163,7 @@ TEST_F(Prints, OnlyUnfinishedFamiliesOfTheRangeGetALabelAddressedToTheFamily) {
   // Families 10 to 20, the first declarant only, unfinished only.
   auto u = user("-10{Enter}20{Enter}++-{Enter} ", "7");
   ASSERT_TRUE(runs_to_end(u->s.con, [&] { ENTRADES(u->s); }));
-  const std::string want = ESC + CAN + CR + ESC + "C" + std::string(1, 6) + CR +                         //
-                           p35("SIN ACABAR, UNO") + sp(2) + nl(1) + kStreet + sp(2) + nl(1) + kTown + sp(2) +  //
-                           nl(1) + sp(30) + " 10/0" + sp(2) + FF;
-  EXPECT_EQ(printed(), want);
+  EXPECT_EQ(printed(), expected_port("labels_unfinished.txt"));
 }
 
 // Two prepared invoices (both number 0) of two declarants of one family

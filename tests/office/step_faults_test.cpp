@@ -1,9 +1,10 @@
 // Automatic invoicing and the invoice entry after closing, broken at every
-// write: killed just before it, or with every write from it on refused as
-// on a full disk. Whatever the step, the next user finds every index in
-// step with its table, no number on two invoices, and a counter at or above
-// every number written; and the next run numbers what was left with numbers
-// never given before.
+// change to a file: killed just before it, or with every change from it on
+// refused as on a full disk. Whatever the step, the next user finds every
+// index in step with its table, no number on two invoices, and a counter at
+// or above every number written; and the next run numbers what was left
+// with numbers never given before.
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -14,8 +15,9 @@
 namespace tv::test {
 namespace {
 
+// A prepared line of 10-05-17 with VAT and no withholding.
 std::string fa(const char* number4, const char* concept30) {
-  return std::string(number4) + "10-05-17" + std::string(16, ' ') + concept30 + "+-" + std::string(10, ' ');
+  return invoice_text(number4, "10-05-17", concept30, "+-");
 }
 
 int number_of(const std::string& texto) {
@@ -27,9 +29,7 @@ class InvoiceFaults : public Office {
  protected:
   void SetUp() override {
     Office::SetUp();
-    family(5, "GARCIA LOPEZ, ANA");
-    family(7, "PEREZ RUIZ, LUIS");
-    add_person(a->s, 7, 2, "MARTIN SOL, EVA");
+    invoiced_families();
     family(9, "ROMERO GIL, JUAN");
     family(11, "SANZ MORA, PILAR");
     line(5, 1, fa("   0", "DECLARACION IRPF INDIVIDUAL   "), "60.00");
@@ -37,12 +37,7 @@ class InvoiceFaults : public Office {
     line(7, 1, fa("   0", "DECLARACION DE PATRIMONIO     "), "90.00");
     line(7, 2, fa("   0", "DECLARACION IRPF CONJUNTA     "), "80.00");
     line(9, 1, fa("   0", "OTROS SERVICIOS               "), "10.00");
-    table::Area& t = a->s.areas->area(kAreaTexto);
-    t.go(office::kInvoiceCounterRecord);
-    ASSERT_OK(t.lock_record());
-    ASSERT_OK(t.put("TEXTO", txt("   3" "10-05-17")));
-    ASSERT_OK(t.commit());
-    t.unlock();
+    set_invoice_counter("   3" "10-05-17");
     keep();
   }
 
@@ -99,6 +94,25 @@ class InvoiceFaults : public Office {
     EXPECT_EQ(number_of(counter_text()), after.empty() ? 3 : after.rbegin()->first);
   }
 
+  // `op` killed before each of its changes in turn, then with the changes
+  // from each on refused, the office checked and the run done again after
+  // each; how many steps the fault came in.
+  int every_change(const std::function<void()>& op) {
+    int steps = 0;
+    for (Fault::Kind kind : {Fault::Die, Fault::Fail}) {
+      for (int n = 1;; ++n) {
+        const bool hit = run_faulted({kind, n}, op);
+        const std::string step =
+            (kind == Fault::Die ? "killed before change " : "changes failing from ") + std::to_string(n);
+        check_after_rerun(check_office(step), step);
+        if (!hit) break;
+        ++steps;
+        reset();
+      }
+    }
+    return steps;
+  }
+
   // The office as SetUp left it, to start each step from.
   void keep() {
     a->s.areas->commit_all();
@@ -115,40 +129,20 @@ class InvoiceFaults : public Office {
 };
 
 TEST_F(InvoiceFaults, AutomaticInvoicingBrokenAtAnyWriteNeverGivesANumberTwice) {
-  int steps = 0;
-  for (Fault::Kind kind : {Fault::Die, Fault::Fail}) {
-    for (int n = 1;; ++n) {
-      const bool hit = run_faulted({kind, n}, [&] { number_all(); });
-      const std::string step = (kind == Fault::Die ? "killed before write " : "writes failing from ") + std::to_string(n);
-      check_after_rerun(check_office(step), step);
-      if (!hit) break;
-      ++steps;
-      reset();
-    }
-  }
   // A write of the counter for each of the four invoices, at least.
-  EXPECT_GE(steps, 2 * 4);
+  EXPECT_GE(every_change([&] { number_all(); }), 2 * 4);
 }
 
 TEST_F(InvoiceFaults, TheInvoiceEntryBrokenAtAnyWriteNeverGivesItsNumberAgain) {
-  int steps = 0;
-  for (Fault::Kind kind : {Fault::Die, Fault::Fail}) {
-    for (int n = 1;; ++n) {
-      // Family 11 closes with a new invoice at the proposed number 4:
-      // payment terms, concept 1 of the table, stored, and the screen left.
-      const bool hit = run_faulted({kind, n}, [&] {
-        auto b = second("1{Enter}{Enter}CONTADO{Enter}1{Enter}{Enter}{Enter}{Enter}{Enter}- -{Enter}{Enter}{Enter}");
-        open_family(b->s, 11);
-        PREPAFAC(b->s);
-      });
-      const std::string step = (kind == Fault::Die ? "killed before write " : "writes failing from ") + std::to_string(n);
-      check_after_rerun(check_office(step), step);
-      if (!hit) break;
-      ++steps;
-      reset();
-    }
-  }
-  EXPECT_GT(steps, 2 * 2);
+  // Family 11 closes with a new invoice at the proposed number 4: payment
+  // terms, concept 1 of the table, stored, and the screen left.
+  const std::string keys = "1{Enter}{Enter}CONTADO{Enter}1{Enter}{Enter}{Enter}{Enter}{Enter}- -{Enter}{Enter}{Enter}";
+  EXPECT_GT(every_change([&] {
+              auto b = second(keys);
+              open_family(b->s, 11);
+              PREPAFAC(b->s);
+            }),
+            2 * 2);
 }
 
 }  // namespace

@@ -8,19 +8,12 @@
 #include "platform/files/files.h"
 #include "platform/text/text.h"
 #include "records_fixture.h"
+#include "support/bytes.h"
 #include "support/screen.h"
 #include "support/step_faults.h"
 
 namespace tv::test {
 namespace {
-
-std::string bytes(std::initializer_list<int> list) {
-  std::string out;
-  for (int b : list) out += static_cast<char>(b);
-  return out;
-}
-
-std::string zeros(int n) { return std::string(static_cast<std::size_t>(n), '\0'); }
 
 void write_file(const fs::path& p, const std::string& content) {
   std::string error;
@@ -221,7 +214,7 @@ TEST_F(DamagedSettings, ThatCannotBePutAsideAreNeverWrittenOver) {
   EXPECT_EQ(now, damaged);
 }
 
-// The save broken at every write: the next start reads the settings whole,
+// The save broken at every change: the next start reads the settings whole,
 // the old ones or the new, without a word.
 TEST_F(DamagedSettings, ASaveBrokenAtAnyWriteLeavesTheOldFileOrTheNew) {
   int steps = 0;
@@ -233,7 +226,7 @@ TEST_F(DamagedSettings, ASaveBrokenAtAnyWriteLeavesTheOldFileOrTheNew) {
         u.s.mem.set("MMEMIVA", Value::number(18, 2, 0));
         shell_save_settings(u.s);
       });
-      SCOPED_TRACE((kind == Fault::Die ? "killed before write " : "writes failing from ") + std::to_string(n));
+      SCOPED_TRACE((kind == Fault::Die ? "killed before change " : "changes failing from ") + std::to_string(n));
       User next(dir.path());
       ASSERT_TRUE(shell_configure(next.s));
       const Decimal vat = setting_number(next.s, "MMEMIVA");

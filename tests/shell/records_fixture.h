@@ -55,4 +55,20 @@ inline void add_person(Session& s, int family, int declanum, std::string name, F
   a.unlock();
 }
 
+// Family `family` open in `s` as the family menu leaves it for a step: its
+// record (DECLANUM 0) current in LISTA16, its number, name and declarant
+// codes `codes` in the globals, and the menu screen kept to come back to.
+inline void leave_family_open(Session& s, int family, std::string_view codes) {
+  table::Area& lista = s.areas->area(kAreaLista);
+  lista.locate([family](const table::Area& r) {
+    return r.number("RENTANUM") == Decimal(family) && r.number("DECLANUM").is_zero();
+  });
+  EXPECT_TRUE(lista.found()) << "no family " << family;
+  s.MREGISLIS = lista.recno();
+  s.MNUMERO.set_number(family);
+  s.MNOMBRE.set_text(lista.text("DECLANOM"));
+  s.MMENUDECLA = std::string(codes);
+  s.MPANTAMENU = s.con.save_screen();
+}
+
 }  // namespace tv::test

@@ -12,17 +12,10 @@
 #include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/records.h"
+#include "support/bytes.h"
 
 namespace tv::test {
 namespace {
-
-std::string bytes(std::initializer_list<int> list) {
-  std::string out;
-  for (int b : list) out += static_cast<char>(b);
-  return out;
-}
-
-std::string zeros(int n) { return std::string(static_cast<std::size_t>(n), '\0'); }
 
 std::string read(const fs::path& p) {
   std::string out, error;

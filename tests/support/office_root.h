@@ -17,14 +17,10 @@
 #include "platform/table/table.h"
 #include "shell/records_fixture.h"
 #include "shell/shell.h"
+#include "support/bytes.h"
 #include "support/tempdir.h"
 
 namespace tv::test {
-
-inline std::string read_bytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A_LIQUI[n] = n + n/100, so that two cells never look alike.
 inline void distinct_cells(Session& s) {

@@ -1,6 +1,6 @@
 // The two print runs (count and its marks, the preparation of the return
-// files, the marking pass) broken at every write: killed just before it, or
-// with every write from it on refused as on a full disk. Whatever the step,
+// files, the marking pass) broken at every change to a file: killed just
+// before it, or with every change from it on refused as on a full disk. Whatever the step,
 // the next user finds the indexes in step with the tables, no file under a
 // return file's name that is not whole, every return marked printed with its
 // file there, and a run done again afterwards leaving every return printed,
@@ -104,13 +104,13 @@ class PrintRunFaults : public OfficeUnderRoot {
     }
   }
 
-  void every_write() {
+  void every_change() {
     int steps = 0;
     for (Fault::Kind kind : {Fault::Die, Fault::Fail}) {
       for (int n = 1;; ++n) {
         const bool hit = run_faulted({kind, n}, [&] { whole_run(); });
         const std::string step = std::string(run_case->name) +
-                                 (kind == Fault::Die ? ": killed before write " : ": writes failing from ") +
+                                 (kind == Fault::Die ? ": killed before change " : ": changes failing from ") +
                                  std::to_string(n);
         check(step, false);
         whole_run();

@@ -1,9 +1,11 @@
-// Operations of several writes tested the way they can break: at every
-// write, not at a moment. A child process runs the operation with the file
-// layer's write probe counting its writes, and either dies just before its
-// Nth write (as a kill would leave the files) or sees every write from the
-// Nth on fail (as a full disk would); the parent then opens the folder again
-// and checks what must hold whatever the step.
+// Operations of several changes to files tested the way they can break: at
+// every change, not at a moment. A child process runs the operation with
+// the file layer's change hook counting its changes (writes, size changes,
+// syncs, creations, erases, renames), and either dies just before its Nth
+// change (as a kill would leave the files) or sees every change from the
+// Nth on refused as a full disk refuses them: all but the erases, which
+// free space. The parent then opens the folder again and checks what must
+// hold whatever the step.
 //
 //   for (int n = 1; tv::test::run_faulted({Fault::Die, n}, op); ++n) check();
 #pragma once
@@ -29,39 +31,39 @@ namespace tv::test {
 
 struct Fault {
   enum Kind { Die, Fail } kind;
-  int at;  // the write, counting from 1, that dies or fails first
+  int at;  // the change, counting from 1, that dies or fails first
 };
 
 namespace step_faults_detail {
-inline int writes = 0;
+inline int changes = 0;
 inline Fault plan{Fault::Die, 0};
 inline bool hit = false;
 constexpr int kDied = 71, kEndedFaulted = 72, kEndedWhole = 73;
-inline bool probe() {
-  if (++writes < plan.at) return true;
+inline bool hook(const std::filesystem::path&, files::Change change) {
+  if (++changes < plan.at) return true;
   hit = true;
   if (plan.kind == Fault::Die) _exit(kDied);
-  return false;
+  return change == files::Change::Erase;
 }
 }  // namespace step_faults_detail
 
 // Runs `op` in a child under the fault; true when the fault came (the
-// operation made at least `at` writes), false when it ended before.
+// operation made at least `at` changes), false when it ended before.
 inline bool run_faulted(Fault fault, const std::function<void()>& op) {
   namespace d = step_faults_detail;
   const pid_t pid = ::fork();
   if (pid == 0) {
-    d::writes = 0;
+    d::changes = 0;
     d::plan = fault;
     d::hit = false;
-    files::set_write_probe(d::probe);
+    files::set_change_hook(d::hook);
     try {
       op();
     } catch (...) {
       // A key the script lacks after a failure's message: the operation
       // has done what it would do.
     }
-    files::set_write_probe(nullptr);
+    files::set_change_hook({});
     _exit(d::hit ? d::kEndedFaulted : d::kEndedWhole);
   }
   int status = 0;

@@ -24,17 +24,8 @@ namespace tv::test {
 inline void open_family(Session& s, int family, std::string_view codes) {
   EXPECT_TRUE(shell_configure(s));
   EXPECT_TRUE(shell_prepare_files(s));
-  table::Area& lista = s.areas->area(kAreaLista);
-  lista.locate([family](const table::Area& r) {
-    return r.number("RENTANUM") == Decimal(family) && r.number("DECLANUM").is_zero();
-  });
-  EXPECT_TRUE(lista.found());
-  s.MREGISLIS = lista.recno();
-  s.MNUMERO.set_number(family);
-  s.MNOMBRE.set_text(lista.text("DECLANOM"));
-  s.MMENUDECLA = std::string(codes);
-  s.MCOMUNIDAD = static_cast<int>(lista.number("COMUNIDAD").to_long());
-  s.MPANTAMENU = s.con.save_screen();
+  leave_family_open(s, family, codes);
+  s.MCOMUNIDAD = static_cast<int>(s.areas->area(kAreaLista).number("COMUNIDAD").to_long());
   s.MOPCION.set_text("2");
 }
 

@@ -80,16 +80,7 @@ class WealthData : public ::testing::Test {
     Session& t = typist->s;
     ASSERT_TRUE(shell_configure(t));
     ASSERT_TRUE(shell_prepare_files(t));
-    table::Area& a = t.areas->area(kAreaLista);
-    a.locate([](const table::Area& r) {
-      return r.number("RENTANUM") == Decimal(kFamily) && r.number("DECLANUM").is_zero();
-    });
-    ASSERT_TRUE(a.found());
-    t.MREGISLIS = a.recno();
-    t.MNUMERO.set_number(kFamily);
-    t.MNOMBRE.set_text(a.text("DECLANOM"));
-    t.MMENUDECLA = std::move(codes);
-    t.MPANTAMENU = t.con.save_screen();
+    leave_family_open(t, kFamily, codes);
   }
   const console::Console& screen() { return *typist->console; }
 

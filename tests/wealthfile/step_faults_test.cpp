@@ -31,7 +31,7 @@ const PrintRunCase kWealth{"wealth",
 
 TEST_F(PrintRunFaults, TheWealthRunBrokenAtAnyWriteLeavesNoPartialFileAndARunAgainEndsIt) {
   prepare(kWealth);
-  every_write();
+  every_change();
 }
 
 }  // namespace

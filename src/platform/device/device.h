@@ -99,6 +99,8 @@ class Printer {
 
   int fd_ = -1;
   Kind kind_ = Kind::Port;
+  // The file redirect() made, for the file layer's change hook.
+  std::filesystem::path file_;
   // The spooler queue the gathered job goes to at close, when the port is one.
   std::optional<std::string> queue_;
   int row_ = 0, col_ = 0;

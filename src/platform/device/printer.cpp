@@ -94,6 +94,7 @@ bool Printer::open_port() {
 // keeps it whole. O_TRUNC stays for a name that cannot be removed.
 bool Printer::redirect(const std::filesystem::path& path) {
   close();
+  file_ = path;
   ::unlink(path.c_str());
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, files::kCreateMode);
   return open_fd(fd, Kind::File, "cannot create " + path.string());
@@ -150,7 +151,7 @@ bool Printer::emit(const std::string& bytes) {
 bool Printer::flush() {
   const char* p = pending_.data();
   std::size_t left = pending_.size();
-  if (left > 0 && !failed_ && kind_ == Kind::File && !files::write_allowed()) {
+  if (left > 0 && !failed_ && kind_ == Kind::File && !files::change_allowed(file_, files::Change::Write)) {
     failed_ = true;
     errno = ENOSPC;
     error_ = reason("cannot write to the printer output");

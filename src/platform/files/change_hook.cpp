@@ -26,7 +26,7 @@ void set_change_hook(ChangeHook h) {
   hook() = std::move(h);
 }
 
-bool change_allowed(const fs::path& what, std::string* error) {
+bool change_allowed(const fs::path& what, Change change, std::string* error) {
   if (!hooked.load(std::memory_order_relaxed)) return true;
   ChangeHook h;
   {
@@ -34,13 +34,13 @@ bool change_allowed(const fs::path& what, std::string* error) {
     if (!hook()) return true;
     h = hook();
   }
-  if (h(what)) return true;
+  if (h(what, change)) return true;
   if (error) *error = "cannot change " + what.string() + ": no space left on device (injected)";
   return false;
 }
 
-bool change_allowed(const std::string& what) {
-  return !hooked.load(std::memory_order_relaxed) || change_allowed(fs::path(what));
+bool change_allowed(const std::string& what, Change change) {
+  return !hooked.load(std::memory_order_relaxed) || change_allowed(fs::path(what), change);
 }
 
 }  // namespace tv::files

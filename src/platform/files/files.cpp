@@ -50,8 +50,8 @@ pid_t temp_owner(std::string_view name, std::string_view prefix) {
   return pid;
 }
 
-bool write_fd_all(int fd, const char* data, std::size_t size) {
-  if (!write_allowed()) {
+bool write_fd_all(const fs::path& p, int fd, const char* data, std::size_t size) {
+  if (!change_allowed(p, Change::Write)) {
     errno = ENOSPC;
     return false;
   }
@@ -125,7 +125,7 @@ bool file_exists(const fs::path& p) {
 }
 
 bool erase(const fs::path& p, std::string* error) {
-  if (!change_allowed(p, error)) return false;
+  if (!change_allowed(p, Change::Erase, error)) return false;
   if (::unlink(p.c_str()) == 0 || errno == ENOENT) return true;
   set_error(error, "cannot erase " + p.string(), errno);
   return false;
@@ -168,7 +168,7 @@ bool write_beside(const fs::path& target, std::string_view bytes, std::string* e
     set_error(error, "cannot create " + tmp.string(), errno);
     return false;
   }
-  bool ok = write_fd_all(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  bool ok = write_fd_all(tmp, fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   int err = errno;
   ::close(fd);
   if (!ok) {
@@ -212,8 +212,6 @@ int remove_stale(const fs::path& dir, const std::string& prefix) {
   return removed;
 }
 
-WriteProbe write_probe = nullptr;
-
 }  // namespace
 
 int remove_stale_temporaries(const fs::path& p) {
@@ -231,7 +229,7 @@ bool put_in_place(const fs::path& tmp, const fs::path& target, std::string* erro
   bool ok = fd >= 0 && ::fsync(fd) == 0;
   int err = errno;
   if (fd >= 0) ::close(fd);
-  if (ok && !write_allowed()) {
+  if (ok && !change_allowed(target, Change::Rename)) {
     err = ENOSPC;
   } else if (ok) {
     if (::rename(tmp.c_str(), target.c_str()) == 0) return true;
@@ -242,14 +240,10 @@ bool put_in_place(const fs::path& tmp, const fs::path& target, std::string* erro
   return false;
 }
 
-void set_write_probe(WriteProbe probe) { write_probe = probe; }
-
-bool write_allowed() { return write_probe == nullptr || write_probe(); }
-
 bool write_atomically(const fs::path& p, std::string_view bytes, std::string* error) {
-  if (!change_allowed(p, error)) return false;
+  if (!change_allowed(p, Change::Create, error)) return false;
   return write_beside(p, bytes, error, [&](const fs::path& tmp) {
-    if (!write_allowed()) errno = ENOSPC;
+    if (!change_allowed(p, Change::Rename)) errno = ENOSPC;
     else if (::rename(tmp.c_str(), p.c_str()) == 0) return true;
     set_error(error, "cannot write " + p.string(), errno);
     return false;
@@ -268,7 +262,7 @@ bool copy(const fs::path& from, const fs::path& to, bool replace, std::string* e
 }
 
 bool move_noreplace(const fs::path& from, const fs::path& to, std::string* error) {
-  if (!change_allowed(to, error)) return false;
+  if (!change_allowed(to, Change::Rename, error)) return false;
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   int err = errno;
   if (err == EINVAL || err == ENOSYS) {

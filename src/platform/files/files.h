@@ -90,28 +90,33 @@ bool put_in_place(const fs::path& tmp, const fs::path& target, std::string* erro
 // remove_stale_temporaries() for every target of a folder.
 int remove_stale_temporaries_in(const fs::path& dir);
 
-// The fault tests' hook, called before every write to a file the program
-// keeps (tables, indexes, settings, return files), so that a test can make
-// the Nth write fail as on a full disk, or end the process after it. It
-// returns true to let the write go ahead. One for the process: tests set it
-// in a child process of their own and nowhere else.
-using WriteProbe = bool (*)();
-void set_write_probe(WriteProbe probe);
-// What the probe says of the write about to be made (true without one).
-bool write_allowed();
+// What a change does to the file it names.
+enum class Change {
+  Write,   // bytes into a table, an index, a temporary or the printer file
+  Resize,  // a table file cut or grown
+  Sync,    // a table file's bytes flushed to the disk
+  Create,  // a table file made, or the temporary of a file written whole
+  Erase,   // a file removed
+  Rename,  // a file moved into place under the name given
+};
 
-// Test hook of the tests that fail a step of several changes at each of its
-// changes in turn, or stop the process there: called before every change a
-// file on disk gets (a table file's write, size change, sync or creation; an
-// erase, a rename or a file written whole here), with the path. False makes
-// that change fail as a full disk would. One for the whole process; none by
-// default.
-using ChangeHook = std::function<bool(const fs::path& what)>;
+// The fault tests' hook, asked before every change a file on disk gets: a
+// write to a table, an index, the settings, a return file or a printer file;
+// a table file's size change, sync or creation; an erase, a rename, a file
+// written whole here (its temporary made and written, and its rename into
+// place). It is given the path changed and what the change is, and returns
+// false to make that change fail as a full disk would; a test may also end
+// the process inside it, as a kill would at that moment. So a test can break
+// a step of several changes at each of them in turn. One for the whole
+// process, none by default: then a change costs one relaxed atomic load.
+// Tests set it in a child process of their own, or clear it again before
+// they check.
+using ChangeHook = std::function<bool(const fs::path& what, Change change)>;
 void set_change_hook(ChangeHook hook);
 // What the layers that change files ask before each change.
-bool change_allowed(const fs::path& what, std::string* error = nullptr);
+bool change_allowed(const fs::path& what, Change change, std::string* error = nullptr);
 // The same for a path held as text; no path is made while there is no hook.
-bool change_allowed(const std::string& what);
+bool change_allowed(const std::string& what, Change change);
 
 // Renames of one step that must happen all or not at all, though a program
 // may be killed between any two of them: the list is written to `journal`

@@ -30,8 +30,8 @@ std::atomic<std::uint64_t> write_calls{0};
 void count(std::atomic<std::uint64_t>& calls) { calls.fetch_add(1, std::memory_order_relaxed); }
 
 // The process's change hook (files::set_change_hook) before each change.
-bool allowed(const std::string& name, const char* what, IoError* error) {
-  if (files::change_allowed(name)) return true;
+bool allowed(const std::string& name, files::Change change, const char* what, IoError* error) {
+  if (files::change_allowed(name, change)) return true;
   set_error(error, what, name, ENOSPC);
   return false;
 }
@@ -72,11 +72,7 @@ class PosixFile final : public File {
   }
 
   bool write(std::uint64_t offset, const void* buf, std::size_t n, IoError* error) override {
-    if (!files::write_allowed()) {
-      set_error(error, "cannot write", name_, ENOSPC);
-      return false;
-    }
-    if (!allowed(name_, "cannot write", error)) return false;
+    if (!allowed(name_, files::Change::Write, "cannot write", error)) return false;
     if (!in_range(offset, n)) {
       range_error(error);
       return false;
@@ -107,12 +103,8 @@ class PosixFile final : public File {
   }
 
   bool truncate(std::uint64_t size, IoError* error) override {
-    if (!files::write_allowed()) {
-      set_error(error, "cannot truncate", name_, ENOSPC);
-      return false;
-    }
     unmap();
-    if (!allowed(name_, "cannot change the size of", error)) return false;
+    if (!allowed(name_, files::Change::Resize, "cannot change the size of", error)) return false;
     if (!in_range(size, 0)) {
       range_error(error);
       return false;
@@ -126,7 +118,7 @@ class PosixFile final : public File {
   }
 
   bool sync(IoError* error) override {
-    if (!allowed(name_, "cannot flush", error)) return false;
+    if (!allowed(name_, files::Change::Sync, "cannot flush", error)) return false;
     while (::fsync(fd_) != 0) {
       if (errno == EINTR) continue;
       set_error(error, "cannot flush", name_, errno);
@@ -274,7 +266,8 @@ IoCounts io_counts() {
 }
 
 std::unique_ptr<File> open_file(const std::filesystem::path& path, OpenMode mode, IoError* error) {
-  if ((mode == OpenMode::CreateNew || mode == OpenMode::CreateTruncate) && !allowed(path.string(), "cannot create", error))
+  if ((mode == OpenMode::CreateNew || mode == OpenMode::CreateTruncate) &&
+      !allowed(path.string(), files::Change::Create, "cannot create", error))
     return nullptr;
   int fd;
   do {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "platform/files/files.h"
 #include "support/tempdir.h"
@@ -80,6 +82,48 @@ TEST(Files, CopyEraseAndAtomicWrite) {
   for (auto& e : fs::directory_iterator(dir.path())) entries += e.path().filename().string()[0] == '.';
   EXPECT_EQ(entries, 0);
   EXPECT_FALSE(write_atomically(dir.path() / "no" / "such" / "dir", "x"));
+}
+
+// The fault tests break a step at each change a file gets: each is asked
+// of the change hook first, with the file and what the change is (a file
+// written whole: its temporary made, written, and renamed into place).
+TEST(Files, EveryChangeIsAskedOfTheChangeHookFirst) {
+  test::TempDir dir;
+  std::vector<std::pair<std::string, Change>> asked;
+  set_change_hook([&](const fs::path& p, Change c) {
+    const std::string name = p.filename().string();
+    // A temporary's name holds its process: it is told by its dot.
+    asked.emplace_back(name.starts_with('.') ? "(temporary)" : name, c);
+    return true;
+  });
+  ASSERT_TRUE(write_atomically(dir.path() / "A.MEM", "abc"));
+  ASSERT_TRUE(move_noreplace(dir.path() / "A.MEM", dir.path() / "B.MEM"));
+  ASSERT_TRUE(erase(dir.path() / "B.MEM"));
+  const fs::path tmp = temporary_beside(dir.path() / "C.REN");
+  touch(tmp);
+  ASSERT_TRUE(put_in_place(tmp, dir.path() / "C.REN"));
+  set_change_hook({});
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, Change>>{{"A.MEM", Change::Create},
+                                                                {"(temporary)", Change::Write},
+                                                                {"A.MEM", Change::Rename},
+                                                                {"B.MEM", Change::Rename},
+                                                                {"B.MEM", Change::Erase},
+                                                                {"C.REN", Change::Rename}}));
+}
+
+// Refused at any of its changes, a file written whole is not there, and
+// no temporary stays beside it.
+TEST(Files, AWholeFileRefusedAtAnyChangeLeavesNothing) {
+  for (Change refused : {Change::Create, Change::Write, Change::Rename}) {
+    SCOPED_TRACE(static_cast<int>(refused));
+    test::TempDir dir;
+    set_change_hook([&](const fs::path&, Change c) { return c != refused; });
+    std::string error;
+    EXPECT_FALSE(write_atomically(dir.path() / "A.MEM", "abc", &error));
+    set_change_hook({});
+    EXPECT_NE(error.find("o space left on device"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+  }
 }
 
 TEST(Files, DriveRootIsTheParentOfTheDataDirectory) {

@@ -87,8 +87,11 @@ TEST(RenameJournal, AJournalOfSomethingElseIsLeftAlone) {
 TEST(RenameJournal, TheChangeHookFailsAChangeAsAFullDiskWould) {
   test::TempDir dir;
   lay_out(dir.path(), kBefore);
-  int changes = 0;
-  set_change_hook([&](const fs::path&) { return ++changes != 3; });
+  // The chain's second rename fails: its first is put back.
+  int moves = 0;
+  set_change_hook([&](const fs::path& p, Change c) {
+    return c != Change::Rename || p.filename() == "J.JOU" || ++moves != 2;
+  });
   std::string error;
   EXPECT_FALSE(run_renames(dir.path(), "J.JOU", kChain, {"T.OLD"}, &error));
   set_change_hook({});

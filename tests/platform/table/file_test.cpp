@@ -6,7 +6,10 @@
 #include <chrono>
 #include <future>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/files/files.h"
 #include "platform/table/schema.h"
 #include "support/tempdir.h"
 
@@ -191,6 +194,39 @@ TEST_F(FileTest, MappingShowsOtherOpensWritesAndFollowsGrowthAndTruncation) {
   ASSERT_TRUE(a->truncate(0, &e));
   EXPECT_EQ(a->map_for_reading(&size), nullptr);
   EXPECT_EQ(size, 0u);
+}
+
+// The fault tests break a step at each change a table file gets: each is
+// asked of the file layer's change hook first, with the file and what the
+// change is, and one refused fails as on a full disk, the file unchanged.
+TEST_F(FileTest, EveryChangeIsAskedOfTheChangeHookFirst) {
+  std::vector<std::pair<std::string, files::Change>> asked;
+  bool refuse = false;
+  files::set_change_hook([&](const std::filesystem::path& p, files::Change c) {
+    asked.emplace_back(p.filename().string(), c);
+    return !refuse;
+  });
+  IoError e;
+  auto f = open(OpenMode::CreateNew);
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->write(0, "ABCD", 4, &e)) << e.message;
+  EXPECT_TRUE(f->truncate(2, &e)) << e.message;
+  EXPECT_TRUE(f->sync(&e)) << e.message;
+  refuse = true;
+  EXPECT_FALSE(f->write(0, "XY", 2, &e));
+  EXPECT_NE(e.message.find("No space left on device"), std::string::npos) << e.message;
+  EXPECT_FALSE(f->truncate(0, &e));
+  files::set_change_hook({});
+  using C = files::Change;
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, files::Change>>{{"DATOS.DBF", C::Create},
+                                                                        {"DATOS.DBF", C::Write},
+                                                                        {"DATOS.DBF", C::Resize},
+                                                                        {"DATOS.DBF", C::Sync},
+                                                                        {"DATOS.DBF", C::Write},
+                                                                        {"DATOS.DBF", C::Resize}}));
+  char back[4] = {};
+  EXPECT_EQ(f->read(0, back, 4, &e), 2);
+  EXPECT_EQ(std::string(back, 2), "AB");
 }
 
 TEST(SchemaTest, FindsFieldsByNameIgnoringCase) {
