@@ -115,7 +115,7 @@ bool counts_for(const Liquidation& l, char claim) {
 bool split_custody(char relation) { return relation == '3' || relation == '4' || relation == '6' || relation == '7'; }
 
 Share child_share(const Liquidation& l, const Descendant& c) {
-  const Decimal half = 0.50_dec;
+  const Decimal half = tax2016::kSharedMinimumPart;
   if (split_custody(c.relation)) {
     if (l.joint) return {c.base > tax2016::kWholeChildBase ? Decimal(1) : half, 1};
     return {c.claim == l.declarant ? half : Decimal(0), 1};
@@ -140,7 +140,7 @@ void child(FamilyStep& f, const Descendant& c) {
 Share relative_share(const Liquidation& l, const Descendant& r) {
   const int among = 1 + r.sharing;
   if (l.joint) return {1, among};
-  if (r.claim == l.declarant) return split_custody(r.relation) ? Share{0.50_dec, 1} : Share{1, among};
+  if (r.claim == l.declarant) return split_custody(r.relation) ? Share{tax2016::kSharedMinimumPart, 1} : Share{1, among};
   return {l.part, among};
 }
 

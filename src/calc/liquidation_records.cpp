@@ -145,7 +145,7 @@ Liquidation read_liquidation(Session& s, std::string_view codes, int area, std::
   l.joint = s.MPOS > s.MMAX;
   l.declarant = l.joint ? '0' : first_char(s.MDECLAR.as_text());
   if (!s.MRENPERFIN.empty()) l.year = s.MRENPERFIN.year();
-  l.part = l.joint ? Decimal(1) : Decimal(std::string_view("0.50"));
+  l.part = l.joint ? Decimal(1) : tax2016::kSharedMinimumPart.value;
   l.community = read_community(s, codes);
   l.ret = read_return(s, l, l.return_record);
   l.family = read_family(s, l);
