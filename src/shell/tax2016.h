@@ -612,6 +612,19 @@ inline constexpr MinimumScale kMadridMinimums = {
     2800.00_dec, 2400.00_dec, 1150.00_dec, 1400.00_dec,
 };
 
+// The ages of the minimums, in years reached by the end of the tax year.
+struct AgeLimit {
+  std::string_view name;
+  int years;
+  std::string_view article;
+};
+inline constexpr AgeLimit kFirstAgeIncrease{"taxpayer or ascendant, the first increase of the minimum, from", 65,
+                                            "arts. 57 and 59 Ley 35/2006"};
+inline constexpr AgeLimit kSecondAgeIncrease{"taxpayer or ascendant, the second increase of the minimum, from", 75,
+                                             "arts. 57 and 59 Ley 35/2006"};
+inline constexpr AgeLimit kDescendantAge{"descendant, counts while under", 25, "art. 58.1 Ley 35/2006"};
+inline constexpr AgeLimit kInfantAge{"descendant, the increase while under", 3, "art. 58.2 Ley 35/2006"};
+
 // A descendant or ascendant who gives two taxpayers the right to the
 // minimum is shared between them in equal parts, and so is a child of
 // parents who do not live together.
