@@ -12,6 +12,7 @@
 #include "calc/accum.h"
 #include "platform/date/date.h"
 #include "platform/decimal/decimal.h"
+#include "shell/shell.h"
 
 namespace tv {
 
@@ -68,7 +69,7 @@ struct Liquidation {
   bool joint = false;            // MPOS above MMAX
   char declarant = '0';          // the person of a one-person computation
   int community = 0;             // the community whose scale and rules apply
-  int year = 2016;               // of the tax period: ages are this year less the year of birth
+  int year = tax2016::kYear;     // of the tax period: ages are this year less the year of birth
   Decimal part;                  // MPART: 1 jointly, 0.50 otherwise
   ReturnFacts ret;
   FamilyFacts family;

@@ -17,12 +17,15 @@ using tax2016::MinimumScale;
 using tax2016::regional_minimums;
 constexpr const MinimumScale& kStateMinimums = tax2016::kStateMinimums;
 
-// Descendants count while under 25, or at any age when disabled; the
-// annuity-free base of a descendant stays within kDescendantBaseLimit. In
-// the joint return a child of parents not living together, or in shared
-// custody, counts whole when its own base exceeds kWholeChildBase.
-constexpr int kDescendantAge = 25;
-constexpr int kInfantAge = 3;
+// Descendants count while under kDescendantAge, or at any age when
+// disabled; the annuity-free base of a descendant stays within
+// kDescendantBaseLimit. In the joint return a child of parents not living
+// together, or in shared custody, counts whole when its own base exceeds
+// kWholeChildBase.
+constexpr int kDescendantAge = tax2016::kDescendantAge.years;
+constexpr int kInfantAge = tax2016::kInfantAge.years;
+constexpr int kFirstAgeIncrease = tax2016::kFirstAgeIncrease.years;
+constexpr int kSecondAgeIncrease = tax2016::kSecondAgeIncrease.years;
 
 // An empty date gives no year of birth, so no age rule holds for it.
 bool born_by(const Date& d, int year) { return !d.empty() && d.year() <= year; }
@@ -33,11 +36,11 @@ bool disabled(char code) { return code == '1' || code == '2' || code == '3'; }
 // The age increases of the taxpayer's own minimum, state [40] and regional [43].
 void age_increases(Session& s, const PersonFacts& p, int year, const MinimumScale& regional) {
   auto& c = s.A_LIQUI;
-  if (born_by(p.born, year - 65)) {
+  if (born_by(p.born, year - kFirstAgeIncrease)) {
     c[40] += kStateMinimums.over_65;
     c[43] += regional.over_65;
   }
-  if (born_by(p.born, year - 75)) {
+  if (born_by(p.born, year - kSecondAgeIncrease)) {
     c[40] += kStateMinimums.over_75;
     c[43] += regional.over_75;
   }
@@ -115,7 +118,7 @@ bool counts_for(const Liquidation& l, char claim) {
 bool split_custody(char relation) { return relation == '3' || relation == '4' || relation == '6' || relation == '7'; }
 
 Share child_share(const Liquidation& l, const Descendant& c) {
-  const Decimal half = 0.50_dec;
+  const Decimal half = tax2016::kSharedMinimumPart;
   if (split_custody(c.relation)) {
     if (l.joint) return {c.base > tax2016::kWholeChildBase ? Decimal(1) : half, 1};
     return {c.claim == l.declarant ? half : Decimal(0), 1};
@@ -140,17 +143,17 @@ void child(FamilyStep& f, const Descendant& c) {
 Share relative_share(const Liquidation& l, const Descendant& r) {
   const int among = 1 + r.sharing;
   if (l.joint) return {1, among};
-  if (r.claim == l.declarant) return split_custody(r.relation) ? Share{0.50_dec, 1} : Share{1, among};
+  if (r.claim == l.declarant) return split_custody(r.relation) ? Share{tax2016::kSharedMinimumPart, 1} : Share{1, among};
   return {l.part, among};
 }
 
 void ascendant(FamilyStep& f, const Descendant& r, const Share& share) {
   auto& c = f.s.A_LIQUI;
-  if (born_by(r.person.born, f.l.year - 65) || disabled(r.person.disability)) {
+  if (born_by(r.person.born, f.l.year - kFirstAgeIncrease) || disabled(r.person.disability)) {
     c[44] += share.of(kStateMinimums.ascendant_over_65);
     c[201] += share.of(f.regional.ascendant_over_65);
   }
-  if (born_by(r.person.born, f.l.year - 75)) {
+  if (born_by(r.person.born, f.l.year - kSecondAgeIncrease)) {
     c[44] += share.of(kStateMinimums.ascendant_over_75);
     c[201] += share.of(f.regional.ascendant_over_75);
   }

@@ -64,18 +64,26 @@ void read_child_return(Session& s, int n, Descendant& child) {
   go_family_record(s);
 }
 
+// What a child's and a relative's slots of LISTA16 both hold: the
+// relationship, who claims the person, the dates and the disability. The
+// two kinds of slot differ only in where those fields stand.
+template <typename Slot, typename Block>
+Descendant read_kin(const table::Area& a, int n, int (*slot)(int, Slot), int (*block)(int, Block)) {
+  Descendant d;
+  d.relation = field_char(a, slot(n, Slot::FAM));
+  d.claim = field_char(a, slot(n, Slot::CON));
+  d.person = {a.get(block(n, Block::NAC)).as_date(), field_char(a, slot(n, Slot::DIS))};
+  d.adopted = a.get(block(n, Block::ADO)).as_date();
+  d.died = a.get(block(n, Block::FAL)).as_date();
+  return d;
+}
+
 void read_children(Session& s, FamilyFacts& f) {
   for (int n = 1; n <= 6; ++n) {
     const table::Area& a = lista(s);
     const char cla = field_char(a, child_slot_field(n, ChildSlot::CLA));
     if (cla == ' ') continue;
-    Descendant c;
-    c.relation = field_char(a, child_slot_field(n, ChildSlot::FAM));
-    c.claim = field_char(a, child_slot_field(n, ChildSlot::CON));
-    c.person = {a.get(child_person_field(n, PersonBlock::NAC)).as_date(),
-                field_char(a, child_slot_field(n, ChildSlot::DIS))};
-    c.adopted = a.get(child_person_field(n, PersonBlock::ADO)).as_date();
-    c.died = a.get(child_person_field(n, PersonBlock::FAL)).as_date();
+    Descendant c = read_kin(a, n, child_slot_field, child_person_field);
     if (cla == '+') read_child_return(s, n, c);
     f.children.push_back(c);
   }
@@ -85,13 +93,7 @@ void read_relatives(Session& s, FamilyFacts& f) {
   const table::Area& a = lista(s);
   for (int n = 1; n <= 4; ++n) {
     if (is_blank(a.get(relative_slot_field(n, RelativeSlot::DNI)).as_text())) continue;
-    Descendant r;
-    r.relation = field_char(a, relative_slot_field(n, RelativeSlot::FAM));
-    r.claim = field_char(a, relative_slot_field(n, RelativeSlot::CON));
-    r.person = {a.get(relative_person_field(n, RelativeBlock::NAC)).as_date(),
-                field_char(a, relative_slot_field(n, RelativeSlot::DIS))};
-    r.adopted = a.get(relative_person_field(n, RelativeBlock::ADO)).as_date();
-    r.died = a.get(relative_person_field(n, RelativeBlock::FAL)).as_date();
+    Descendant r = read_kin(a, n, relative_slot_field, relative_person_field);
     const long sharing = a.get(relative_slot_field(n, RelativeSlot::RED)).as_number().to_long();
     r.sharing = sharing < 0 ? 0 : static_cast<int>(sharing);
     f.relatives.push_back(r);
@@ -145,7 +147,7 @@ Liquidation read_liquidation(Session& s, std::string_view codes, int area, std::
   l.joint = s.MPOS > s.MMAX;
   l.declarant = l.joint ? '0' : first_char(s.MDECLAR.as_text());
   if (!s.MRENPERFIN.empty()) l.year = s.MRENPERFIN.year();
-  l.part = l.joint ? Decimal(1) : Decimal(std::string_view("0.50"));
+  l.part = l.joint ? Decimal(1) : tax2016::kSharedMinimumPart.value;
   l.community = read_community(s, codes);
   l.ret = read_return(s, l, l.return_record);
   l.family = read_family(s, l);

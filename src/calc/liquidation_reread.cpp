@@ -205,8 +205,9 @@ struct WorkPass {
     s.A_LIQUI[156] += max(mobility, 0);
     s.A_LIQUI[47] += max(disabled, 0);
     if (disabled <= 0) return;
-    if (disability == '2' || disability == '3') s.M_ASISMAX = max(s.M_ASISMAX, 7750.00_dec);
-    if (disability == '1') s.M_ASISMAX = max(s.M_ASISMAX, 3500.00_dec);
+    if (disability == '2' || disability == '3')
+      s.M_ASISMAX = max(s.M_ASISMAX, tax2016::kSeverelyDisabledWorkerAllowance);
+    if (disability == '1') s.M_ASISMAX = max(s.M_ASISMAX, tax2016::kDisabledWorkerAllowance);
   }
 };
 

@@ -34,16 +34,17 @@ constexpr int kOtherBalancesC[] = {59};
 constexpr int kWholeBalances[] = {3, 56};
 
 // Each group may take at most a share of the quota left after housing; the
-// share of two groups is higher when balance 52 is above 10 % of that quota.
+// share of two groups is higher when balance 52 is above the test's share of
+// that quota.
 struct BalanceGroup {
   std::span<const int> balances;
   Decimal rate, rate_when_high;
 };
 constexpr BalanceGroup kBalanceGroups[] = {
-    {kActivityBalances, 0.25_dec, 0.50_dec},
-    {kOtherBalancesA, 0.60_dec, 0.60_dec},
-    {kOtherBalancesB, 0.60_dec, 0.90_dec},
-    {kOtherBalancesC, 0.50_dec, 0.50_dec},
+    {kActivityBalances, tax2016::kActivityBalancesShare, tax2016::kActivityBalancesRaisedShare},
+    {kOtherBalancesA, tax2016::kOtherBalancesShare, tax2016::kOtherBalancesShare},
+    {kOtherBalancesB, tax2016::kOtherBalancesShare, tax2016::kOtherBalancesRaisedShare},
+    {kOtherBalancesC, tax2016::kLastBalanceShare, tax2016::kLastBalanceShare},
 };
 
 // The order in which the balances take the overall room.
@@ -56,7 +57,7 @@ constexpr auto kRoomOrder = [] {
 }();
 
 void apply_group_limits(Session& s, const Decimal& quota_left) {
-  const bool high = s.A_DED_SDO[52] > round(0.10_dec * quota_left, 2);
+  const bool high = s.A_DED_SDO[52] > round(tax2016::kResearchBalanceTest * quota_left, 2);
   for (const BalanceGroup& g : kBalanceGroups) {
     const Decimal cap = round((high ? g.rate_when_high : g.rate) * quota_left, 2);
     Decimal taken;
@@ -129,7 +130,7 @@ void average_rate_deductions(Session& s) {
   auto& c = s.A_LIQUI;
   const Decimal bases = c[33] + c[39];
   if (s.MTIPMEDC > 0 && s.A_DC[13] > 0 && s.A_DC[15] > 0 && bases > 0) {
-    const Decimal cap = rounded_quotient(0.80_dec * s.A_DC[15] * c[50], bases, 2);
+    const Decimal cap = rounded_quotient(tax2016::kAverageRateDeductionCap * s.A_DC[15] * c[50], bases, 2);
     c[116] = min(round(s.A_DC[13] * s.MTIPMEDC / 100, 2), cap);
   }
   if (bases > 0) c[117] = rounded_quotient(s.A_DC[14] * (c[50] - c[116]), bases * 2, 2);

@@ -15,9 +15,9 @@ namespace {
 // person living to the end of the year; a death within the year, not on its
 // last day (a person who dies on 31 December files a whole year).
 constexpr int kFirstYear = 1884;
-constexpr int kLastYear = 2016;
-const Date kFirstDeath = *Date::from_ymd(2016, 1, 1);
-const Date kLastDeath = *Date::from_ymd(2016, 12, 30);
+constexpr int kLastYear = tax2016::kYear;
+const Date kFirstDeath = *Date::from_ymd(tax2016::kYear, 1, 1);
+const Date kLastDeath = *Date::from_ymd(tax2016::kYear, 12, 30);
 
 constexpr int kLabelColumn = 38;
 constexpr int kFieldColumn = 67;

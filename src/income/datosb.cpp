@@ -366,7 +366,7 @@ void fields(Session& s, ElementCycle& c, const ScreenDecl& screen) {
 // in Spain, urban, the whole of its value computable.
 void opening(Session&, ElementCycle& c) {
   if (c.MREGISELE != 0) return;
-  c.set_amount(3, Decimal(366));
+  c.set_amount(3, tax2016::kDaysOfYear);
   c.set_amount(4, Decimal(100));
   c.set_amount(7, Decimal(1));
   c.set_amount(20, Decimal(100));

@@ -33,9 +33,11 @@ constexpr int kTransferValue = 1, kReducibleValue = 2, kAcquisitionValue = 3, kL
 // provision 9 of the law of the tax, as worded since 2015)
 // ---------------------------------------------------------------------------
 
+Date day_of(const tax2016::LegalDay& d) { return *Date::from_ymd(d.year, d.month, d.day); }
+
 // The gain reduced in proportion to the days held up to this date (the law
 // of 2006 ended the reduction for the later part of the holding).
-Date end_of_reduced_period() { return *Date::from_ymd(2006, 1, 19); }
+Date end_of_reduced_period() { return day_of(tax2016::kOldGainsReducedUpTo); }
 
 // Per asset class, the share of the reducible part per year held before
 // 1995 (counted as in the law: the year 1994 and every earlier one begun),
@@ -47,11 +49,14 @@ struct ClassReduction {
   bool whole;
 };
 const ClassReduction kReductions[] = {
-    {'5', 14.28_dec, 6, false}, {'7', 14.28_dec, 6, false},  // other assets
-    {'0', 25.00_dec, 3, false}, {'6', 25.00_dec, 3, false},  // listed shares
-    {'8', 25.00_dec, 3, false},                                     // investment funds
-    {'3', 11.11_dec, 8, false}, {'4', 11.11_dec, 8, false},  // real estate
-    {'9', Decimal(), 0, true},                                             // compensatory interest
+    {'5', tax2016::kOldGainsReductionOtherAssets, 6, false},   // other assets
+    {'7', tax2016::kOldGainsReductionOtherAssets, 6, false},   //
+    {'0', tax2016::kOldGainsReductionListedShares, 3, false},  // listed shares
+    {'6', tax2016::kOldGainsReductionListedShares, 3, false},  //
+    {'8', tax2016::kOldGainsReductionListedShares, 3, false},  // investment funds
+    {'3', tax2016::kOldGainsReductionRealEstate, 8, false},    // real estate
+    {'4', tax2016::kOldGainsReductionRealEstate, 8, false},    //
+    {'9', Decimal(), 0, true},                                 // compensatory interest
 };
 
 // Classes whose reducible part is measured by the 2005 wealth-tax value.
@@ -78,7 +83,8 @@ int years_between(const Date& from, const Date& to) {
 Decimal F_REDUCIR(ElementCycle& c, Decimal g) {
   const Date acquired = c.A_FECHA[1].as_date(), transferred = c.A_FECHA[2].as_date();
   if (acquired.empty()) return Decimal();
-  const int years = 1994 - acquired.year() + (earlier_in_year(acquired, *Date::from_ymd(1994, 12, 31)) ? 1 : 0);
+  const tax2016::LegalDay& by = tax2016::kOldGainsBoughtBy;
+  const int years = by.year - acquired.year() + (earlier_in_year(acquired, day_of(by)) ? 1 : 0);
   if (years < 1) {
     c.set_amount(kYearsTo1994, Decimal());
     return Decimal();

@@ -34,30 +34,33 @@ struct OdLine {
   int deduction;
   std::string_view help;
 };
+// The rate of a line as the screen shows it, in percent.
+Decimal in_percent(const Decimal& rate) { return rate * 100; }
 const OdLine kOdLines[] = {
-    {1, 8, Decimal(20), 14, ". Máximo 12.080,00"_cp},  // home bought before 2013
-    {2, 9, Decimal(15), 15, ". Máxim. 9.040,00"_cp},
-    {3, 10, Decimal(15), 16, ". Máximo conjunto 9.040,00"_cp},
-    {4, 11, Decimal(15), 17, ". Máximo conjunto 9.040,00"_cp},
-    {5, 12, Decimal(20), 18, ". Máximo 50.000,00"_cp},  // new companies
-    {6, 13, tax2016::kHomeRentRate.value * 100, 19, ". Límites B.Imp.<24.107,20 : 9.040,00 "_cp},  // rent of the home
-    {8, 14, Decimal(20), 21, ". Límites B.Imp.<71.007,20 : 6.750,00 "_cp},
-    {9, 17, Decimal(15), 22, ""},
-    {10, 18, Decimal(10), 23, ""},
-    {11, 19, Decimal(20), 24, ""},
-    {12, 20, tax2016::kPriorityDonationFirstRate.value * 100, 25, ""},  // donations, law 49/2002
-    {13, 21, tax2016::kDonationFirstRate.value * 100, 26, ""},
+    {1, 8, in_percent(tax2016::kDisabledWorksRate), 14, ". Máximo 12.080,00"_cp},  // home bought before 2013
+    {2, 9, in_percent(tax2016::kHousingRate), 15, ". Máxim. 9.040,00"_cp},
+    {3, 10, in_percent(tax2016::kHousingRate), 16, ". Máximo conjunto 9.040,00"_cp},
+    {4, 11, in_percent(tax2016::kHousingRate), 17, ". Máximo conjunto 9.040,00"_cp},
+    {5, 12, in_percent(tax2016::kNewCompanyRate), 18, ". Máximo 50.000,00"_cp},  // new companies
+    {6, 13, in_percent(tax2016::kHomeRentRate), 19, ". Límites B.Imp.<24.107,20 : 9.040,00 "_cp},  // rent of the home
+    {8, 14, in_percent(tax2016::kHomeWorks.rate), 21, ". Límites B.Imp.<71.007,20 : 6.750,00 "_cp},
+    {9, 17, in_percent(tax2016::kHeritageRate), 22, ""},
+    {10, 18, in_percent(tax2016::kOtherFoundationsRate), 23, ""},
+    {11, 19, in_percent(tax2016::kPoliticalPartiesRate), 24, ""},
+    {12, 20, in_percent(tax2016::kPriorityDonationFirstRate), 25, ""},  // donations, law 49/2002
+    {13, 21, in_percent(tax2016::kDonationFirstRate), 26, ""},
 };
 
-// Donations: the first 150 at 80 % (75 % for the other donees) and the
-// rest at the rate of amount 27 (28); a further line capped at 120.
-const Decimal kLine11Cap(120);
+// Donations: the first band at the higher rate and the rest at the rate of
+// amount 27 (28); the political parties' line at most its rate on its base
+// limit.
+const Decimal kLine11Cap = round(tax2016::kPoliticalPartiesRate.value * tax2016::kPoliticalPartiesBaseLimit, 2);
 constexpr int kRate12 = 27, kRate13 = 28;
 // The rates of amounts 27 and 28 are typed in percent.
-const Decimal kRate12Plain = tax2016::kPriorityDonationRate.value * 100;
-const Decimal kRate12Repeated = tax2016::kPriorityDonationRepeatedRate.value * 100;
-const Decimal kRate13Plain = tax2016::kDonationRate.value * 100;
-const Decimal kRate13Repeated = tax2016::kDonationRepeatedRate.value * 100;
+const Decimal kRate12Plain = in_percent(tax2016::kPriorityDonationRate);
+const Decimal kRate12Repeated = in_percent(tax2016::kPriorityDonationRepeatedRate);
+const Decimal kRate13Plain = in_percent(tax2016::kDonationRate);
+const Decimal kRate13Repeated = in_percent(tax2016::kDonationRepeatedRate);
 
 const OdLine* od_line(int base) {
   for (const OdLine& l : kOdLines)

@@ -9,6 +9,7 @@
 #include "income/deduction_screens.h"
 #include "income/screen_fields.h"
 #include "platform/text/text.h"
+#include "shell/shell.h"
 
 namespace tv {
 
@@ -59,12 +60,12 @@ std::vector<Place> community17_places() {
 }
 
 // What differs from one community to the next: its bases and where they
-// stand, how many the sum line adds, the summary's layout, and the text
-// fields and rent amounts it offers.
+// stand, how many the sum line adds, and the text fields and rent amounts it
+// offers. The summary lays out as many lines as the community's return has
+// deductions.
 struct Community {
   int code;
-  int bases;   // n of the sum line
-  int layout;  // of the summary
+  int bases;  // n of the sum line
   std::vector<Place> places;
   std::vector<FieldDecl> own_fields;  // after the description and the landlord's NIF
   bool landlord = true;               // the landlord's NIF and amounts 29 and 30
@@ -84,25 +85,25 @@ std::vector<Community> communities() {
   const FieldDecl cadastre = text(4, 5, 52, "@!", "Referencia Catastral");
   const FieldDecl industry = text(4, 5, 52, "@!", "Código O.V.Industria"_cp);
   return {
-      {1, 15, 15, column(15), {account}},
-      {2, 17, 18,
+      {1, 15, column(15), {account}},
+      {2, 17,
        join(column(12), {{13, 19, kLeftCol}, {14, 19, kRightCol}, {15, 20, kLeftCol}, {16, 20, kRightCol},
                          {17, 21, kLeftCol}}),
        {}},
-      {3, 15, 15, column(15), {}},
-      {4, 11, 11, column(11), {}},
-      {5, 16, 16, join(column(13), {{14, 20, kLeftCol}, {15, 20, kRightCol}, {17, 21, kLeftCol}, {16, 21, kRightCol}}),
+      {3, 15, column(15), {}},
+      {4, 11, column(11), {}},
+      {5, 16, join(column(13), {{14, 20, kLeftCol}, {15, 20, kRightCol}, {17, 21, kLeftCol}, {16, 21, kRightCol}}),
        {cadastre}},
-      {6, 9, 9, join(column(8), {{10, 15, kLeftCol}, {9, 15, kRightCol}}), {builder}},
-      {7, 13, 13, column(13), {}},
-      {8, 20, 20, community8_places(), {other, stamp, registration}},
-      {9, 11, 11, column(11), {}},
-      {10, 12, 12, column(12), {}},
-      {11, 13, 13, column(13), {industry}},
-      {12, 11, 11, column(11), {}},
-      {13, 9, 9, column(9), {}, false},
-      {16, 7, 7, column(7), {municipality}, false},
-      {17, 26, 26, community17_places(), {moved, builder17}},
+      {6, 9, join(column(8), {{10, 15, kLeftCol}, {9, 15, kRightCol}}), {builder}},
+      {7, 13, column(13), {}},
+      {8, 20, community8_places(), {other, stamp, registration}},
+      {9, 11, column(11), {}},
+      {10, 12, column(12), {}},
+      {11, 13, column(13), {industry}},
+      {12, 11, column(11), {}},
+      {13, 9, column(9), {}, false},
+      {16, 7, column(7), {municipality}, false},
+      {17, 26, community17_places(), {moved, builder17}},
   };
 }
 
@@ -253,10 +254,7 @@ int regional_bases(int community) {
   return k ? k->bases : 0;
 }
 
-int regional_summary_layout(int community) {
-  const Community* k = community_of(community);
-  return k ? k->layout : 0;
-}
+int regional_summary_layout(int community) { return tax2016::regional_deduction_lines(community); }
 
 const ScreenDecl& regional_screen(int community) {
   for (const RegionalScreen& r : screens())

@@ -23,9 +23,9 @@ constexpr bool kCommon = true, kOwn = false;
 // positions 1-2, which go blank with the cadastral reference.
 constexpr IncomeSection kSections[] = {
     {"A ", "A ", "DATOSA", 18, "1-30, 31, 32-51, 52, 53", kNoLink, "", {{1}}, kOwn, 0, nullptr},
-    {"B1", "C1", "DATOSC1", 25, "1-60", kLink, "", {{3}}, kCommon, 0, nullptr},
-    {"B2", "C2", "DATOSC2", 25, "1-60", kLink, "", {{13}}, kCommon, 0, nullptr},
-    {"C ", "B ", "DATOSB", 29, "3-22, 23-59, 1-2, 61-70", kLink, "", {{2, 35}}, kCommon, 3, nullptr},
+    {"B1", "C1", "DATOSC1", 25, kMovableCapitalTexto, kLink, "", {{3}}, kCommon, 0, nullptr},
+    {"B2", "C2", "DATOSC2", 25, kMovableCapitalTexto, kLink, "", {{13}}, kCommon, 0, nullptr},
+    {"C ", "B ", "DATOSB", 29, kRealEstateTexto, kLink, "", {{2, 35}}, kCommon, 3, nullptr},
     {"E1", "D1", "DATOSD", 31, "1-27, 28-33, 34-57, 60, 59, 58, 61", kNoLink, "EMPDN16", {{4}}, kCommon, 0,
      nullptr},
     {"E2", "D2", "DATOSD", 31, "1-27, 28-33, 34-57, 60, 59, 58, 61", kNoLink, "EMPDS16", {{5}}, kCommon, 0,
@@ -36,10 +36,10 @@ constexpr IncomeSection kSections[] = {
      "1-18, 28-32, 33, 34, 35-38, 39-42, 43-46, 47-50, 51-54, 55-59, 60, 20-23, 24-27, 19", kNoLink,
      "AGREM16", {{8}}, kCommon, 0, nullptr},
     {"E6", "D6", "DATOSD6", 35, "1-27, 28-36, 37", kNoLink, "", {{9}}, kCommon, 0, nullptr},
-    {"F1", "E2", "DATOSE", 13, "1-45, 46-55", kLink, "", {{14}}, kCommon, 0, nullptr},
-    {"F2", "E3", "DATOSE", 13, "1-45, 46-55", kLink, "", {{15}}, kCommon, 0, nullptr},
+    {"F1", "E2", "DATOSE", 13, kLinkedGainsTexto, kLink, "", {{14}}, kCommon, 0, nullptr},
+    {"F2", "E3", "DATOSE", 13, kLinkedGainsTexto, kLink, "", {{15}}, kCommon, 0, nullptr},
     {"F3", "E4", "DATOSE", 13, "1-30, 31-60", kNoLink, "", {{16}}, kCommon, 0, nullptr},
-    {"F4", "E5", "DATOSE", 13, "1-45, 46-55", kLink, "", {{17}}, kCommon, 0, nullptr},
+    {"F4", "E5", "DATOSE", 13, kLinkedGainsTexto, kLink, "", {{17}}, kCommon, 0, nullptr},
     {"G1", "F2", "DATOSH", 30, "1-30, 31, 32", kNoLink, "", {{19}}, kCommon, 0, nullptr},
     {"G2", "F3", "DATOSH", 30, "1-30, 31, 32", kNoLink, "", {{36, 25, 21}}, kCommon, 0, nullptr},
     {"G3", "F4", "DATOSH", 30, "1-30, 31, 32", kNoLink, "", {{23, 24, 37, 38}}, kCommon, 0, nullptr},
@@ -57,6 +57,22 @@ constexpr IncomeSection kSections[] = {
     {"DA", "DA", "DATOSOD", 30, "1-20, 21-30, 31-40, 41-60", kNoLink, "", {{34}}, kCommon, 0, nullptr},
 };
 
+// A section offers a wealth item exactly when the shell declares its TEXTO
+// as shared with one, and then with that layout, which the wealth rows
+// write back.
+// (The rows are walked here, not looked up: the compiler does not take the
+// address of an inline table's row as a constant to compare.)
+constexpr bool wealth_links_agree() {
+  for (const IncomeSection& s : kSections) {
+    int shared = 0;  // the reach of the layout the shell shares, 0 for none
+    for (const WealthLinkedTexto& l : kWealthLinkedTextos)
+      if (l.stored == s.stored) shared = l.layout.reach();
+    if (s.wealth_link != (shared != 0) || (shared != 0 && shared != s.layout.reach())) return false;
+  }
+  return true;
+}
+static_assert(wealth_links_agree(), "a section's wealth link and the shell's shared layouts disagree");
+
 void check_page(const IncomeSection& section, int page) {
   if (page == 1 || (page == 2 && section.pages)) return;
   throw std::invalid_argument("section " + std::string(section.stored) + " has no page " + std::to_string(page));
@@ -67,11 +83,6 @@ void put_field(std::string& texto, const TextField& f, std::string_view value) {
 }
 
 }  // namespace
-
-const TextField& TextLayout::field(int n) const {
-  if (n < 1 || n > count_) throw std::out_of_range("sub-field " + std::to_string(n));
-  return fields_[static_cast<std::size_t>(n - 1)];
-}
 
 std::span<const int> SectionFlags::list() const {
   std::size_t n = 0;

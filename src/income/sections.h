@@ -18,62 +18,6 @@ namespace tv {
 // Amount i of an element is field number kAmountFieldOffset + i of RENTA16.
 inline constexpr int kAmountFieldOffset = 10;
 
-// One text sub-field: the positions first..last of TEXTO, 1-based.
-struct TextField {
-  int first = 0;
-  int last = 0;
-  constexpr int width() const { return last - first + 1; }
-};
-
-// The sub-fields of a section, written as the positions they take in TEXTO:
-// TextLayout("1-30, 31, 32-51") is sub-fields 1-30, 31 and 32-51, numbered
-// in that order. A range outside 1..70, or two sub-fields sharing a position,
-// does not compile.
-class TextLayout {
- public:
-  static constexpr int kMaxFields = 16;
-
-  consteval TextLayout(const char* ranges) {
-    const char* p = ranges;
-    while (*p) {
-      while (*p == ' ' || *p == ',') ++p;
-      if (!*p) break;
-      TextField f;
-      f.first = read_number(p);
-      f.last = f.first;
-      if (*p == '-') {
-        ++p;
-        f.last = read_number(p);
-      }
-      add(f);
-    }
-    if (count_ == 0) throw "a text layout needs at least one sub-field";
-  }
-
-  int size() const { return count_; }
-  std::span<const TextField> fields() const { return {fields_.data(), static_cast<std::size_t>(count_)}; }
-  // Sub-field n, 1-based.
-  const TextField& field(int n) const;
-
- private:
-  static consteval int read_number(const char*& p) {
-    if (*p < '0' || *p > '9') throw "a text layout holds positions and ranges only";
-    int n = 0;
-    while (*p >= '0' && *p <= '9') n = n * 10 + (*p++ - '0');
-    return n;
-  }
-  consteval void add(TextField f) {
-    if (f.first < 1 || f.last > kTextoWidth || f.last < f.first) throw "sub-field outside TEXTO";
-    for (int i = 0; i < count_; ++i)
-      if (f.first <= fields_[i].last && fields_[i].first <= f.last) throw "two sub-fields share a position";
-    if (count_ == kMaxFields) throw "too many sub-fields";
-    fields_[count_++] = f;
-  }
-
-  std::array<TextField, kMaxFields> fields_{};
-  int count_ = 0;
-};
-
 // The A_APARTADO entries that tell the menu a section holds data.
 struct SectionFlags {
   std::array<int, 4> index{};  // 0 ends the list

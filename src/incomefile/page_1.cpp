@@ -282,7 +282,7 @@ const Items kRecord01Items = [] {
       text(32, family_text("REPRESNOM")),
       when([](C c) {
              const Date d = page(c).family.date("PERIODO");
-             return !d.empty() && d < *Date::from_ymd(2016, 12, 31);
+             return !d.empty() && d < *Date::from_ymd(tax2016::kYear, 12, 31);
            },
            {date([](C c) { return page(c).family.date("PERIODO"); })}, {zeros(8)}),
       code(1, [](C c) { return page(c).family.text("ELEDECLAR") == "C" ? "2" : "1"; }),

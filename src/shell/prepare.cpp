@@ -285,10 +285,10 @@ void set_page_lists(Session& s) {
 
 void set_parameters(Session& s) {
   reset_arrays(s);
-  s.MRENPERINI = *Date::from_ymd(2015, 12, 31);
-  s.MRENPERFIN = *Date::from_ymd(2016, 12, 31);
-  s.MPATOBLBIE = kWealthFilingThreshold;
-  s.MPATDEDGEN = kWealthAllowance;
+  s.MRENPERINI = *Date::from_ymd(tax2016::kYear - 1, 12, 31);
+  s.MRENPERFIN = *Date::from_ymd(tax2016::kYear, 12, 31);
+  s.MPATOBLBIE = tax2016::kWealthFilingThreshold;
+  s.MPATDEDGEN = tax2016::kWealthAllowance;
   s.MCOMUNIDAD = 0;
   s.MCONYUCOM = 0;
   s.MTIPMEDA = s.MTIPMEDB = s.MTIPMEDC = Decimal();

@@ -328,10 +328,4 @@ inline constexpr std::string_view kRollOverScratch[] = {
     "LISTA16.NEW",     "RENTA16.NEW",     "RENTEXTO.NEW",    "LISTA16.NNX",     "RENTA16.NNX",
     "IMPRE16.NNX",     "PATRI16.NNX",     "RENTEXTO.NNX",    "LISTA16.NNX.TMP", "RENTA16.NNX.TMP",
     "IMPRE16.NNX.TMP", "PATRI16.NNX.TMP", "RENTEXTO.NNX.TMP"};
-// The wealth parameters of program start: the assets above which a wealth
-// return is due (MPATOBLBIE) and the general allowance (MPATDEDGEN), art. 37
-// and 28 of the wealth-tax law (Ley 19/1991) for 2016.
-inline constexpr int kWealthFilingThreshold = 2000000;
-inline constexpr int kWealthAllowance = 700000;
-
 }  // namespace tv

@@ -16,6 +16,7 @@
 #include "shell/records_ui.h"
 #include "shell/session.h"
 #include "shell/tax2016.h"
+#include "shell/text_layout.h"
 
 namespace tv {
 

@@ -445,6 +445,91 @@ inline constexpr Parameter kPriorityDonationRepeatedRate{"priority activities, r
 inline constexpr Parameter kHomeRentRate{"deduction for the rent of the habitual home", 0.1005_dec,
                                          "transitional provision 15 Ley 35/2006"};
 
+// A deduction whose base limit tapers as the sum of the taxpayer's bases
+// grows: the whole limit up to `taper_from`, then `taper` less for each euro
+// above it, and no deduction from `none_from`. `on_whole_limit` is the rate
+// on the whole limit, as the law states it.
+struct TaperedLimit {
+  std::string_view name;
+  std::string_view article;
+  Decimal none_from, taper_from, base_limit, taper, rate, on_whole_limit;
+};
+
+// The rent of the habitual home: 10.05 % of at most 9040.00.
+inline constexpr TaperedLimit kHomeRent{"deduction for the rent of the habitual home",
+                                        "transitional provision 15 Ley 35/2006, art. 68.7 as worded in 2014",
+                                        24107.20_dec,
+                                        17707.20_dec,
+                                        9040.00_dec,
+                                        1.4125_dec,
+                                        kHomeRentRate.value,
+                                        908.52_dec};
+// Works of improvement in the habitual home paid in 2011 and 2012, a state
+// deduction: 20 % of at most 6750.00.
+inline constexpr TaperedLimit kHomeWorks{"deduction for works of improvement in the habitual home",
+                                         "additional provision 29 Ley 35/2006",
+                                         71007.20_dec,
+                                         53007.20_dec,
+                                         6750.00_dec,
+                                         0.375_dec,
+                                         0.20_dec,
+                                         1350.00_dec};
+
+// The habitual home bought before 2013: the amounts paid for it share one
+// base limit, and works to adapt it to a disabled person's needs have their
+// own.
+inline constexpr Parameter kHousingBaseLimit{"habitual home, the payments of the year together, at most", 9040.00_dec,
+                                             "transitional provision 18 Ley 35/2006, art. 68.1 as worded in 2012"};
+inline constexpr Parameter kHousingRate{"habitual home, deduction", 0.15_dec,
+                                        "transitional provision 18 Ley 35/2006, art. 68.1 as worded in 2012"};
+inline constexpr Parameter kDisabledWorksBaseLimit{"works for a disabled person in the habitual home, at most",
+                                                   12080.00_dec,
+                                                   "transitional provision 18 Ley 35/2006, art. 68.1.4 as worded in 2012"};
+inline constexpr Parameter kDisabledWorksRate{"works for a disabled person in the habitual home, deduction", 0.20_dec,
+                                              "transitional provision 18 Ley 35/2006, art. 68.1.4 as worded in 2012"};
+
+// Investment in new or recently created companies.
+inline constexpr Parameter kNewCompanyBaseLimit{"investment in new companies, at most", 50000.00_dec,
+                                                "art. 68.1 Ley 35/2006"};
+inline constexpr Parameter kNewCompanyRate{"investment in new companies, deduction", 0.20_dec, "art. 68.1 Ley 35/2006"};
+
+// The Spanish historical heritage and the donations outside Ley 49/2002,
+// within the share of the bases that bounds the donations.
+inline constexpr Parameter kHeritageRate{"Spanish historical heritage, deduction", 0.15_dec, "art. 68.5 Ley 35/2006"};
+inline constexpr Parameter kDonationsBaseShare{"donations and heritage, bases of the deductions, of the taxable bases",
+                                               0.10_dec, "art. 69.1 Ley 35/2006"};
+// The limit the return sets on the donations of Ley 49/2002 taken first;
+// the law's is the 10 % above, and the return keeps its own.
+inline constexpr Parameter kFirstDonationsBaseShare{"donations of Ley 49/2002 taken first, of the taxable bases",
+                                                    0.15_dec, "art. 69.1 Ley 35/2006, as the return of 2016 applies it"};
+inline constexpr Parameter kPoliticalPartiesBaseLimit{"donations to political parties, at most", 600.00_dec,
+                                                      "art. 68.3.b Ley 35/2006"};
+inline constexpr Parameter kPoliticalPartiesRate{"donations to political parties, deduction", 0.20_dec,
+                                                 "art. 68.3.b Ley 35/2006"};
+inline constexpr Parameter kOtherFoundationsRate{"donations to foundations and associations outside Ley 49/2002",
+                                                 0.10_dec, "art. 68.3.c Ley 35/2006"};
+
+// The deduction at the average rate of the income that gives right to it:
+// at most this share of the quota that the income of its limit bears.
+inline constexpr Parameter kAverageRateDeductionCap{"deduction at the average rate, of the quota of its limit",
+                                                    0.80_dec, "Ley 35/2006, the deduction at the average rate"};
+
+// Deduction balances of earlier years: each group may take at most a
+// share of the quota left after the housing deductions, the higher share of
+// two groups when the research balance is above a tenth of that quota.
+inline constexpr Parameter kActivityBalancesShare{"activity deductions of earlier years, of the quota", 0.25_dec,
+                                                  "art. 68.2 Ley 35/2006, art. 39.1 Ley 27/2014"};
+inline constexpr Parameter kActivityBalancesRaisedShare{"activity deductions, with research above the test", 0.50_dec,
+                                                        "art. 68.2 Ley 35/2006, art. 39.1 Ley 27/2014"};
+inline constexpr Parameter kResearchBalanceTest{"research deductions that raise the limits, of the quota", 0.10_dec,
+                                                "art. 68.2 Ley 35/2006, art. 39.1 Ley 27/2014"};
+inline constexpr Parameter kOtherBalancesShare{"balances 53 and 54 and 55 to 58, of the quota", 0.60_dec,
+                                               "the limits of those balances' own regimes"};
+inline constexpr Parameter kOtherBalancesRaisedShare{"balances 55 to 58, with research above the test", 0.90_dec,
+                                                     "the limits of those balances' own regimes"};
+inline constexpr Parameter kLastBalanceShare{"balance 59, of the quota", 0.50_dec,
+                                             "the limit of that balance's own regime"};
+
 // Payment of the result in two instalments.
 inline constexpr Parameter kFirstInstalmentShare{"first instalment of the result", 0.60_dec,
                                                  "art. 62.2 Real Decreto 439/2007"};
@@ -467,6 +552,24 @@ inline constexpr Parameter kFilingImputedIncome{"imputed and similar income that
                                                 "art. 96.2.c Ley 35/2006"};
 inline constexpr Parameter kFilingCapitalAndGains{"capital income and gains with withholding that oblige", 1600.00_dec,
                                                   "art. 96.2.b Ley 35/2006"};
+
+// The regional deductions: how many deduction bases each community's laws
+// give its 2016 return (amounts 1 to n of section "DA"); a community not
+// listed has none.
+struct RegionalDeductionLines {
+  int community;
+  int lines;
+};
+inline constexpr RegionalDeductionLines kRegionalDeductionLines[] = {
+    {16, 7},  {13, 9},  {6, 9},   {4, 11}, {9, 11}, {12, 11}, {10, 12}, {7, 13},
+    {11, 13}, {1, 15},  {3, 15},  {5, 16}, {2, 18}, {8, 20},  {17, 26},
+};
+
+inline int regional_deduction_lines(int community) {
+  for (const RegionalDeductionLines& r : kRegionalDeductionLines)
+    if (r.community == community) return r.lines;
+  return 0;
+}
 
 // ---- Income tax: personal and family minimums, 2016 -------------------------
 
@@ -509,13 +612,83 @@ inline constexpr MinimumScale kMadridMinimums = {
     2800.00_dec, 2400.00_dec, 1150.00_dec, 1400.00_dec,
 };
 
+// The ages of the minimums, in years reached by the end of the tax year.
+struct AgeLimit {
+  std::string_view name;
+  int years;
+  std::string_view article;
+};
+inline constexpr AgeLimit kFirstAgeIncrease{"taxpayer or ascendant, the first increase of the minimum, from", 65,
+                                            "arts. 57 and 59 Ley 35/2006"};
+inline constexpr AgeLimit kSecondAgeIncrease{"taxpayer or ascendant, the second increase of the minimum, from", 75,
+                                             "arts. 57 and 59 Ley 35/2006"};
+inline constexpr AgeLimit kDescendantAge{"descendant, counts while under", 25, "art. 58.1 Ley 35/2006"};
+inline constexpr AgeLimit kInfantAge{"descendant, the increase while under", 3, "art. 58.2 Ley 35/2006"};
+
+// A descendant or ascendant who gives two taxpayers the right to the
+// minimum is shared between them in equal parts, and so is a child of
+// parents who do not live together.
+inline constexpr Parameter kSharedMinimumPart{"minimum shared by two taxpayers, the part of each", 0.50_dec,
+                                              "art. 61.1 Ley 35/2006"};
+
 inline const MinimumScale& regional_minimums(int community) {
   if (community == 4) return kBalearsMinimums;
   if (community == 12) return kMadridMinimums;
   return kStateMinimums;
 }
 
+// A day the law names.
+struct LegalDay {
+  std::string_view name;
+  int year, month, day;
+  std::string_view article;
+};
+
+// Gains on assets bought before 31 December 1994: the part of the gain
+// held up to 19 January 2006 is reduced, per year held before 1995, by kind
+// of asset.
+inline constexpr LegalDay kOldGainsBoughtBy{"old assets, bought up to", 1994, 12, 31,
+                                            "transitional provision 9 Ley 35/2006"};
+inline constexpr LegalDay kOldGainsReducedUpTo{"old assets, the part of the gain reduced, held up to", 2006, 1, 19,
+                                               "transitional provision 9 Ley 35/2006"};
+inline constexpr Parameter kOldGainsReductionRealEstate{"gains on old real estate, reduced per year, percent",
+                                                        11.11_dec, "transitional provision 9 Ley 35/2006"};
+inline constexpr Parameter kOldGainsReductionListedShares{"gains on old listed shares, reduced per year, percent",
+                                                          25.00_dec, "transitional provision 9 Ley 35/2006"};
+inline constexpr Parameter kOldGainsReductionOtherAssets{"gains on other old assets, reduced per year, percent",
+                                                         14.28_dec, "transitional provision 9 Ley 35/2006"};
+
 // ---- Wealth tax: figures of the law, 2016 ------------------------------------
+
+// The assets above which a return is due, and the general allowance of the
+// state law, which serves every community without one of its own.
+inline constexpr Parameter kWealthFilingThreshold{"assets above which a wealth return is due", 2000000.00_dec,
+                                                  "art. 37 Ley 19/1991"};
+inline constexpr Parameter kWealthAllowance{"general allowance of the wealth tax", 700000.00_dec,
+                                            "art. 28 Ley 19/1991"};
+
+// A community's own allowance, by the person's disability code: none, "1"
+// or "2", and "3".
+struct CommunityWealthAllowance {
+  int community;
+  std::string_view article;
+  Decimal general, disabled, severely_disabled;
+};
+inline constexpr CommunityWealthAllowance kCommunityWealthAllowances[] = {
+    {2, "its consolidated text of ceded taxes, Decreto Legislativo 1/2005", 400000.00_dec, 400000.00_dec,
+     400000.00_dec},
+    {9, "Decret Llei 7/2012", 500000.00_dec, 500000.00_dec, 500000.00_dec},
+    {10, "its consolidated text of ceded taxes, Decreto Legislativo 1/2013", 500000.00_dec, 600000.00_dec,
+     800000.00_dec},
+    {17, "Ley 13/1997 on its ceded taxes", 600000.00_dec, 600000.00_dec, 1000000.00_dec},
+};
+
+// The allowance row of `community`, or nullptr for one without its own.
+inline const CommunityWealthAllowance* community_wealth_allowance(int community) {
+  for (const CommunityWealthAllowance& a : kCommunityWealthAllowances)
+    if (a.community == community) return &a;
+  return nullptr;
+}
 
 inline constexpr Parameter kDwellingExemption{"habitual dwelling exempt, for each person, up to", 300000.00_dec,
                                               "art. 4.9 Ley 19/1991"};

@@ -121,8 +121,8 @@ bool work_income(Session& s, Walk& w) {
   w.line();
   w.line(67, total(10));
   w.line(67, total(11));
-  w.line(67, std::min(total(12), Decimal(500)));
-  w.line(67, std::min(total(13), Decimal(300)));
+  w.line(67, min(total(12), tax2016::kProfessionalBodyFeesCap));
+  w.line(67, min(total(13), tax2016::kLegalDefenceCap));
   w.line(67, cell(s, 5));
   w.line(67, net - cell(s, 5));
   if (w.cut()) return false;

@@ -44,8 +44,8 @@ int first_column(Session& s, Test wanted, int after = 0) {
 
 // A deduction line of page 18: the base behind the deduction at 32, and the
 // deduction's state and regional halves.
-void deduction_line(Session& s, Walk& w, const Decimal& base, int deduction, const char* rate) {
-  w.line(32, F_BAS_DE(base, cell(s, deduction), Decimal(rate)), {1, 27})
+void deduction_line(Session& s, Walk& w, const Decimal& base, int deduction, const Decimal& rate) {
+  w.line(32, F_BAS_DE(base, cell(s, deduction), rate), {1, 27})
       .at(49, half(cell(s, deduction)), kHalf)
       .at(66, rest(cell(s, deduction)), kRest);
 }
@@ -265,15 +265,15 @@ void VISURO17(Session& s, std::string_view key) {
   page_start(s, key);
   Walk w(s);
   w.text(2);
-  deduction_line(s, w, total(2), 122, "0.15");
+  deduction_line(s, w, total(2), 122, tax2016::kHousingRate);
   if (const int k = first_column(s, [&s](int c) { return a(s, c, 2).sign() > 0; })) {
     w.line(23, tx(s, k, 13, 20), {1, 22});
     w.line(10, views::fixed(a(s, k, 29), 6, 2), {1, 9}).at(24, tx(s, k, 31, 50), {16, 23});
   } else {
     w.text(2);
   }
-  deduction_line(s, w, total(3), 124, "0.15");
-  deduction_line(s, w, total(4), 59, "0.15");
+  deduction_line(s, w, total(3), 124, tax2016::kHousingRate);
+  deduction_line(s, w, total(4), 59, tax2016::kHousingRate);
   if (const int k = first_column(s, [&s](int c) {
         return !entity_id(s, c).empty() && (a(s, c, 2) + a(s, c, 3) + a(s, c, 4)).sign() > 0;
       })) {
@@ -283,7 +283,7 @@ void VISURO17(Session& s, std::string_view key) {
     w.text(2);
   }
   w.line();
-  deduction_line(s, w, total(1), 135, "0.20");
+  deduction_line(s, w, total(1), 135, tax2016::kDisabledWorksRate);
   w.text(2);
   const Decimal all = cell(s, 122) + cell(s, 124) + cell(s, 59) + cell(s, 135);
   w.line(49, half(all), kHalf).at(66, rest(all), kRest);
@@ -292,7 +292,7 @@ void VISURO17(Session& s, std::string_view key) {
   two_columns(s, w, [&s](int c) { return a(s, c, 5).sign() > 0; },
               [&](int k) { w.line(21, a(s, k, 5), {1, 20}).at(40, entity_id(s, k), {34, 39}); });
   w.line(21, total(5), {1, 20})
-      .at(49, F_BAS_DE(total(5), cell(s, 60), 0.20_dec), {34, 48})
+      .at(49, F_BAS_DE(total(5), cell(s, 60), tax2016::kNewCompanyRate), {34, 48})
       .at(66, cell(s, 60), {61, 65});
   w.text(2);
   two_columns(s, w, [&s](int c) { return a(s, c, 6).sign() > 0; },

@@ -123,23 +123,18 @@ void set_pages(WealthState& p) {
     if (!p.A_CLAVE[i].is_zero()) p.A_PAGINAPA[static_cast<std::size_t>(kPageOfIndex[i])] = 1;
 }
 
-// The general allowance, by the first rule that applies (art. 28 of the
-// wealth-tax law and each community's own minimum for 2016).
+// The general allowance, by the first rule that applies: the state one for
+// a non-resident, the community's own (higher for a disability in some),
+// else the allowance of the program's settings.
 Decimal allowance(const Session& s, const Person& person) {
   const std::string& ext = s.MDECLAEXT;
-  if (ext == "+" || ext == state::kNonResidentReal || ext == state::kResidentRealWealth) return kWealthAllowance;
-  switch (person.community) {
-    case 2:  // Aragon
-      return 400000;
-    case 9:  // Cataluna
-      return 500000;
-    case 10:  // Extremadura, higher for a disability
-      return person.disability == "3" ? 800000 : person.disability == "1" || person.disability == "2" ? 600000 : 500000;
-    case 17:  // Comunitat Valenciana, higher for a disability
-      return person.disability == "3" ? 1000000 : 600000;
-    default:
-      return s.MPATDEDGEN;
-  }
+  if (ext == "+" || ext == state::kNonResidentReal || ext == state::kResidentRealWealth)
+    return tax2016::kWealthAllowance;
+  const tax2016::CommunityWealthAllowance* own = tax2016::community_wealth_allowance(person.community);
+  if (!own) return s.MPATDEDGEN;
+  if (person.disability == "3") return own->severely_disabled;
+  if (person.disability == "1" || person.disability == "2") return own->disabled;
+  return own->general;
 }
 
 void start(WealthState& p) {

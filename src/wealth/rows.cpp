@@ -336,12 +336,12 @@ bool edit_row(Session& s, ItemEditor& e) {
 
 // ---- Saving -------------------------------------------------------------
 
-// The first positions of TEXTO an income element keeps for its item; the
-// rest belongs to the element's own data and is written back as it was.
+// The first positions of TEXTO an income element keeps for its item, to
+// the reach of the layout it shares with it; the rest belongs to the
+// element's own data and is written back as it was.
 int kept_by_section(std::string_view apartado) {
-  if (apartado == "C1" || apartado == "C2") return 60;
-  if (apartado == "E2" || apartado == "E3" || apartado == "E5") return 55;
-  return kTextoWidth;
+  const TextLayout* shared = wealth_linked_texto(apartado);
+  return shared ? shared->reach() : kTextoWidth;
 }
 
 std::string text_of(const ItemEditor& e, const ItemRow& r) {

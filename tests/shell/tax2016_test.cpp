@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tv::tax2016 {
 namespace {
@@ -94,6 +95,43 @@ TEST(BracketScales, EveryScaleClimbsFromZeroAndNamesItsLaw) {
   }
   for (const BracketScale* s : {&kIncomeState, &kSavingsHalf, &kSavingsWhole, &kWealthGeneral}) expect_well_formed(*s);
   for (const CommunityWealthScale& c : kCommunityWealthScales) expect_well_formed(*c.scale);
+}
+
+// The rent of the home: 1.4125 x (24107.20 - 17707.20) = 1.4125 x 6400.00
+// = 9040.00 takes the whole limit away at 24107.20, and 9040.00 x 10.05 %
+// = 908.52. The works in the home: 0.375 x (71007.20 - 53007.20) = 0.375 x
+// 18000.00 = 6750.00, and 6750.00 x 20 % = 1350.00.
+TEST(TaperedLimits, TheTaperEndsTheLimitWhereTheDeductionEndsAndTheWholeLimitFigureIsItsRate) {
+  struct Row {
+    const TaperedLimit& law;
+    const char* taper_span;
+    const char* on_whole_limit;
+  } const rows[] = {{kHomeRent, "6400.00", "908.52"}, {kHomeWorks, "18000.00", "1350.00"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.law.name));
+    EXPECT_EQ(r.law.none_from - r.law.taper_from, D(r.taper_span));
+    EXPECT_EQ(r.law.taper * D(r.taper_span), r.law.base_limit);
+    EXPECT_EQ(round(r.law.base_limit * r.law.rate, 2), D(r.on_whole_limit));
+    EXPECT_EQ(r.law.on_whole_limit, D(r.on_whole_limit));
+    EXPECT_FALSE(r.law.article.empty());
+  }
+  EXPECT_EQ(kHomeRent.rate, kHomeRentRate.value);
+}
+
+TEST(RegionalDeductions, EachCommunityHasTheLinesOfItsReturnAndTheOthersNone) {
+  const std::pair<int, int> cases[] = {{16, 7}, {13, 9}, {2, 18}, {8, 20}, {17, 26},
+                                       {14, 0}, {15, 0}, {18, 0}, {21, 0}, {0, 0}};
+  for (const auto& [community, lines] : cases) EXPECT_EQ(regional_deduction_lines(community), lines) << community;
+}
+
+TEST(WealthAllowances, ACommunityWithItsOwnAllowanceRaisesItForADisability) {
+  const CommunityWealthAllowance* extremadura = community_wealth_allowance(10);
+  ASSERT_NE(extremadura, nullptr);
+  EXPECT_EQ(extremadura->general, D("500000.00"));
+  EXPECT_EQ(extremadura->disabled, D("600000.00"));
+  EXPECT_EQ(extremadura->severely_disabled, D("800000.00"));
+  EXPECT_EQ(community_wealth_allowance(1), nullptr);  // Andalucia: the state's
+  EXPECT_EQ(Decimal(kWealthAllowance), D("700000.00"));
 }
 
 }  // namespace

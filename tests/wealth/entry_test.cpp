@@ -170,6 +170,41 @@ TEST_F(LinkedProperty, BlankKeyRemovesOnlyTheClass) {
   EXPECT_EQ(after[0].valor, Decimal(400000));
 }
 
+// An item that rides on an income element takes back from the wealth
+// screen only the positions of TEXTO that the element's section shares
+// with it: 1-60 for movable capital, 1-55 for the gains; the element's own
+// data beyond them stay as the income screen left them. The account's
+// sub-fields end at 58, so positions 59-60 of a movable-capital element are
+// the item's and come back blank.
+TEST_F(WealthEntry, ALinkedItemKeepsTheTextBeyondItsSectionsReach) {
+  struct Case {
+    const char* what;
+    const char* clave;
+    const char* apartado;
+    const char* keys;
+    std::string texto, saved;
+  } const cases[] = {
+      {"an account on movable capital", "D ", "C1", "E{Enter}1+{Enter}{Enter}456{Enter}- --",
+       padded(padded("CUENTA BANCO", 38) + "ES99", 58) + "XY" + "B12345678 ",
+       padded(padded("CUENTA BANCO", 38) + "ES99", 58) + "  " + "B12345678 "},
+      {"other assets on a gain", "O ", "E2", "Q{Enter}1+{Enter}456{Enter}- --",
+       padded("OTRO BIEN", 55) + "ABCDE" + "0123456789", padded("OTRO BIEN", 55) + "ABCDE" + "0123456789"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    family();
+    person(1);
+    item(1, c.clave, c.texto, "400.00", c.apartado);
+    ASSERT_TRUE(run(c.keys));
+    const std::vector<StoredItem> after = items();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].texto, c.saved);
+    EXPECT_EQ(after[0].valor, Decimal(456));
+    EXPECT_EQ(after[0].apartado, c.apartado);
+  }
+}
+
 TEST_F(WealthEntry, MarksShowTheClassesHeld) {
   family();
   person(1);

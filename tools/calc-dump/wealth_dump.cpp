@@ -32,8 +32,8 @@ bool wealth_dump_compute(Session& s, char declarant) {
   lista.go(s.MREGISLIS);
   s.MDECLAEXT = lista.text("DECLAEXT");
   // calc-dump opens the tables without the rest of start-up.
-  s.MPATOBLBIE = kWealthFilingThreshold;
-  s.MPATDEDGEN = kWealthAllowance;
+  s.MPATOBLBIE = tax2016::kWealthFilingThreshold;
+  s.MPATDEDGEN = tax2016::kWealthAllowance;
   s.MMENUVAL = s.MMENUDECLA.starts_with("0") ? s.MMENUDECLA.substr(1) : s.MMENUDECLA;
   s.MMAX = static_cast<int>(s.MMENUVAL.size());
   s.MPOS = s.MMAX;
