@@ -12,36 +12,14 @@
 // on a line of its own over the value's columns. Where a value is given,
 // its columns and the one after it must be blank, so that no value runs
 // into the next label.
-#include <gtest/gtest.h>
-
-#include <cctype>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/table/table.h"
-#include "platform/text/text.h"
-#include "shell/data_fixture.h"
+#include "support/template_labels.h"
 
-namespace tv::test {
+namespace tv::test::labels {
 namespace {
-
-struct Label {
-  std::string_view key;
-  int line;
-  int from, to;           // the label's columns
-  std::string_view word;  // what the label must say, case aside
-  std::string_view what;  // what the code puts there
-  int col = 0, width = 0; // the value's columns, kept blank with the one after
-  bool over = false;      // a heading over the columns from-to
-};
-
-// Screens: the label of a field at row r.
-constexpr int row(int r) { return r - 3; }
-
-// A field or value of 11 characters ("9999,999.99").
-constexpr int kAmount = 11;
 
 // Screen "A", work income: its fields at column 55 (expenses) and 67.
 const Label kWorkScreen[] = {
@@ -776,69 +754,6 @@ std::vector<Label> family_deductions() {
   return rows;
 }
 
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// The shipped template blocks, CP850 lines by key in table order.
-std::map<std::string, std::vector<std::string>> shipped_blocks() {
-  TempDir dir;
-  ship_into(dir.path());
-  std::map<std::string, std::vector<std::string>> blocks;
-  table::WorkAreas areas(dir.path(), kToday);
-  table::Area& a = areas.area(1);
-  EXPECT_OK(a.use_shared("RENTEXTO"));
-  EXPECT_OK(a.go_top());
-  for (; !a.eof(); a.skip()) blocks[a.text("CLAVE")].push_back(a.text("TEXTO"));
-  return blocks;
-}
-
-// Column c (from 1) of a line, blank past its end.
-char at(const std::string& line, int c) {
-  return c >= 1 && c <= static_cast<int>(line.size()) ? line[c - 1] : ' ';
-}
-
-std::string columns(const std::string& line, int from, int to) {
-  std::string out;
-  for (int c = from; c <= to; ++c) out += at(line, c);
-  return out;
-}
-
-// A heading over from-to: the words that touch those columns.
-std::string heading(const std::string& line, int from, int to) {
-  while (at(line, from - 1) != ' ') --from;
-  while (at(line, to + 1) != ' ') ++to;
-  return columns(line, from, to);
-}
-
-::testing::AssertionResult names(const std::map<std::string, std::vector<std::string>>& blocks, const Label& l) {
-  const auto block = blocks.find(std::string(l.key));
-  if (block == blocks.end()) return ::testing::AssertionFailure() << "no block \"" << l.key << "\"";
-  if (l.line < 1 || l.line > static_cast<int>(block->second.size()))
-    return ::testing::AssertionFailure() << "\"" << l.key << "\" has no line " << l.line;
-  const std::string& line = block->second[l.line - 1];
-  const std::string label = l.over ? heading(line, l.from, l.to) : columns(line, l.from, l.to);
-  const std::string where = "\"" + std::string(l.key) + "\" line " + std::to_string(l.line) + " (" +
-                            std::string(l.what) + "): \"" + cp850_to_utf8(line) + "\"";
-  if (lower(label).find(lower(utf8_to_cp850(l.word))) == std::string::npos)
-    return ::testing::AssertionFailure() << where << " does not say \"" << l.word << "\" in \""
-                                         << cp850_to_utf8(label) << "\"";
-  if (l.width > 0) {
-    const std::string under = columns(line, l.col, l.col + l.width);
-    if (under.find_first_not_of(' ') != std::string::npos)
-      return ::testing::AssertionFailure() << where << " has \"" << cp850_to_utf8(under) << "\" where the value at "
-                                           << l.col << " stands";
-  }
-  return ::testing::AssertionSuccess();
-}
-
-template <typename Rows>
-void expect_names(const Rows& rows) {
-  static const auto blocks = shipped_blocks();
-  for (const Label& l : rows) EXPECT_TRUE(names(blocks, l));
-}
-
 TEST(Labels, WorkIncomeScreenAndPageNameEachExpenseAndItsCap) {
   expect_names(kWorkScreen);
   expect_names(kWorkPage);
@@ -892,13 +807,13 @@ TEST(Labels, FamilyDeductionsNameTheirKindAndWhetherDeductedOrPaidInAdvance) {
 }
 
 }  // namespace
-}  // namespace tv::test
+}  // namespace tv::test::labels
 
 // Pages 6 to 9 and page 15's cell 140. Names as the law of 2016 has them for
 // the module and farming methods (the order of the modules, the farming
 // yield indices), as the screens hold the same amounts, and as the
 // computation uses each amount.
-namespace tv::test {
+namespace tv::test::labels {
 namespace {
 
 // A line of two activities whose values stand at `first` and `second`
@@ -1072,4 +987,4 @@ TEST(Labels, FarmingPageNamesEachIndexAndReduction) { expect_names(farming_page(
 TEST(Labels, EntitiesAndGainsPagesAndCell140NameWhatTheyHold) { expect_names(kEntitiesAndGains); }
 
 }  // namespace
-}  // namespace tv::test
+}  // namespace tv::test::labels

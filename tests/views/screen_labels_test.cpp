@@ -4,7 +4,7 @@
 // the result page that shows the same amount.
 #include <algorithm>
 
-#include "labels.h"
+#include "support/template_labels.h"
 
 namespace tv::test::labels {
 namespace {
@@ -17,7 +17,7 @@ constexpr int field(int width) { return width - 1; }
 // written by the screen; amounts at columns 6, 17, 27, 28, 35, 51 and 68.
 const Label kModules[] = {
     {"D4", row(6), 1, 5, "p.fr", "a28, instalment payments", 6, field(10)},
-    {"D4", row(6), 17, 25, "unidad", "the amount per unit of each module", 0, 0, true},
+    {"D4", row(6), 17, 27, "imp./unidad", "the amount per unit of each module", 0, 0, true},
     {"D4", row(6), 27, 34, "unidades", "a1-a7, the units", 0, 0, true},
     {"D4", row(6), 36, 44, "rendim", "a11-a17, the yield of each module", 0, 0, true},
     {"D4", row(8), 46, 67, "neto de m", "a22, the net module yield", 68, field(kAmount)},
