@@ -252,7 +252,7 @@ const Label kComplementary[] = {
     // the state quota, a22 and a23 (138, 139) to the regional one; the
     // names of each row are those of page 15 lines 32-37 and L3 lines 5-10.
     {"DC", row(12), 1, 35, "rdida de deducciones (1)", "a7, cell 76", 36, field(kAmount), false, "estatal"},
-    {"DC", row(12), 48, 66, "(2)", "a8, cell 77", 67, field(kAmount), false, "auton"},
+    {"DC", row(12), 48, 66, "rdida deduc. (2)", "a8, cell 77", 67, field(kAmount), false, "auton"},
     {"DC", row(13), 1, 35, "intereses de demora", "a20, cell 136", 36, field(kAmount)},
     {"DC", row(13), 1, 35, "estatal (1)", "a20, cell 136, the state quota", 36, field(kAmount)},
     {"DC", row(13), 48, 66, "estatal (2)", "a21, cell 137, the state quota", 67, field(kAmount), false, "auton"},
