@@ -1,15 +1,21 @@
-// Label checks on the shipped RENTEXTO templates. A row ties a place of a
-// template (block key, line, the columns of its label) to a word its label
-// must hold, case aside; the rows are written from what each screen and
-// page puts there, not from the templates.
+// Label checks on the shipped RENTEXTO templates, for the income and the
+// wealth screens and pages. A row ties a place of a template (block key,
+// line, the columns of its label) to a word its label must hold, case
+// aside; the rows are written from what each screen and page puts there
+// (the amount's or cell's meaning in its section, the law's name for it),
+// not from the templates.
 //
-// Lines count from 1, the block's first record. A heading row ("over")
-// takes the words that touch its columns, for a heading on a line of its
-// own over a value. Where a value's columns are given, they and the one
-// after them must be blank on the template line, so that no value runs
-// into the next label (the printer and the text file write the line first
-// and the value over it); a value between two frame lines of a screen
-// keeps no column after it (gap 0).
+// Lines count from 1, the block's first record; an entry screen draws line
+// n on row n + 3. A heading row ("over") takes the words that touch its
+// columns, for a heading on a line of its own over a value. Where a value's
+// column is given, its columns and the one after them must be blank on the
+// template line, so that no value runs into the next label (the printer and
+// the text file write the line first and the value over it); a value
+// between two frame lines of a screen keeps no column after it (gap 0).
+//
+// Every row must also fail once its label columns are blanked: a row that
+// still passes then checks nothing. A row with no word checks only that the
+// value's columns are clear.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,15 +35,22 @@ namespace tv::test::labels {
 struct Label {
   std::string_view key;
   int line;
-  int from, to;            // the label's columns
-  std::string_view word;   // what the label must say, case aside
-  std::string_view what;   // what the code puts there
-  int col = 0, width = 0;  // the value's columns, kept blank with the one after
-  bool over = false;       // a heading over the columns from-to
-  int gap = 1;             // blank columns after the value
+  int from, to;                 // the label's columns
+  std::string_view word;        // what the label must say, case aside
+  std::string_view what;        // what the code puts there
+  int col = 0, width = 0;       // the value at col: col to col + width - 1 + gap kept blank
+  bool over = false;            // a heading over the columns from-to
+  std::string_view never = {};  // a name the label must not give the amount
+  int gap = 1;                  // blank columns after the value
 };
 
 using Blocks = std::map<std::string, std::vector<std::string>>;
+
+// Screens drawn from a block: the label of a field at row r.
+constexpr int row(int r) { return r - 3; }
+
+// An income field or value of 11 characters ("9999,999.99").
+constexpr int kAmount = 11;
 
 inline std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -75,19 +88,17 @@ inline std::string heading(const std::string& line, int from, int to) {
   return columns(line, from, to);
 }
 
-inline ::testing::AssertionResult names(const Blocks& blocks, const Label& l) {
-  const auto block = blocks.find(std::string(l.key));
-  if (block == blocks.end()) return ::testing::AssertionFailure() << "no block \"" << l.key << "\"";
-  if (l.line < 1 || l.line > static_cast<int>(block->second.size()))
-    return ::testing::AssertionFailure() << "\"" << l.key << "\" has no line " << l.line;
-  const std::string& line = block->second[static_cast<std::size_t>(l.line - 1)];
+// The label of `l` on its template line.
+inline ::testing::AssertionResult names_on(const std::string& line, const Label& l) {
   const std::string label = l.over ? heading(line, l.from, l.to) : columns(line, l.from, l.to);
   const std::string where = "\"" + std::string(l.key) + "\" line " + std::to_string(l.line) + " (" +
                             std::string(l.what) + "): \"" + cp850_to_utf8(line) + "\"";
   if (lower(label).find(lower(utf8_to_cp850(l.word))) == std::string::npos)
     return ::testing::AssertionFailure() << where << " does not say \"" << l.word << "\" in \""
                                          << cp850_to_utf8(label) << "\"";
-  if (l.width > 0) {
+  if (!l.never.empty() && lower(label).find(lower(utf8_to_cp850(l.never))) != std::string::npos)
+    return ::testing::AssertionFailure() << where << " calls it \"" << l.never << "\"";
+  if (l.col > 0) {
     const std::string under = columns(line, l.col, l.col + l.width - 1 + l.gap);
     if (under.find_first_not_of(' ') != std::string::npos)
       return ::testing::AssertionFailure() << where << " has \"" << cp850_to_utf8(under) << "\" where the value at "
@@ -96,25 +107,47 @@ inline ::testing::AssertionResult names(const Blocks& blocks, const Label& l) {
   return ::testing::AssertionSuccess();
 }
 
-// The blocks with the label of `l` blanked: a row that still passes on them
-// checks nothing.
-inline Blocks without_label(const Blocks& blocks, const Label& l) {
-  Blocks out = blocks;
-  const auto block = out.find(std::string(l.key));
-  if (block == out.end() || l.line < 1 || l.line > static_cast<int>(block->second.size())) return out;
-  std::string& line = block->second[static_cast<std::size_t>(l.line - 1)];
+inline const std::string* line_of(const Blocks& blocks, const Label& l) {
+  const auto block = blocks.find(std::string(l.key));
+  if (block == blocks.end() || l.line < 1 || l.line > static_cast<int>(block->second.size())) return nullptr;
+  return &block->second[static_cast<std::size_t>(l.line - 1)];
+}
+
+inline ::testing::AssertionResult names(const Blocks& blocks, const Label& l) {
+  if (blocks.find(std::string(l.key)) == blocks.end())
+    return ::testing::AssertionFailure() << "no block \"" << l.key << "\"";
+  const std::string* line = line_of(blocks, l);
+  if (line == nullptr) return ::testing::AssertionFailure() << "\"" << l.key << "\" has no line " << l.line;
+  return names_on(*line, l);
+}
+
+// The line of `l` with its label blanked.
+inline std::string without_label(std::string line, const Label& l) {
   if (static_cast<int>(line.size()) < l.to) line.resize(static_cast<std::size_t>(l.to), ' ');
   for (int c = l.from; c <= l.to; ++c) line[static_cast<std::size_t>(c - 1)] = ' ';
-  return out;
+  return line;
 }
 
 template <typename Rows>
 void expect_names(const Blocks& blocks, const Rows& rows) {
   for (const Label& l : rows) {
     EXPECT_TRUE(names(blocks, l));
-    EXPECT_FALSE(names(without_label(blocks, l), l)) << "the row of \"" << l.key << "\" line " << l.line << " ("
-                                                     << l.what << ") passes with its label blanked";
+    const std::string* line = line_of(blocks, l);
+    if (line == nullptr || l.word.empty()) continue;
+    EXPECT_FALSE(names_on(without_label(*line, l), l))
+        << "the row of \"" << l.key << "\" line " << l.line << " (" << l.what << ") passes with its label blanked";
   }
+}
+
+// The shipped blocks, read once for the test program.
+inline const Blocks& shipped() {
+  static const Blocks blocks = shipped_blocks();
+  return blocks;
+}
+
+template <typename Rows>
+void expect_names(const Rows& rows) {
+  expect_names(shipped(), rows);
 }
 
 }  // namespace tv::test::labels

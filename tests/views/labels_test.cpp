@@ -12,36 +12,14 @@
 // on a line of its own over the value's columns. Where a value is given,
 // its columns and the one after it must be blank, so that no value runs
 // into the next label.
-#include <gtest/gtest.h>
-
-#include <cctype>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/table/table.h"
-#include "platform/text/text.h"
-#include "shell/data_fixture.h"
+#include "support/template_labels.h"
 
-namespace tv::test {
+namespace tv::test::labels {
 namespace {
-
-struct Label {
-  std::string_view key;
-  int line;
-  int from, to;           // the label's columns
-  std::string_view word;  // what the label must say, case aside
-  std::string_view what;  // what the code puts there
-  int col = 0, width = 0; // the value's columns, kept blank with the one after
-  bool over = false;      // a heading over the columns from-to
-};
-
-// Screens: the label of a field at row r.
-constexpr int row(int r) { return r - 3; }
-
-// A field or value of 11 characters ("9999,999.99").
-constexpr int kAmount = 11;
 
 // Screen "A", work income: its fields at column 55 (expenses) and 67.
 const Label kWorkScreen[] = {
@@ -379,22 +357,27 @@ const Label kAttributed[] = {
     {"7O", 44, 1, 27, "renta imputada", "a1, cell 23", 28, kAmount},
     {"7O", 46, 1, 27, "importe", "a2", 28, kAmount},
     {"7O", 49, 1, 27, "importe", "a5", 28, kAmount},
-    {"E3", 1, 1, 78, "atribuci", "the title"},
+    {"E3", 1, 1, 78, "transparencia fiscal internacional", "the title: cell 120, income of the controlled foreign entity"},
     {"E3", row(9), 1, 66, "renta", "a1"},
     {"E3", row(10), 1, 66, "minoraci", "a2"},
     {"E3", row(11), 1, 66, "integrar", "a3"},
-    {"8O", 2, 1, 79, "atribuci", "block E3"},
+    {"8O", 2, 1, 79, "transparencia fiscal internacional", "block E3"},
     {"8O", 6, 1, 27, "renta", "a1", 28, kAmount},
     {"8O", 7, 1, 27, "minoraci", "a2", 28, kAmount},
     {"8O", 8, 1, 27, "integrar", "a3, cell 120", 28, kAmount},
     {"8O", 13, 1, 29, "empleador", "E4 TEXTO 31-60, the employer"},
-    {"E5", 1, 1, 78, "transparencia", "the title"},
-    {"E5", row(9), 1, 66, "renta positiva", "a1"},
-    {"E5", row(10), 1, 66, "satisfecho", "a2"},
+    // E5: a3 = a1 - a2, at least 15 % of a2: the funds and investment
+    // companies of tax havens, year-end liquidation value less acquisition.
+    {"E5", 1, 1, 78, "inversion colectiva", "the title", 0, 0, false, "transparencia"},
+    {"E5", 1, 1, 78, "paraisos fiscales", "the title"},
+    {"E5", row(9), 1, 66, "valor liquidativo", "a1, the value at the end of the year"},
+    {"E5", row(10), 1, 66, "valor de adquisici", "a2, the acquisition value"},
     {"E5", row(11), 1, 66, "incluir", "a3"},
-    {"8O", 19, 1, 79, "transparencia", "block E5"},
-    {"8O", 25, 1, 27, "renta positiva", "a1", 28, kAmount},
-    {"8O", 26, 1, 27, "satisfecho", "a2", 28, kAmount},
+    {"E5", row(11), 1, 66, "15 % del valor de adquisici", "a3, at least 15 % of a2"},
+    {"8O", 19, 1, 79, "inversion colectiva", "block E5", 0, 0, false, "transparencia"},
+    {"8O", 19, 1, 79, "paraisos fiscales", "block E5"},
+    {"8O", 25, 1, 27, "valor liquidativo", "a1", 28, kAmount},
+    {"8O", 26, 1, 27, "valor de adquisici", "a2", 28, kAmount},
     {"8O", 27, 1, 27, "incluir", "a3, cell 114", 28, kAmount},
 };
 
@@ -776,69 +759,6 @@ std::vector<Label> family_deductions() {
   return rows;
 }
 
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// The shipped template blocks, CP850 lines by key in table order.
-std::map<std::string, std::vector<std::string>> shipped_blocks() {
-  TempDir dir;
-  ship_into(dir.path());
-  std::map<std::string, std::vector<std::string>> blocks;
-  table::WorkAreas areas(dir.path(), kToday);
-  table::Area& a = areas.area(1);
-  EXPECT_OK(a.use_shared("RENTEXTO"));
-  EXPECT_OK(a.go_top());
-  for (; !a.eof(); a.skip()) blocks[a.text("CLAVE")].push_back(a.text("TEXTO"));
-  return blocks;
-}
-
-// Column c (from 1) of a line, blank past its end.
-char at(const std::string& line, int c) {
-  return c >= 1 && c <= static_cast<int>(line.size()) ? line[c - 1] : ' ';
-}
-
-std::string columns(const std::string& line, int from, int to) {
-  std::string out;
-  for (int c = from; c <= to; ++c) out += at(line, c);
-  return out;
-}
-
-// A heading over from-to: the words that touch those columns.
-std::string heading(const std::string& line, int from, int to) {
-  while (at(line, from - 1) != ' ') --from;
-  while (at(line, to + 1) != ' ') ++to;
-  return columns(line, from, to);
-}
-
-::testing::AssertionResult names(const std::map<std::string, std::vector<std::string>>& blocks, const Label& l) {
-  const auto block = blocks.find(std::string(l.key));
-  if (block == blocks.end()) return ::testing::AssertionFailure() << "no block \"" << l.key << "\"";
-  if (l.line < 1 || l.line > static_cast<int>(block->second.size()))
-    return ::testing::AssertionFailure() << "\"" << l.key << "\" has no line " << l.line;
-  const std::string& line = block->second[l.line - 1];
-  const std::string label = l.over ? heading(line, l.from, l.to) : columns(line, l.from, l.to);
-  const std::string where = "\"" + std::string(l.key) + "\" line " + std::to_string(l.line) + " (" +
-                            std::string(l.what) + "): \"" + cp850_to_utf8(line) + "\"";
-  if (lower(label).find(lower(utf8_to_cp850(l.word))) == std::string::npos)
-    return ::testing::AssertionFailure() << where << " does not say \"" << l.word << "\" in \""
-                                         << cp850_to_utf8(label) << "\"";
-  if (l.width > 0) {
-    const std::string under = columns(line, l.col, l.col + l.width);
-    if (under.find_first_not_of(' ') != std::string::npos)
-      return ::testing::AssertionFailure() << where << " has \"" << cp850_to_utf8(under) << "\" where the value at "
-                                           << l.col << " stands";
-  }
-  return ::testing::AssertionSuccess();
-}
-
-template <typename Rows>
-void expect_names(const Rows& rows) {
-  static const auto blocks = shipped_blocks();
-  for (const Label& l : rows) EXPECT_TRUE(names(blocks, l));
-}
-
 TEST(Labels, WorkIncomeScreenAndPageNameEachExpenseAndItsCap) {
   expect_names(kWorkScreen);
   expect_names(kWorkPage);
@@ -892,13 +812,13 @@ TEST(Labels, FamilyDeductionsNameTheirKindAndWhetherDeductedOrPaidInAdvance) {
 }
 
 }  // namespace
-}  // namespace tv::test
+}  // namespace tv::test::labels
 
 // Pages 6 to 9 and page 15's cell 140. Names as the law of 2016 has them for
 // the module and farming methods (the order of the modules, the farming
 // yield indices), as the screens hold the same amounts, and as the
 // computation uses each amount.
-namespace tv::test {
+namespace tv::test::labels {
 namespace {
 
 // A line of two activities whose values stand at `first` and `second`
@@ -1036,8 +956,8 @@ const Label kEntitiesAndGains[] = {
     {"8O", 21, 1, 27, "titular", "E5 labels", 28, 6},
     {"8O", 29, 1, 79, "no derivan de transmisiones", "block F2"},
     {"8O", 30, 28, 38, "especie", "a13, a20: the value in kind", 0, 0, true},
-    {"8O", 30, 40, 50, "retenci", "a11, a14, a18, a21: withheld", 0, 0, true},
-    {"8O", 30, 52, 62, "cuenta", "a10, a22: the payment on account passed on", 0, 0, true},
+    {"8O", 30, 40, 50, "retenci", "a11, a14: credited with the withholdings [84]", 0, 0, true},
+    {"8O", 30, 52, 62, "repercut", "a10: the payment on account passed on", 0, 0, true, "cuenta"},
     {"8O", 30, 67, 77, "importe", "a12, a15, a19, a23", 0, 0, true},
     {"8O", 31, 1, 26, "premios en met", "a11 at 40, a12 at 67", 28, 50},
     {"8O", 32, 1, 26, "premios en especie", "a13, a14, a10, a15 = 13 + 14 - 10", 28, 50},
@@ -1045,8 +965,8 @@ const Label kEntitiesAndGains[] = {
     {"8O", 34, 1, 66, "ganancia neta", "a24 = a15 + a12 - a16", 67, kAmount},
     {"8O", 35, 1, 79, "otras ganancias", "the other gains not from a transfer"},
     {"8O", 36, 28, 38, "especie", "a20", 0, 0, true},
-    {"8O", 36, 40, 50, "retenci", "a18, a21", 0, 0, true},
-    {"8O", 36, 52, 62, "cuenta", "a22", 0, 0, true},
+    {"8O", 36, 40, 50, "a cuenta", "a18, a21: in no cell, not credited", 0, 0, true, "retenci"},
+    {"8O", 36, 52, 62, "repercut", "a22: the payment on account passed on", 0, 0, true, "cuenta"},
     {"8O", 36, 67, 77, "importe", "a19, a23", 0, 0, true},
     {"8O", 37, 1, 26, "en met", "a18 at 40, a19 at 67", 28, 50},
     {"8O", 38, 1, 26, "en especie", "a20, a21, a22, a23 = 20 + 21 - 22", 28, 50},
@@ -1072,4 +992,4 @@ TEST(Labels, FarmingPageNamesEachIndexAndReduction) { expect_names(farming_page(
 TEST(Labels, EntitiesAndGainsPagesAndCell140NameWhatTheyHold) { expect_names(kEntitiesAndGains); }
 
 }  // namespace
-}  // namespace tv::test
+}  // namespace tv::test::labels

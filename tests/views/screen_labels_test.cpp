@@ -4,7 +4,7 @@
 // the result page that shows the same amount.
 #include <algorithm>
 
-#include "labels.h"
+#include "support/template_labels.h"
 
 namespace tv::test::labels {
 namespace {
@@ -17,7 +17,7 @@ constexpr int field(int width) { return width - 1; }
 // written by the screen; amounts at columns 6, 17, 27, 28, 35, 51 and 68.
 const Label kModules[] = {
     {"D4", row(6), 1, 5, "p.fr", "a28, instalment payments", 6, field(10)},
-    {"D4", row(6), 17, 25, "unidad", "the amount per unit of each module", 0, 0, true},
+    {"D4", row(6), 17, 27, "imp./unidad", "the amount per unit of each module", 0, 0, true},
     {"D4", row(6), 27, 34, "unidades", "a1-a7, the units", 0, 0, true},
     {"D4", row(6), 36, 44, "rendim", "a11-a17, the yield of each module", 0, 0, true},
     {"D4", row(8), 46, 67, "neto de m", "a22, the net module yield", 68, field(kAmount)},
@@ -95,15 +95,17 @@ const Label kSpecialRegimes[] = {
 };
 
 // Screen "F2": the prizes (rows 7-10), the other gains without a transfer
-// (rows 12-14), each with its withholding at 39 and, in kind, the value at
-// 27 and the payment on account passed on at 51; then the gains of the
-// general base at 67. a6, a25 and a17 are counted with the imputed income
+// (rows 12-14), each with what was paid on account at 39 and, in kind, the
+// value at 27 and the payment on account passed on at 51; then the gains of
+// the general base at 67. Only the prizes' a11 and a14 are credited with the
+// withholdings (cell 84); a18 and a21 go into no cell, so neither their
+// heading nor their total may call them withholdings. a6, a25 and a17 are counted with the imputed income
 // of real estate (cell 123, the threshold of 1,000.00 of the obligation to
 // file), which is where the law puts public aid; they bear no withholding.
 const Label kGainsWithoutTransfer[] = {
     {"F2", row(6), 27, 37, "especie", "a13, a20, the value in kind", 0, 0, true},
-    {"F2", row(6), 39, 49, "retenciones", "a11, a14, a18, a21", 0, 0, true},
-    {"F2", row(6), 51, 61, "repercut", "a10, a22, the payment on account passed on", 0, 0, true},
+    {"F2", row(6), 39, 49, "retenciones", "a11, a14, cell 84", 0, 0, true},
+    {"F2", row(6), 51, 61, "repercut", "a10, the payment on account passed on", 0, 0, true},
     {"F2", row(6), 67, 77, "importe", "a12, a15, a16, a19, a23", 0, 0, true},
     {"F2", row(7), 1, 38, "premios en met", "a11, a12"},
     {"F2", row(8), 1, 26, "premios en especie", "a13, a14, a10, a15"},
@@ -112,7 +114,12 @@ const Label kGainsWithoutTransfer[] = {
     {"F2", row(10), 51, 66, "ganancia neta", "a24 = 15 + 12 - 16"},
     {"F2", row(12), 1, 38, "met", "a18, a19"},
     {"F2", row(13), 1, 26, "especie", "a20, a21, a22, a23"},
-    {"F2", row(14), 1, 38, "total retenciones", "a21 + a18", 39, field(kAmount)},
+    {"F2", row(11), 27, 37, "especie", "a20, the value in kind", 0, 0, true},
+    {"F2", row(11), 39, 49, "a cuenta", "a18, a21, in no cell", 0, 0, true, "retenci"},
+    {"F2", row(11), 51, 61, "repercut", "a22, the payment on account passed on", 0, 0, true},
+    {"F2", row(11), 67, 77, "importe", "a19, a23", 0, 0, true},
+    {"F2", row(14), 1, 38, "a cuenta", "a21 + a18", 39, field(kAmount), false, "retenci"},
+    {"F2", row(14), 1, 38, "no se deduce", "a21 + a18, in no cell", 39, field(kAmount)},
     {"F2", row(14), 51, 66, "total", "a23 + a19"},
     {"F2", row(16), 1, 66, "ayudas p", "a6, cell 123"},
     {"F2", row(17), 1, 66, "ayudas p", "a25, cell 123"},
@@ -179,6 +186,10 @@ const Label kBalances[] = {
     {"M1", row(8), 1, 23, "rdtos. invertidos", "a49", 24, field(kAmount)},
     {"M1", row(8), 36, 50, "invertido", "a2", 51, field(kAmount)},
     {"M1", row(8), 62, 66, "ded", "a51 = a2 x the rate", 67, field(kAmount)},
+    // The summary shows the totals without a field's colour: a value may
+    // not touch the next label.
+    {"M1", row(7), 63, 66, "ded", "the total of a1 on the summary", 51, kAmount},
+    {"M1", row(8), 63, 66, "ded", "the total of a2 on the summary", 51, kAmount},
     {"M1", row(10), 1, 50, "2016", "a52", 51, field(kAmount)},
     {"M1", row(14), 1, 66, "suma", "a3 + a4"},
     {"M1", row(20), 1, 66, "suma", "a5 to a9"},
@@ -236,22 +247,30 @@ const Label kComplementary[] = {
     {"DC", row(10), 1, 35, "pagos a cuenta", "a30, cell 151", 36, field(kAmount)},
     {"DC", row(10), 48, 66, "retenciones", "a19, cell 171, a withholding", 67, field(kAmount)},
     {"DC", row(11), 1, 66, "doble imposici", "a6, the base of cell 72", 67, field(kAmount), false, "transparencia"},
-    // The additions to the quota: a7 and a8 (cells 76, 77) go half to each
-    // quota, a20 and a21 (136, 137) to the state's alone, a22 and a23 (138,
-    // 139) to the region's alone, so no column is "the state's" or "the
-    // region's"; page 15 numbers each pair (1) and (2).
-    {"DC", row(12), 1, 35, "deducciones (1)", "a7, cell 76", 36, field(kAmount), false, "estatal"},
-    {"DC", row(12), 48, 66, "deduc. (2)", "a8, cell 77", 67, field(kAmount), false, "auton"},
-    {"DC", row(13), 1, 35, "demora (1)", "a20, cell 136", 36, field(kAmount), false, "estatal"},
-    {"DC", row(13), 48, 66, "demora (2)", "a21, cell 137, the state's quota", 67, field(kAmount), false, "auton"},
-    {"DC", row(14), 1, 35, "adiciones (1)", "a22, cell 138, the region's quota", 36, field(kAmount), false, "estatal"},
-    {"DC", row(14), 48, 66, "adiciones (2)", "a23, cell 139", 67, field(kAmount), false, "auton"},
-    {"14", 32, 1, 48, "demora (1)", "cell 136"},
-    {"14", 33, 1, 48, "demora (2)", "cell 137"},
-    {"14", 34, 1, 48, "deducciones (1)", "cell 76"},
-    {"14", 35, 1, 48, "deducciones (2)", "cell 77"},
-    {"14", 36, 1, 65, "adiciones (1)", "cell 138"},
-    {"14", 37, 1, 65, "adiciones (2)", "cell 139"},
+    // The additions to the quota: a7 and a8 (cells 76, 77) go half to the
+    // state quota and half to the regional one, a20 and a21 (136, 137) to
+    // the state quota, a22 and a23 (138, 139) to the regional one; the
+    // names of each row are those of page 15 lines 32-37 and L3 lines 5-10.
+    {"DC", row(12), 1, 35, "rdida de deducciones (1)", "a7, cell 76", 36, field(kAmount), false, "estatal"},
+    {"DC", row(12), 48, 66, "rdida deduc. (2)", "a8, cell 77", 67, field(kAmount), false, "auton"},
+    {"DC", row(13), 1, 35, "intereses de demora", "a20, cell 136", 36, field(kAmount)},
+    {"DC", row(13), 1, 35, "estatal (1)", "a20, cell 136, the state quota", 36, field(kAmount)},
+    {"DC", row(13), 48, 66, "estatal (2)", "a21, cell 137, the state quota", 67, field(kAmount), false, "auton"},
+    {"DC", row(14), 1, 35, "otras adiciones", "a22, cell 138", 36, field(kAmount)},
+    {"DC", row(14), 1, 35, "auton", "a22, cell 138, the regional quota", 36, field(kAmount), false, "estatal"},
+    {"DC", row(14), 48, 66, "auton", "a23, cell 139, the regional quota", 67, field(kAmount)},
+    {"14", 32, 1, 48, "intereses de demora (1)", "cell 136"},
+    {"14", 33, 1, 48, "intereses de demora (2)", "cell 137"},
+    {"14", 34, 1, 48, "rdida de deducciones (1)", "cell 76"},
+    {"14", 35, 1, 48, "rdida de deducciones (2)", "cell 77"},
+    {"14", 36, 1, 48, "otras adiciones (1)", "cell 138"},
+    {"14", 37, 1, 48, "otras adiciones (2)", "cell 139"},
+    {"l3", 5, 1, 62, "intereses de demora (1)", "cell 136"},
+    {"l3", 6, 1, 62, "intereses de demora (2)", "cell 137"},
+    {"l3", 7, 1, 62, "rdida de deducciones (1)", "cell 76"},
+    {"l3", 8, 1, 62, "rdida de deducciones (2)", "cell 77"},
+    {"l3", 9, 1, 62, "otras adiciones (1)", "cell 138"},
+    {"l3", 10, 1, 62, "otras adiciones (2)", "cell 139"},
     {"DC", row(15), 1, 66, "exentas", "a9, cell 105", 67, field(kAmount)},
     {"DC", row(16), 1, 66, "mite", "a15, the base of the cap of cell 116", 67, field(kAmount)},
     {"DC", row(17), 1, 66, "tipo medio", "a13, the base of cell 116", 67, field(kAmount)},
@@ -414,6 +433,20 @@ TEST(ScreenLabels, ComplementaryDataNameWhatEachCellMakesOfThemAsThePagesDo) { e
 TEST(ScreenLabels, RegionalDeductionLinesEndBeforeTheBases) { expect_names(regional_lines()); }
 
 TEST(ScreenLabels, CoverHeadingsStandOverTheirFields) { expect_names(kCover); }
+
+// The income menu ("0 "): each code of lines 13-17 beside the name of the
+// section it opens.
+const Label kIncomeMenu[] = {
+    {"0 ", 13, 3, 38, "[e6] atribuci", "D6, income attributed by entities", 0, 0, false, "actividad"},
+    {"0 ", 14, 3, 38, "[f1] imputaci", "E2, imputed income"},
+    {"0 ", 15, 3, 38, "[f2] transparencia", "E3, cell 120, international fiscal transparency"},
+    {"0 ", 16, 3, 38, "[f3] derechos de imagen", "E4, cells 111 to 113"},
+    {"0 ", 17, 3, 38, "[f4] iic en para", "E5, cell 114, funds of tax havens", 0, 0, false, "transparencia"},
+    {"E3", 1, 1, 78, "transparencia", "E3's title", 0, 0, false, "atribuci"},
+    {"E4", 1, 1, 78, "derechos de imagen", "E4's title"},
+};
+
+TEST(ScreenLabels, IncomeMenuNamesEachSectionAsItsScreenDoes) { expect_names(kIncomeMenu); }
 
 }  // namespace
 }  // namespace tv::test::labels

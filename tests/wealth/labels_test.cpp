@@ -20,15 +20,9 @@ namespace {
 using labels::Blocks;
 using labels::Label;
 
-const Blocks& blocks() {
-  static const Blocks shipped = labels::shipped_blocks();
-  return shipped;
-}
+const Blocks& blocks() { return labels::shipped(); }
 
-template <typename Rows>
-void expect_names(const Rows& rows) {
-  labels::expect_names(blocks(), rows);
-}
+using labels::expect_names;
 
 // A value of "99,999,999.99".
 constexpr int kAmount = 13;
@@ -170,10 +164,10 @@ std::vector<Label> class_screen_rows() {
   std::vector<Label> rows;
   for (const Heading& h : kHeadingsOfTheClasses) rows.push_back({h.key, kHeadings, h.from, h.to, h.word, h.what});
   for (std::string_view key : kClassBlocks) {
-    rows.push_back({key, kFooter, 44, 61, "total", "the box code between the brackets", 62, 2, false, 0});
-    rows.push_back({key, kFooter, 44, 61, "total", "the class total", 65, kAmount, false, 0});
+    rows.push_back({key, kFooter, 44, 61, "total", "the box code between the brackets", 62, 2, false, {}, 0});
+    rows.push_back({key, kFooter, 44, 61, "total", "the class total", 65, kAmount, false, {}, 0});
     rows.push_back({key, kFooter, 44, 61, "total", "the editor's income element or \"Sin Renta Asignada\"", 4, 31,
-                    false, 0});
+                    false, {}, 0});
   }
   return rows;
 }
