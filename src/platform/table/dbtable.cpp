@@ -102,12 +102,15 @@ class DbTable::Guard {
 // again; inside a write run the lock stays raised, or is taken exclusive
 // at once, for the run's later writes. Another user's reader refuses the
 // raise: the run then lets go and the write waits as any other does,
-// holding nothing.
+// holding nothing. A write that fails part way may leave an index half
+// written: the run then lets go, so that its next read looks at the
+// indexes again and mends them.
 class DbTable::Writing {
  public:
   explicit Writing(DbTable& t) : t_(t) {
     if (t.exclusive()) return;
     const bool own_run = t.run_locked_ && t.run_generation_ == process_generation.load();
+    in_run_ = own_run;
     if (own_run && t.run_exclusive_) return;
     if (own_run) {
       end_runs(&t, &t);
@@ -120,8 +123,8 @@ class DbTable::Writing {
             raised_ = true;
           }
           return;
-        case LockResult::Busy: break;
-        case LockResult::Error: status_ = Status::error(io.message); return;
+        case LockResult::Busy: in_run_ = false; break;
+        case LockResult::Error: in_run_ = false; status_ = Status::error(io.message); return;
       }
     }
     if (t.run_depth_ > 0) {
@@ -129,22 +132,31 @@ class DbTable::Writing {
       // for the reads that follow it in the run.
       t.end_runs_on_file();
       status_ = t.hold_run_lock(LockKind::Exclusive);
-      raised_ = status_.ok() && t.write_depth_ == 0;
+      in_run_ = status_.ok();
+      raised_ = in_run_ && t.write_depth_ == 0;
       return;
     }
     guard_.emplace(t, kUpdateByte, LockKind::Exclusive);
     status_ = guard_->status();
   }
   ~Writing() {
-    if (raised_) t_.lower_run_lock();
+    if (in_run_ && !written_) {
+      t_.drop_run_lock();
+    } else if (raised_) {
+      t_.lower_run_lock();
+    }
   }
+  // Called once the write is whole.
+  void written() { written_ = true; }
   Writing(const Writing&) = delete;
   Writing& operator=(const Writing&) = delete;
   const Status& status() const { return status_; }
 
  private:
   DbTable& t_;
-  bool raised_ = false;
+  bool in_run_ = false;  // the write holds the run's lock
+  bool raised_ = false;  // which is lowered after it
+  bool written_ = false;
   std::optional<Guard> guard_;
   Status status_;
 };
@@ -694,6 +706,7 @@ Status DbTable::update(Position& at, const std::function<Status(std::string&)>& 
   std::string after = before;
   if (Status s = change(after); !s) return s;
   if (Status s = write_record(recno, before, after); !s) return s;
+  w.written();
   at.record = std::move(after);
   at.key_order = -1;
   return {};
@@ -730,6 +743,7 @@ Status DbTable::append(const std::string& record, std::uint32_t& recno) {
   for (auto& idx : indexes_) {
     if (!idx->end_change(&error)) return Status::error(error);
   }
+  w.written();
   recno = n;
   return {};
 }
