@@ -510,7 +510,7 @@ struct ObjectivePage {
   int empty_rows;
   int before_total_cell;  // a line of its own before the element lines; 0 for none
   int total_cell;
-  int joint_amount;  // of the joint return's third column
+  int joint_amount;  // the reduction of 32.2.3, totalled over all elements by a one-column load
 };
 
 constexpr ObjectivePage kModulesPage{"D4", 7, F_VISMODUL, 30, 0, 20, 24};

@@ -247,6 +247,13 @@ bool room_on_screen(Session& s, Walk& w, int rows) {
   return false;
 }
 
+// A row past the page's template lines (page 21's sum, community 5's last
+// amount) has no template line to cover what the screen held before the
+// page, the page list; on the screen it is blanked before it is written.
+void clear_next_row(Session& s, Walk& w) {
+  if (w.on_screen()) s.con.clear_box(s.MLIN + 1, 1, s.MLIN + 1, 78);
+}
+
 }  // namespace
 
 void VISURO17(Session& s, std::string_view key) {
@@ -433,6 +440,7 @@ void VISURO20(Session& s, std::string_view key) {
     if (b->community == 6) w.line(50, a(s, 3, 10));
     if (b->community == 5) {
       if (!room_on_screen(s, w, 1)) return;
+      clear_next_row(s, w);
       F_VISU(s, 0, 1, 50, a(s, 3, 17));
     }
   }
@@ -441,6 +449,7 @@ void VISURO20(Session& s, std::string_view key) {
     s.con.clear_box(s.MLIN + 1, 1, s.MLIN + 1, 78);
     s.MLIN += 1;
   }
+  clear_next_row(s, w);
   F_VISU(s, 0, 1, 56, "SUMA [519]");
   F_VISU(s, 0, 0, 67, cell(s, 90));
   s.areas->select(kAreaLista);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 #include "closing_fixture.h"
 
@@ -60,6 +61,23 @@ TEST_F(Entestad, TheStatisticsFileHoldsBothYears) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "RENTA15" / index)) << index;
   EXPECT_EQ(user->s.MCLADEC, "O");
   EXPECT_FALSE(user->s.areas->area(6).used());
+}
+
+// Each wealth class on the line that names it: a life insurance (cell 14)
+// and an annuity (cell 15) this year, at column 58 of their own lines.
+TEST_F(Entestad, LifeInsuranceAndAnnuityStandOnTheirOwnLines) {
+  last_year();
+  for (const auto& [clave, texto, valor] : {std::tuple<const char*, const char*, const char*>{
+                                                "G ", "SEGURO DE VIDA", "20000.00"},
+                                            {"H ", "RENTA VITALICIA", "5000.00"}})
+    add_record(data(), kAreaRenta,
+               {{"RENTANUM", num(12)}, {"DECLANUM", num(1)}, {"APARTADO", txt("  ")}, {"CLAVE", txt(clave)},
+                {"TEXTO", txt(texto)}, {"VALOR", money(valor)}});
+  ASSERT_TRUE(run(ENTESTAD, "+1-", 12, "1"));
+  const std::string file = shown_file("ESTADIS.TXT");
+  EXPECT_NE(file.find("\r\n Seguros de vida" + std::string(44, ' ') + "20,000.00"), std::string::npos) << file;
+  EXPECT_NE(file.find("\r\n Rentas temporales o vitalicias" + std::string(30, ' ') + "5,000.00"), std::string::npos)
+      << file;
 }
 
 // On the screen: the first 16 income lines, then a wait, where End stops

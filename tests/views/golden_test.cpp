@@ -311,3 +311,277 @@ TEST_F(FlatSharesActivityDonation, EachPageIntoTheTextFileIsWhatItsTableSays) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+using test::num;
+using test::txt;
+
+// One declarant (family 45, Madrid, individual return) with two activities
+// by modules, two farming activities, a share in an entity under the attribution
+// regime, an imputed income of a company and the gains of a prize. Pages 6
+// to 9 into the text file, compared with files written by hand under
+// expected/ from the page tables, the templates and the figures below
+// (expected/activities_pages.md gives every figure and its rule):
+//   activities_page6.txt  heading 419.3: 1 + 1 employees and 200 m2 at
+//                         4238.96, 12301.18 and 25.82 make 21704.14; less
+//                         704.14 for investment, 21000.00; above the 19670.55
+//                         threshold the 1.30 index adds 398.84, so 21398.84;
+//                         5 % is 1069.94; less 100.00 and plus 200.00 the net
+//                         is 20428.90, 19928.90 after 500.00 of 32.2.3; a
+//                         café under 675 in column 2, with the small-size and
+//                         new-activity indices and the 30 % reduction, 11047.77
+//                         (cell 20 30976.67);
+//   activities_page7.txt  a modified coefficient of 0.56 on 20000.00 and
+//                         5000.00 gives 14000.00; less 1000.00, by the 0.90
+//                         index 11700.00; 5 % is 585.00, 25 % of Ley 19/1995
+//                         on 11115.00 is 2778.75, so 8336.25; in column 2
+//                         10000.00 at 0.42 with the 0.95 of ecological
+//                         farming, 3790.50 (cell 22 12126.75, cell 21
+//                         35000.00);
+//   activities_page8.txt  the entity's first income 1000.00 - 200.00 - 50.00
+//                         (cell 16 750.00), its activity 4900.00 (cell 18),
+//                         a gain of 300.00, 120.00 withheld (cell 160); the
+//                         company's 3000.00 (cell 23) with 150.00 withheld
+//                         (cell 85);
+//   activities_page9.txt  a prize of 1000.00 with 190.00 withheld and one in
+//                         kind of 500.00 with 95.00 paid on account, so
+//                         1595.00 of prizes; 400.00 of other gains, 800.00 of
+//                         public aid, a loss of 100.00.
+class ActivitiesEntitiesPrize : public test::ViewerFamily {
+ protected:
+  void add_families(Session& s) override {
+    test::add_person(s, 45, 0, "GIL SERRANO JAVIER",
+                     {{"ELEDECLAR", txt("I")}, {"DECLADNI", txt("22334455Y")}, {"DECLANAC", date(1966, 3, 2)},
+                      {"COMUNIDAD", num(12)}, {"PERIODO", date(2016, 12, 31)}, {"DIAS", num(366)},
+                      {"TIPDECLAR", txt("O")}});
+    test::add_person(s, 45, 1, "GIL SERRANO JAVIER",
+                     {{"DECLANAC", date(1966, 3, 2)}, {"COMUNIDAD", num(12)}, {"TIPDECLAR", txt("O")}});
+    // Modules: description, heading 419.3, the cash criterion at 60.
+    const std::string modules = padr("BAZAR DE BARRIO", 27) + "419.3 " + std::string(26, ' ') + "+";
+    // Farming: the indices at 20-27 and 35-54, class 1 at 28, the
+    // coefficient reduced for extraordinary causes (34 "+") to 0.56.
+    const std::string farming = padr("OLIVAR LOS PINOS", 18) + " 1.001.00" + "1    " + " +" + "1.000.901.001.001.00" +
+                                "0.56 " + " ";
+    const std::string cafe = padr("CAFETERIA", 27) + "675   " + std::string(27, ' ');
+    const std::string garden =
+        padr("HUERTA", 18) + " 0.951.00" + "2    " + " +" + "1.001.001.001.001.00" + "0.42 " + " ";
+    const std::string entity = padr("COMUNIDAD BIENES HNOS GIL", 27) + "E12345678" + " ";
+    const std::string company = padr("SOCIEDAD PATRIMONIAL LOPEZ SL", 45) + "B87654321 ";
+    const std::string prize = padr("PREMIO CONCURSO", 30) + "  ";
+    const struct {
+      std::string_view section;
+      std::string texto;
+      std::vector<std::pair<int, std::string_view>> amounts;
+    } elements[] = {
+        {"D4", modules,
+         {{1, "1"}, {2, "1"}, {3, "200"}, {11, "4238.96"}, {12, "12301.18"}, {13, "5164.00"}, {20, "704.14"},
+          {18, "1"}, {8, "1"}, {9, "1"}, {10, "1"}, {22, "21398.84"}, {21, "1069.94"}, {31, "100.00"},
+          {27, "200.00"}, {24, "500.00"}, {30, "19928.90"}}},
+        {"D4", cafe,
+         {{2, "1"}, {3, "10"}, {4, "40"}, {12, "14461.60"}, {13, "1070.70"}, {14, "1058.00"}, {18, "1"}, {8, "0.90"},
+          {9, "1"}, {10, "0.80"}, {22, "11945.02"}, {21, "597.25"}, {25, "1000.00"}, {26, "300.00"},
+          {30, "11047.77"}}},
+        {"D5", farming,
+         {{1, "20000.00"}, {2, "5000.00"}, {18, "14000.00"}, {19, "1000.00"}, {20, "11700.00"}, {17, "585.00"},
+          {23, "25"}, {29, "2778.75"}, {30, "8336.25"}, {27, "400.00"}}},
+        {"D5", garden,
+         {{3, "10000.00"}, {18, "4200.00"}, {20, "3990.00"}, {17, "199.50"}, {30, "3790.50"}}},
+        {"D6", entity,
+         {{1, "50.00"}, {2, "1000.00"}, {3, "200.00"}, {4, "50.00"}, {5, "750.00"}, {12, "6000.00"}, {13, "1000.00"},
+          {31, "100.00"}, {14, "100.00"}, {15, "4900.00"}, {16, "300.00"}, {27, "120.00"}}},
+        {"E2", company, {{10, "1"}, {11, "4"}, {1, "3000.00"}, {7, "150.00"}}},
+        {"F2", prize,
+         {{11, "190.00"}, {12, "1000.00"}, {13, "500.00"}, {14, "95.00"}, {15, "595.00"}, {24, "1595.00"},
+          {19, "400.00"}, {6, "800.00"}, {9, "100.00"}}},
+    };
+    int n = 0;
+    for (const auto& e : elements) {
+      table::Area& a = s.areas->area(kAreaRenta);
+      ASSERT_OK(a.append_blank());
+      ASSERT_OK(a.put("RENTANUM", num(45)));
+      ASSERT_OK(a.put("DECLANUM", num(1)));
+      ASSERT_OK(a.put("APARTADO", txt(std::string(e.section))));
+      ASSERT_OK(a.put("ELEMENTO", num(++n)));
+      ASSERT_OK(a.put("TEXTO", txt(e.texto)));
+      for (const auto& [k, v] : e.amounts) ASSERT_OK(a.put(amount_field(k), amount(v)));
+      a.unlock();
+    }
+  }
+
+  void SetUp() override {
+    ViewerFamily::SetUp();
+    test::User closing(dir.path());
+    test::open_family(closing.s, 45, "1");
+    ASSERT_TRUE(store_first_pass_of_family(closing.s, kAreaRenta));
+    closing.s.areas->close_all();
+  }
+};
+
+TEST_F(ActivitiesEntitiesPrize, EachPageIntoTheTextFileIsWhatItsTableSays) {
+  const struct {
+    std::string_view keys, expected;
+  } cases[] = {
+      {"1+6 --", "activities_page6.txt"},
+      {"1+7 --", "activities_page7.txt"},
+      {"1+8 --", "activities_page8.txt"},
+      {"1+9 --", "activities_page9.txt"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(run(c.keys, 45, "1")) << c.keys;
+    EXPECT_EQ(shown_file(), expected_bytes(std::string(c.expected))) << c.expected;
+  }
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+// The couple of JointCouple with deductions from the quota, carried
+// balances and regional deductions; its quotas are those of the couple
+// ([50] 6189.76: state 4173.75 - 1302.75 + 190.00, regional 4359.35 -
+// 1420.59 + 190.00), since none of these elements reaches a base. Pages 18,
+// 20 and 21 into the text file, compared with files written by hand under
+// expected/ (deductions_page18.txt, deductions_page20.txt,
+// deductions_page21.txt); the figures of each are derived in
+// expected/deductions.md.
+class CoupleWithDeductions : public JointCouple {
+ protected:
+  void add_families(Session& s) override {
+    JointCouple::add_families(s);
+    // "OD": text 1-12 description, 13-20 date, 21-30 NIF, 31-50 reference,
+    // 51-58 a second date, 59 what 31-50 holds.
+    const std::string home = padr("VIVIENDA", 12) + "15-06-08" + padr("B12345678", 10) +
+                             padr("9872023VH5797S0001WX", 20) + "  -  -  " + "3";
+    const std::string company = padr("NUEVA SL", 12) + "  -  -  " + padr("A87654321", 10) + std::string(20, ' ') +
+                                "  -  -  " + " ";
+    const struct {
+      int declarant;
+      std::string_view section;
+      std::string texto;
+      std::vector<std::pair<int, std::string_view>> amounts;
+    } elements[] = {
+        {1, "OD", home, {{2, "2000.00"}, {15, "300.00"}, {29, "50.00"}, {30, "2000.00"}, {27, "35.0"}, {28, "30.0"}}},
+        {2, "OD", company, {{5, "1000.00"}, {18, "200.00"}, {27, "35.0"}, {28, "30.0"}}},
+        {1, "M4", padr("2015", 12) + "     ",
+         {{3, "500.00"}, {5, "50.00"}, {6, "100.00"}, {48, "2000.00"}, {1, "2000.00"}, {50, "100.00"}}},
+        {2, "M5", padr("VIVIENDA 2012", 54), {{1, "300.00"}, {3, "80.00"}}},
+        {1, "DA", padr("MATERIAL", 20), {{1, "50.00"}, {2, "30.00"}}},
+    };
+    int n = 10;
+    for (const auto& e : elements) {
+      table::Area& a = s.areas->area(kAreaRenta);
+      ASSERT_OK(a.append_blank());
+      ASSERT_OK(a.put("RENTANUM", num(30)));
+      ASSERT_OK(a.put("DECLANUM", num(e.declarant)));
+      ASSERT_OK(a.put("APARTADO", txt(std::string(e.section))));
+      ASSERT_OK(a.put("ELEMENTO", num(++n)));
+      ASSERT_OK(a.put("TEXTO", txt(e.texto)));
+      for (const auto& [k, v] : e.amounts) ASSERT_OK(a.put(amount_field(k), amount(v)));
+      a.unlock();
+    }
+  }
+};
+
+TEST_F(CoupleWithDeductions, PagesEighteenTwentyAndTwentyOneIntoTheTextFileAreWhatTheirTablesSay) {
+  const struct {
+    std::string_view keys, expected;
+  } cases[] = {
+      {"+18-", "deductions_page18.txt"},
+      {"+20-", "deductions_page20.txt"},
+      {"+21-", "deductions_page21.txt"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(view(c.keys)) << c.keys;
+    EXPECT_EQ(shown_file(), expected_bytes(std::string(c.expected))) << c.expected;
+  }
+}
+
+// On the screen the sum of page 21 stands on a row of its own below the
+// blanked row after the sub-block: the page's first line on row 3, the
+// heading on row 4, the 11 amounts on rows 5 to 15, row 16 blank, and on
+// row 17 only "SUMA [519]" at 56 and [90] 80.00 at 67, where the page list
+// had its tenth line.
+TEST_F(CoupleWithDeductions, PageTwentyOneOnTheScreenShowsItsSumOnARowOfItsOwn) {
+  EXPECT_FALSE(view("21")) << "the screenful waits for a key";
+  EXPECT_TRUE(test::row_is(con(), 16, ""));
+  EXPECT_TRUE(test::row_is(con(), 17, std::string(56, ' ') + "SUMA [519]       80.00"));
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+// One declarant (family 50, Madrid) with work income and a pension plan
+// whose contributions pass her limit: 30000.00 gross, 1900.00 of social
+// security, so 30000.00 - 1900.00 - the allowance 2000.00 = 26100.00 of
+// net work income ([6], [25], [28]); "J1" with an excess of earlier years
+// of 1000.00 (a4) and 7500.00 of her own this year (a1). Her limit is the
+// smaller of 8000.00 and 30 % of 26100.00, 7830.00 ([30]); the excess of
+// earlier years is applied first (1000.00), this year's gets the rest
+// (6830.00) and 670.00 is left for later years. [33] = 26100.00 - 7830.00
+// = 18270.00. Pages 12 and 13 into the text file, written by hand under
+// expected/ (plan_page12.txt, plan_page13.txt) from the page tables and
+// the templates: the plan block of page 12 after its 37 lines; on page 13
+// the disability, protected-assets and sports-mutual blocks shown without
+// a person (no amounts, only their stretches and texts), the compensatory
+// pensions passed (no "J2") and then the taxable bases.
+class PensionPlanOverItsLimit : public test::ViewerFamily {
+ protected:
+  void add_families(Session& s) override {
+    test::add_person(s, 50, 0, "GIL SANZ ELENA",
+                     {{"ELEDECLAR", txt("I")}, {"DECLADNI", txt("22334455Y")}, {"DECLANAC", date(1968, 3, 2)},
+                      {"COMUNIDAD", num(12)}, {"PERIODO", date(2016, 12, 31)}, {"DIAS", num(366)},
+                      {"TIPDECLAR", txt("O")}});
+    test::add_person(s, 50, 1, "GIL SANZ ELENA",
+                     {{"DECLANAC", date(1968, 3, 2)}, {"COMUNIDAD", num(12)}, {"TIPDECLAR", txt("O")}});
+    const struct {
+      std::string_view section, texto;
+      std::vector<std::pair<int, std::string_view>> amounts;
+    } elements[] = {
+        {"A ", "TALLERES SA", {{4, "30000.00"}, {2, "4000.00"}, {10, "1900.00"}}},
+        {"J1", "PLAN DE PENSIONES", {{4, "1000.00"}, {1, "7500.00"}}},
+    };
+    int n = 0;
+    for (const auto& e : elements) {
+      table::Area& a = s.areas->area(kAreaRenta);
+      ASSERT_OK(a.append_blank());
+      ASSERT_OK(a.put("RENTANUM", num(50)));
+      ASSERT_OK(a.put("DECLANUM", num(1)));
+      ASSERT_OK(a.put("APARTADO", txt(std::string(e.section))));
+      ASSERT_OK(a.put("ELEMENTO", num(++n)));
+      ASSERT_OK(a.put("TEXTO", txt(std::string(e.texto))));
+      for (const auto& [k, v] : e.amounts) ASSERT_OK(a.put(amount_field(k), amount(v)));
+      a.unlock();
+    }
+  }
+
+  void SetUp() override {
+    ViewerFamily::SetUp();
+    test::User closing(dir.path());
+    test::open_family(closing.s, 50, "1");
+    ASSERT_TRUE(store_first_pass_of_family(closing.s, kAreaRenta));
+    closing.s.areas->close_all();
+  }
+};
+
+TEST_F(PensionPlanOverItsLimit, PagesTwelveAndThirteenIntoTheTextFileAreWhatTheirTablesSay) {
+  const struct {
+    std::string_view keys, expected;
+  } cases[] = {
+      {"1+12--", "plan_page12.txt"},
+      {"1+13--", "plan_page13.txt"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(run(c.keys, 50, "1")) << c.keys;
+    EXPECT_EQ(shown_file(), expected_bytes(std::string(c.expected))) << c.expected;
+  }
+}
+
+}  // namespace
+}  // namespace tv

@@ -485,6 +485,297 @@ const Label kClearOfValues[] = {
     {"16", 23, 29, 36, "importe", "a30", 20, 9},
 };
 
+// Page 12 ("11") lines 38-49, the pension-plan block: the first person's
+// amounts at 10 and 24, the second's at 38 and 52. Of the general plans,
+// the excess of earlier years is applied first, then this year's own and
+// employer contributions, then the employer's to dependency insurance.
+const Label kPensionPlans[] = {
+    {"11", 40, 10, 20, "partícipe", "A_PLAN, the person's own contributions", 0, 0, true},
+    {"11", 40, 24, 34, "empresa", "A_PLAN1 and A_PLAND, the employer's contributions", 0, 0, true},
+    {"11", 40, 38, 48, "partícipe", "the second person's A_PLAN", 0, 0, true},
+    {"11", 40, 52, 62, "empresa", "the second person's A_PLAN1 and A_PLAND", 0, 0, true},
+    {"11", 41, 1, 9, "ant", "A_PLAN4, the excess of earlier years", 10, kAmount},
+    {"11", 41, 1, 9, "ant", "the second person's A_PLAN4", 38, kAmount},
+    {"11", 42, 1, 9, "2016", "A_PLAN and A_PLAN1, this year's contributions", 10, kAmount},
+    {"11", 42, 1, 9, "2016", "A_PLAN1", 24, kAmount},
+    {"11", 42, 1, 9, "2016", "the second person's A_PLAN", 38, kAmount},
+    {"11", 42, 1, 9, "2016", "the second person's A_PLAN1", 52, kAmount},
+    {"11", 43, 1, 23, "dependencia", "A_PLAND, the employer's to dependency insurance", 24, kAmount},
+    {"11", 43, 1, 23, "dependencia", "the second person's A_PLAND", 52, kAmount},
+    {"11", 46, 1, 23, "anteriores", "A_PLAN4 less the part applied", 24, kAmount},
+    {"11", 47, 1, 23, "2016", "A_PLAN + A_PLAN1 less the part applied", 24, kAmount},
+    {"11", 48, 1, 23, "dependencia", "A_PLAND less the part applied", 24, kAmount},
+    {"11", 49, 1, 66, "cónyuge", "cell 148, the spouse's plans applied", 67, kAmount},
+};
+
+// Page 13 ("12"): the disability systems (lines 1-11) and the protected
+// assets (12-19), each with the excess of earlier years applied first and
+// this year's contributions after it; the sports mutual (20-24); the
+// compensatory pensions (25-31); the taxable bases (32-50). Values at 40
+// and 52 behind [1-39], at 66 or 67 behind the whole line.
+const Label kOtherReductions[] = {
+    {"12", 4, 1, 41, "nif", "TEXTO 46-55, the disabled person's NIF", 42, 10},
+    {"12", 5, 1, 39, "anteriores", "A_PLAN9, the excess of earlier years", 40, kAmount},
+    {"12", 6, 1, 39, "propias", "A_PLAN2, the disabled person's own, at most 24250.00", 40, kAmount},
+    {"12", 7, 1, 39, "parientes", "A_PLAN3, the relatives', at most 10000.00", 40, kAmount},
+    {"12", 8, 1, 39, "aplicad", "A_PROV[1], the part applied", 40, kAmount},
+    {"12", 8, 62, 66, "red", "cell 31", 67, kAmount},
+    {"12", 9, 1, 39, "siguientes", "A_PROV[2], this year's part left over", 40, kAmount},
+    {"12", 10, 1, 51, "mite", "the contributions over cell 31", 52, kAmount},
+    {"12", 14, 1, 41, "nif", "TEXTO 46-55, the disabled person's NIF", 42, 10},
+    {"12", 15, 1, 39, "anteriores", "A_PLAN0, the excess of earlier years", 40, kAmount},
+    {"12", 16, 1, 39, "2016", "A_PLAN8, this year's contributions", 40, kAmount},
+    {"12", 17, 1, 39, "aplicad", "A_PROV[1], the part applied", 40, kAmount},
+    {"12", 17, 62, 66, "red", "cell 165", 67, kAmount},
+    {"12", 18, 1, 39, "siguientes", "A_PROV[2], this year's part left over", 40, kAmount},
+    {"12", 19, 1, 51, "mite", "the contributions over cell 165", 52, kAmount},
+    {"12", 20, 1, 79, "deportistas", "the block of A_PLAN6"},
+    {"12", 22, 1, 39, "aportaciones", "A_PLAN6", 40, kAmount},
+    {"12", 22, 62, 66, "red", "cell 149", 67, kAmount},
+    {"12", 23, 1, 39, "siguientes", "A_PROV[2], the part left over", 40, kAmount},
+    {"12", 26, 14, 47, "perceptor", "J2 TEXTO 1-34", 0, 0, true},
+    {"12", 26, 52, 61, "nif", "J2 TEXTO 46-55", 0, 0, true},
+    {"12", 26, 67, 77, "importe", "J2 a1 + a2", 0, 0, true},
+    {"12", 30, 1, 66, "pensiones compensatorias", "cell 32, J2 a1 + a2", 67, kAmount},
+    {"12", 30, 1, 66, "anualidades", "cell 32, J2 a1 + a2", 67, kAmount},
+    {"12", 34, 1, 66, "base imponible general", "cell 28", 67, kAmount},
+    {"12", 35, 1, 65, "conjunta", "cell 29", 66, kAmount},
+    {"12", 36, 1, 65, "planes de pensiones", "cell 30", 66, kAmount},
+    {"12", 37, 1, 65, "cónyuge", "cell 148", 66, kAmount},
+    {"12", 38, 1, 65, "discapacidad", "cell 31", 66, kAmount},
+    {"12", 39, 1, 65, "patrimonios protegidos", "cell 165", 66, kAmount},
+    {"12", 40, 1, 65, "compensatorias", "cell 169", 66, kAmount},
+    {"12", 41, 1, 65, "deportistas", "cell 149", 66, kAmount},
+    {"12", 42, 1, 66, "base liquidable general", "cell 33", 67, kAmount},
+    {"12", 43, 1, 49, "anteriores", "cell 150", 50, kAmount},
+    {"12", 44, 1, 66, "gravamen", "cells 33 - 150", 67, kAmount},
+    {"12", 47, 1, 66, "base imponible del ahorro", "cell 37", 67, kAmount},
+    {"12", 48, 1, 65, "conjunta", "cell 38", 66, kAmount},
+    {"12", 49, 1, 65, "compensatorias", "cell 170", 66, kAmount},
+    {"12", 50, 1, 66, "base liquidable del ahorro", "cell 39", 67, kAmount},
+};
+
+// Page 18 ("16"): the heading over the bases, the state and regional halves
+// behind [44-48] and [61-65], the new companies' base and deduction, the
+// rent deduction.
+const Label kHousingHalves[] = {
+    {"16", 2, 32, 42, "base", "the bases at 32", 0, 0, true},
+    {"16", 3, 44, 48, "est", "half of cell 122", 49, kAmount},
+    {"16", 3, 61, 65, "aut", "rest of cell 122", 66, kAmount},
+    {"16", 6, 44, 48, "est", "half of cell 124", 49, kAmount},
+    {"16", 6, 61, 65, "aut", "rest of cell 124", 66, kAmount},
+    {"16", 7, 44, 48, "est", "half of cell 59", 49, kAmount},
+    {"16", 7, 61, 65, "aut", "rest of cell 59", 66, kAmount},
+    {"16", 11, 44, 48, "est", "half of cell 135", 49, kAmount},
+    {"16", 11, 61, 65, "aut", "rest of cell 135", 66, kAmount},
+    {"16", 14, 44, 48, "est", "half of cells 122 + 124 + 59 + 135", 49, kAmount},
+    {"16", 14, 61, 65, "aut", "rest of cells 122 + 124 + 59 + 135", 66, kAmount},
+    {"16", 17, 34, 39, "nif", "the id of the company", 40, 9},
+    {"16", 19, 34, 48, "base", "the base of cell 60", 49, kAmount},
+    {"16", 19, 61, 65, "ded", "cell 60", 66, kAmount},
+    {"16", 20, 1, 79, "alquiler", "the block of OD a6"},
+    {"16", 22, 1, 19, "arrendador", "the landlord's id", 20, 9},
+    {"16", 22, 1, 14, "arrendador", "TEXTO 1-12 when there is no id", 15, 12},
+    {"16", 24, 1, 14, "base", "the base of cell 48", 15, kAmount},
+    {"16", 24, 27, 31, "ded", "cell 48", 32, kAmount},
+    {"16", 24, 44, 48, "est", "half of cell 48", 49, kAmount},
+    {"16", 24, 61, 65, "aut", "rest of cell 48", 66, kAmount},
+};
+
+// Page 20 ("18"): each balance line names the balance as screens "M1" and
+// "M2" name the "M4" amount it comes from (balance i is amount i + 2), and
+// the "M5" balances as screen "M6" names them; balance, applied and left at
+// 42, 54 and 66.
+std::vector<Label> carried_balances() {
+  struct Balance {
+    int line;
+    std::string_view word, what;
+  };
+  static constexpr Balance kBalances[] = {
+      {6, "extraordinarios", "balance 1, M4 a3"},
+      {7, "general", "balance 2, M4 a4"},
+      {9, "innovaci", "balance 4, M4 a6"},
+      {10, "investigaci", "balance 3, M4 a5"},
+      {11, "cinematogr", "balance 5, M4 a7"},
+      {12, "cultural", "balance 6, M4 a8"},
+      {13, "medio ambiente", "balance 7, M4 a9"},
+      {15, "empleo 2012", "balance 8, M4 a10"},
+      {16, "empleo 2013", "balance 9"},
+      {17, "empleo 2014", "balance 10"},
+      {18, "empleo 2015", "balance 11"},
+      {19, "formación 2012", "balance 12"},
+      {20, "formación 2013", "balance 13"},
+      {21, "formación 2014", "balance 14"},
+      {22, "formación 2015", "balance 15"},
+      {23, "exportación 2012", "balance 16"},
+      {24, "exportación 2013", "balance 17"},
+      {25, "exportación 2014", "balance 18"},
+      {26, "exportación 2015", "balance 19"},
+      {27, "discapacidad 2012", "balance 20, M4 a22"},
+      {28, "discapacidad 2013", "balance 21, M4 a23"},
+      {29, "discapacidad 2014", "balance 22"},
+      {30, "discapacidad 2015", "balance 23"},
+      {31, "guarderías 2012", "balance 24"},
+      {32, "guarderías 2013", "balance 25"},
+      {33, "guarderías 2014", "balance 26"},
+      {34, "guarderías 2015", "balance 27"},
+      {35, "transporte 2012", "balance 28"},
+      {36, "transporte 2013", "balance 29"},
+      {37, "transporte 2014", "balance 30"},
+      {38, "transporte 2015", "balance 31"},
+      {39, "energías 2012", "balance 32"},
+      {40, "energías 2013", "balance 33, M4 a35"},
+      {41, "energías 2014", "balance 34, M4 a36"},
+      {42, "energías 2015", "balance 35"},
+      {43, "reinversión 2012", "balance 36"},
+      {44, "reinversión 2013", "balance 37"},
+      {45, "reinversión 2014", "balance 38"},
+      {46, "reinversión 2015", "balance 39"},
+      {47, "donativos 2012", "balance 40"},
+      {48, "donativos 2013", "balance 41"},
+      {49, "donativos 2014", "balance 42"},
+      {50, "donativos 2015", "balance 43"},
+      {51, "otras 2014", "balance 44"},
+      {52, "otras 2015", "balance 45, M4 a47"},
+      {53, "total", "the sums of balances 1 to 45"},
+      {63, "adquisici", "balance 53, M5 a1"},
+      {64, "cuenta vivienda", "balance 54, M5 a2"},
+      {66, "nueva", "balance 56, M5 a3"},
+      {67, "incentivos", "balance 55, M5 a4"},
+      {68, "donativos", "balance 57, M5 a5"},
+      {69, "patrimonio hist", "balance 58, M5 a6"},
+      {70, "otras deducciones", "balance 59, M5 a7"},
+      {71, "total", "the sums of balances 53 to 59"},
+  };
+  std::vector<Label> rows = {
+      {"18", 3, 42, 52, "saldo", "A_DED_SDO", 0, 0, true},
+      {"18", 3, 54, 64, "aplicado", "A_DED_APL", 0, 0, true},
+      {"18", 3, 66, 76, "pendiente", "A_DED_SDO - A_DED_APL", 0, 0, true},
+      {"18", 55, 1, 79, "reinversi", "the reinvested profits of M4 a48 to a52"},
+      {"18", 56, 20, 30, "rendimientos", "M4 a48 and a49, the profits invested", 0, 0, true},
+      {"18", 56, 43, 53, "invertido", "M4 a1 and a2, the amounts invested", 0, 0, true},
+      {"18", 56, 66, 76, "deducci", "M4 a50 and a51, their deductions", 0, 0, true},
+      {"18", 57, 1, 19, "primer", "balances 48, 46 and 50: M4 a48, a1, a50", 20, kAmount},
+      {"18", 58, 1, 19, "segund", "balances 49, 47 and 51: M4 a49, a2, a51", 20, kAmount},
+      {"18", 59, 1, 54, "reinversi", "cell 158, M4 a50 + a51"},
+      {"18", 59, 55, 65, "deducci", "cell 158", 66, kAmount},
+      {"18", 61, 1, 79, "otros saldos", "the balances of M5"},
+      {"18", 74, 1, 65, "total", "cells 63 + 64 + 158", 66, kAmount},
+      {"18", 76, 1, 48, "estatal", "half of cells 63 + 64 + 158", 50, kAmount},
+      {"18", 76, 61, 65, "aut", "rest of cells 63 + 64 + 158", 66, kAmount},
+  };
+  for (const Balance& b : kBalances)
+    for (int col : {42, 54, 66}) rows.push_back({"18", b.line, 1, 41, b.word, b.what, col, kAmount});
+  return rows;
+}
+
+// Page 21 ("19"): the sub-block of each community, where the page starts
+// it (title line, then the lines passed), with its heading naming the
+// community and one numbered line per amount at 67; community 6 shows its
+// tenth amount at 50 on the sub-block's last line.
+std::vector<Label> regional_lines() {
+  struct Block {
+    int passed, amounts;
+    std::string_view name;
+  };
+  static constexpr Block kBlocks[] = {
+      {0, 15, "andaluc"},   {16, 17, "arag"},       {34, 15, "asturias"},  {50, 11, "balears"},
+      {62, 16, "canarias"}, {79, 9, "cantabria"},   {90, 13, "la mancha"}, {104, 20, "castilla-le"},
+      {125, 11, "catalu"},  {137, 12, "extremadura"}, {150, 13, "galicia"}, {164, 11, "madrid"},
+      {176, 9, "murcia"},   {186, 7, "rioja"},      {194, 26, "valencia"},
+  };
+  static constexpr std::string_view kNumbers[] = {" 1 ",  " 2 ",  " 3 ",  " 4 ",  " 5 ",  " 6 ",  " 7 ",
+                                                  " 8 ",  " 9 ",  " 10 ", " 11 ", " 12 ", " 13 ", " 14 ",
+                                                  " 15 ", " 16 ", " 17 ", " 18 ", " 19 ", " 20 ", " 21 ",
+                                                  " 22 ", " 23 ", " 24 ", " 25 ", " 26 "};
+  std::vector<Label> rows;
+  for (const Block& b : kBlocks) {
+    const int heading = 1 + b.passed + 1;
+    rows.push_back({"19", heading, 1, 79, b.name, "the community's heading"});
+    for (int n = 1; n <= b.amounts; ++n)
+      rows.push_back({"19", heading + n, 1, 7, kNumbers[n - 1], "amount n", 67, kAmount});
+  }
+  rows.push_back({"19", 1 + 79 + 11, 1, 7, " 10 ", "community 6's tenth amount", 50, kAmount});
+  return rows;
+}
+
+// Summary pages L2 and L3 ("l2", "l3"): values at 66 or 67 behind the whole
+// line, at 47 or 50 on a few. The deductions as page 15 names them; the
+// additions to the quota, on L3 and on page 15 ("14") lines 32-37, as
+// screen "DC" names the amount each comes from;
+// the family deductions paid in advance by kind of "J4", the deduction
+// taken off the result and the advance received added back (also page 16,
+// "15", lines 16-27).
+const Label kSummaryQuota[] = {
+    {"l2", 2, 1, 49, "base general", "cells 118 and 177", 50, kAmount},
+    {"l2", 3, 1, 49, "ahorro", "cells 119 and 178", 50, kAmount},
+    {"l2", 5, 1, 49, "exentas", "cell 105", 50, kAmount},
+    {"l2", 7, 1, 49, "anualidades", "cell 24", 50, kAmount},
+    {"l2", 13, 1, 65, "anualidades", "cell 51", 66, kAmount},
+    {"l2", 18, 1, 65, "anualidades", "cell 52", 66, kAmount},
+    {"l2", 23, 1, 65, "estatal del resto", "cell 53", 66, kAmount},
+    {"l2", 28, 1, 65, "auton", "cell 54", 66, kAmount},
+    {"l2", 29, 1, 65, "estatal del m", "cell 26", 66, kAmount},
+    {"l2", 30, 1, 65, "nimo", "cell 36", 66, kAmount},
+    {"l2", 46, 1, 65, "vivienda", "cells 122 + 124 + 59 + 135 (+ 60)", 66, kAmount},
+    {"l2", 46, 1, 65, "nueva creaci", "cell 60 (+ 122 + 124 + 59 + 135)", 66, kAmount},
+    {"l2", 47, 1, 65, "patrimonio hist", "cell 62, 15 % of the base of OD a9", 66, kAmount},
+    {"l2", 48, 1, 65, "donativos", "cells 67 + 68 + 115 + 49", 66, kAmount},
+    {"l2", 49, 1, 65, "anteriores", "cells 63 + 64 + 158", 66, kAmount},
+    {"l2", 50, 1, 65, "tipo medio", "cell 116, DC a13", 66, kAmount},
+    {"l2", 51, 1, 65, "rentas con doble", "cell 117, DC a14", 66, kAmount},
+    {"l2", 52, 1, 65, "doble imposici", "cell 72", 66, kAmount},
+    {"l2", 53, 1, 65, "alquiler", "cell 48", 66, kAmount},
+    {"l2", 55, 1, 46, "obras de mejora", "cell 61, 20 % of the base of OD a8", 47, kAmount},
+    {"l2", 56, 1, 65, "total", "cell 73", 66, kAmount},
+    {"l2", 58, 1, 65, "auton", "cell 90", 66, kAmount},
+    {"14", 32, 1, 48, "intereses de demora", "cell 136, DC a20", 49, kAmount},
+    {"14", 33, 1, 48, "intereses de demora", "cell 137, DC a21", 49, kAmount},
+    {"14", 34, 1, 48, "rdida de deducciones", "half of cell 76, DC a7", 49, kAmount},
+    {"14", 35, 1, 48, "rdida de deducciones", "half of cell 77, DC a8", 49, kAmount},
+    {"14", 36, 1, 65, "otras adiciones", "cell 138, DC a22", 66, kAmount},
+    {"14", 37, 1, 65, "otras adiciones", "cell 139, DC a23", 66, kAmount},
+    {"l3", 5, 1, 65, "intereses de demora", "cell 136, DC a20", 66, kAmount},
+    {"l3", 6, 1, 65, "intereses de demora", "cell 137, DC a21", 66, kAmount},
+    {"l3", 7, 1, 65, "rdida de deducciones", "cell 76, DC a7", 66, kAmount},
+    {"l3", 8, 1, 65, "rdida de deducciones", "cell 77, DC a8", 66, kAmount},
+    {"l3", 9, 1, 65, "otras adiciones", "cell 138, DC a22", 66, kAmount},
+    {"l3", 10, 1, 65, "otras adiciones", "cell 139, DC a23", 66, kAmount},
+    {"l3", 14, 1, 49, "doble imposici", "cell 75", 50, kAmount},
+    {"l3", 18, 1, 65, "cuota resultante", "cell 78", 66, kAmount},
+    {"l3", 29, 1, 65, "pagos a cuenta", "cell 151, DC a30", 66, kAmount},
+};
+
+// The family deductions of "J4" by kind, on L3 from line 33 and on page 16
+// from line 16: the deduction at 61, the advances at 66.
+std::vector<Label> family_deductions() {
+  struct Row {
+    int line, col;
+    std::string_view kind, word, what;
+  };
+  static constexpr Row kRows[] = {
+      {0, 61, "maternidad", "deducci", "cell 155, kind 1 a1"},
+      {1, 66, "maternidad", "abono anticipado", "cell 159, kind 1 a2"},
+      {2, 61, "descendiente", "deducci", "cell 210, kind 4 a1"},
+      {3, 66, "descendiente", "abono anticipado", "cell 211, kind 4 a2"},
+      {4, 66, "descendiente", "otro abono", "cell 218, kind 4 a3"},
+      {5, 61, "ascendiente con discapacidad", "deducci", "cell 212, kind 5 a1"},
+      {6, 66, "ascendiente con discapacidad", "abono anticipado", "cell 213, kind 5 a2"},
+      {7, 66, "ascendiente con discapacidad", "otro abono", "cell 219, kind 5 a3"},
+      {8, 61, "familia numerosa", "deducci", "cell 214, kinds 2 and 3 a1"},
+      {9, 66, "familia numerosa", "abono anticipado", "cell 215, kinds 2 and 3 a2"},
+      {10, 61, "dos hijos", "deducci", "cell 216, kind 6 a1"},
+      {11, 66, "dos hijos", "abono anticipado", "cell 217, kind 6 a2"},
+  };
+  std::vector<Label> rows;
+  for (const auto& [key, first] : {std::pair<std::string_view, int>{"l3", 33}, {"15", 16}})
+    for (const Row& r : kRows) {
+      rows.push_back({key, first + r.line, 1, r.col - 1, r.kind, r.what, r.col, kAmount});
+      rows.push_back({key, first + r.line, 1, r.col - 1, r.word, r.what, r.col, kAmount});
+    }
+  return rows;
+}
+
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -583,6 +874,202 @@ TEST(Labels, CoverPageNamesEachKeyOfTheDwellings) { expect_names(dwelling_lines(
 TEST(Labels, HousingPageAndPageListNameWhatTheyHold) { expect_names(kHousingAndCover); }
 
 TEST(Labels, ValuesStandClearOfTheNextLabel) { expect_names(kClearOfValues); }
+
+TEST(Labels, PensionPlanBlockNamesEachTierOfEachPerson) { expect_names(kPensionPlans); }
+
+TEST(Labels, OtherReductionsAndTaxableBasesNameTheirAmounts) { expect_names(kOtherReductions); }
+
+TEST(Labels, HousingPageNamesItsHalvesBasesAndDeductions) { expect_names(kHousingHalves); }
+
+TEST(Labels, CarriedBalancesPageNamesEachBalanceAsItsScreenDoes) { expect_names(carried_balances()); }
+
+TEST(Labels, RegionalPageStartsEachCommunityWhereItsTableSays) { expect_names(regional_lines()); }
+
+TEST(Labels, SummaryQuotaPagesNameTheirCells) { expect_names(kSummaryQuota); }
+
+TEST(Labels, FamilyDeductionsNameTheirKindAndWhetherDeductedOrPaidInAdvance) {
+  expect_names(family_deductions());
+}
+
+}  // namespace
+}  // namespace tv::test
+
+// Pages 6 to 9 and page 15's cell 140. Names as the law of 2016 has them for
+// the module and farming methods (the order of the modules, the farming
+// yield indices), as the screens hold the same amounts, and as the
+// computation uses each amount.
+namespace tv::test {
+namespace {
+
+// A line of two activities whose values stand at `first` and `second`
+// (`width` each), with the one label in front of the first.
+std::vector<Label> two_columns(std::string_view key, int line, int first, int second, int width,
+                               std::string_view word, std::string_view what) {
+  return {{key, line, 1, first - 2, word, what, first, width},
+          {key, line, 1, first - 2, word, what, second, width}};
+}
+
+void add(std::vector<Label>& rows, const std::vector<Label>& more) {
+  rows.insert(rows.end(), more.begin(), more.end());
+}
+
+// Page 6 ("5O"), two activities by modules: the block of each sheet on lines
+// 2 to 31 (names at 10/45, units at 26/61, yields and amounts at 33/68, the
+// indices at 38/73), the totals of all of them at 67 on lines 32 to 34.
+std::vector<Label> modules_page() {
+  std::vector<Label> rows = {
+      {"5O", 2, 1, 17, "titular", "label of column 1", 27, 6},
+      {"5O", 2, 46, 52, "titular", "label of column 2", 62, 6},
+      {"5O", 3, 1, 25, "ep", "TEXTO 28-33, the activity heading", 27, 6},
+      {"5O", 3, 46, 60, "ep", "TEXTO 28-33 of column 2", 62, 6},
+      {"5O", 4, 1, 26, "criterio", "TEXTO 60, the cash criterion", 27, 11},
+      {"5O", 4, 1, 26, "criterio", "TEXTO 60 of column 2", 62, 11},
+      {"5O", 5, 10, 24, "dulo", "the module names", 0, 0, true},
+      {"5O", 5, 26, 32, "unid", "a1-a7, the units", 0, 0, true},
+      {"5O", 5, 33, 43, "rendim", "a11-a17, the module yields", 0, 0, true},
+      {"5O", 5, 45, 59, "dulo", "the module names of column 2", 0, 0, true},
+      {"5O", 5, 61, 67, "unid", "a1-a7 of column 2", 0, 0, true},
+      {"5O", 5, 68, 78, "rendim", "a11-a17 of column 2", 0, 0, true},
+  };
+  for (int n = 1; n <= 7; ++n) {
+    rows.push_back({"5O", 5 + n, 1, 9, "m.", "module slot n: name, units, yield", 10, 34});
+    rows.push_back({"5O", 5 + n, 1, 9, "m.", "module slot n of column 2", 45, 34});
+  }
+  add(rows, two_columns("5O", 13, 33, 68, kAmount, "rendimiento neto previo", "a11 + ... + a17"));
+  add(rows, two_columns("5O", 14, 33, 68, kAmount, "incentivos al empleo", "a19"));
+  add(rows, two_columns("5O", 15, 33, 68, kAmount, "incentivos a la inversi", "a20"));
+  add(rows, two_columns("5O", 16, 33, 68, kAmount, "minorado", "the yield less a19 and a20"));
+  add(rows, two_columns("5O", 17, 38, 73, 6, "especial", "a18, the special index"));
+  add(rows, two_columns("5O", 18, 38, 73, 6, "pequeña dimensi", "a8, the small-size index"));
+  add(rows, two_columns("5O", 19, 38, 73, 6, "temporada", "a9, the season index"));
+  add(rows, two_columns("5O", 20, 38, 73, 6, "exceso", "1.30 on the yield above the threshold"));
+  add(rows, two_columns("5O", 21, 38, 73, 6, "nueva actividad", "a10, the new-activity index"));
+  add(rows, two_columns("5O", 24, 33, 68, kAmount, "rendimiento neto de m", "a22, after the indices"));
+  add(rows, two_columns("5O", 25, 33, 68, kAmount, "reducción general", "a21, 5 % of a22"));
+  add(rows, two_columns("5O", 26, 33, 68, kAmount, "gastos extraordinarios", "a31, as screen D4 row 10"));
+  add(rows, two_columns("5O", 27, 33, 68, kAmount, "otras minoraciones", "a23, as screen D4 row 11"));
+  add(rows, two_columns("5O", 28, 33, 68, kAmount, "otras percepciones", "a27, the addition"));
+  add(rows, two_columns("5O", 29, 33, 68, kAmount, "rendimiento neto", "a22 - a21 - a31 - a23 + a27"));
+  add(rows, two_columns("5O", 30, 33, 68, kAmount, "32.1", "a26, the 30 % reduction"));
+  add(rows, two_columns("5O", 31, 33, 68, kAmount, "reducido", "a30 + a24, before the reduction of 32.2.3"));
+  rows.push_back({"5O", 32, 1, 66, "reducido", "cell 20 + a24", 67, kAmount});
+  rows.push_back({"5O", 33, 1, 66, "32.2.3", "total a24", 67, kAmount});
+  rows.push_back({"5O", 34, 1, 66, "total", "cell 20", 67, kAmount});
+  return rows;
+}
+
+// Page 7 ("6O"), two farming activities: labels at 35/68 on lines 2 to 4,
+// sixteen product lines (income at 16/49, coefficient at 29/62, yield at
+// 35/68), then the figures at 35/68; the totals at 67 on lines 44 to 47.
+std::vector<Label> farming_page() {
+  std::vector<Label> rows = {
+      {"6O", 2, 1, 23, "titular", "label of column 1", 35, 6},
+      {"6O", 2, 50, 56, "titular", "label of column 2", 68, 6},
+      {"6O", 3, 1, 31, "clase", "TEXTO 28, the activity class", 35, 1},
+      {"6O", 3, 50, 64, "clase", "TEXTO 28 of column 2", 68, 1},
+      {"6O", 4, 1, 33, "criterio", "TEXTO 60, the cash criterion", 35, 11},
+      {"6O", 4, 1, 33, "criterio", "TEXTO 60 of column 2", 68, 11},
+      {"6O", 5, 16, 26, "ingresos", "a1-a16, income of each product", 0, 0, true},
+      {"6O", 5, 29, 32, "ind", "the yield index of each product", 0, 0, true},
+      {"6O", 5, 35, 45, "rendim", "income x index", 0, 0, true},
+      {"6O", 5, 49, 59, "ingresos", "a1-a16 of column 2", 0, 0, true},
+      {"6O", 5, 62, 65, "ind", "the indices of column 2", 0, 0, true},
+      {"6O", 5, 68, 78, "rendim", "income x index of column 2", 0, 0, true},
+  };
+  for (int n = 1; n <= 16; ++n) rows.push_back({"6O", 5 + n, 1, 15, "prod", "product line n", 16, 62});
+  rows.push_back({"6O", 22, 1, 15, "total", "the income sums and a18", 16, 62});
+  add(rows, two_columns("6O", 24, 35, 68, kAmount, "incentivos al empleo", "a24, as screen D5 row 8"));
+  add(rows, two_columns("6O", 25, 35, 68, kAmount, "incentivos a la inversi", "a19, as screen D5 row 9"));
+  add(rows, two_columns("6O", 26, 35, 68, kAmount, "minorado", "a18 - a24 - a19"));
+  add(rows, two_columns("6O", 27, 35, 68, 4, "medios de producci", "TEXTO 35-38"));
+  add(rows, two_columns("6O", 28, 35, 68, 4, "personal asalariado", "TEXTO 39-42"));
+  add(rows, two_columns("6O", 29, 35, 68, 4, "tierras arrendadas", "TEXTO 43-46"));
+  add(rows, two_columns("6O", 30, 35, 68, 4, "piensos", "TEXTO 47-50"));
+  add(rows, two_columns("6O", 31, 35, 68, 4, "ecol", "0.95 of TEXTO 20-23"));
+  add(rows, two_columns("6O", 32, 35, 68, 4, "regad", "0.80 of TEXTO 20-23"));
+  add(rows, two_columns("6O", 33, 35, 68, 4, "9.447,91", "TEXTO 51-54"));
+  add(rows, two_columns("6O", 34, 35, 68, 4, "forestales", "TEXTO 24-27"));
+  add(rows, two_columns("6O", 35, 35, 68, kAmount, "rendimiento neto de m", "a20, after the indices"));
+  add(rows, two_columns("6O", 36, 35, 68, kAmount, "reducción general", "a17, 5 % of a20"));
+  add(rows, two_columns("6O", 37, 35, 68, kAmount, "diferencia", "a20 - a17"));
+  add(rows, two_columns("6O", 38, 35, 68, kAmount, "19/1995", "a29, the reduction of a23 %"));
+  add(rows, two_columns("6O", 39, 35, 68, kAmount, "otras minoraciones", "a22, as screen D5 row 16"));
+  add(rows, two_columns("6O", 40, 35, 68, kAmount, "rendimiento neto", "a20 - a17 - a29 - a22"));
+  add(rows, two_columns("6O", 41, 35, 68, kAmount, "32.1", "a26, the 30 % reduction"));
+  add(rows, two_columns("6O", 42, 35, 68, kAmount, "reducido", "a30 + a31, before the reduction of 32.2.3"));
+  rows.push_back({"6O", 44, 1, 66, "ingresos", "cell 21", 67, kAmount});
+  rows.push_back({"6O", 45, 1, 66, "reducido", "cell 22 + a31", 67, kAmount});
+  rows.push_back({"6O", 46, 1, 66, "32.2.3", "total a31", 67, kAmount});
+  rows.push_back({"6O", 47, 1, 66, "total", "cell 22", 67, kAmount});
+  return rows;
+}
+
+// Pages 8 ("7O") and 9 ("8O"): the lines kAttributed leaves, with values at
+// 28 and 40 unless said; page 9's block F2 (lines 29 to 47), whose values
+// stand at 28, 40, 52 and 67 with no label stretch.
+const Label kEntitiesAndGains[] = {
+    {"7O", 2, 1, 27, "titular", "D6 labels", 28, 6},
+    {"7O", 3, 1, 27, "entidad", "D6 TEXTO 28-36 or 1-12"},
+    {"7O", 4, 1, 27, "participaci", "D6 a1, the share", 28, 6},
+    // Lines whose first value has no label stretch: in the text file the
+    // whole line goes in front of it, so nothing may stand past its label
+    // up to the total at 67.
+    {"7O", 22, 1, 27, "neto", "D6 a15, cell 18 at 67", 28, 39},
+    {"7O", 23, 1, 27, "ganancias", "D6 a16, the sum at 67", 28, 39},
+    {"7O", 24, 1, 27, "rdidas", "D6 a17, the sum at 67", 28, 39},
+    {"7O", 34, 1, 27, "2016", "D6 a29, the sum at 67", 28, 39},
+    {"7O", 35, 1, 27, "rdidas", "D6 a30, the sum at 67", 28, 39},
+    {"7O", 40, 1, 27, "titular", "E2 labels", 28, 6},
+    {"7O", 41, 1, 27, "nif", "E2 TEXTO 46-55", 28, 10},
+    {"7O", 42, 1, 27, "imputaci", "E2 a10, approval of the accounts or close", 28, 11},
+    {"7O", 47, 1, 27, "importe", "E2 a3", 28, kAmount},
+    {"7O", 48, 1, 27, "importe", "E2 a4", 28, kAmount},
+    {"8O", 3, 1, 27, "titular", "E3 labels", 28, 6},
+    {"8O", 4, 1, 27, "raz", "E3 TEXTO 1-11", 28, 11},
+    {"8O", 5, 1, 27, "raz", "E3 TEXTO 12-22", 28, 11},
+    {"8O", 10, 1, 79, "imagen", "block E4"},
+    {"8O", 11, 1, 29, "titular", "E4 label", 30, 6},
+    {"8O", 12, 1, 29, "cesionario", "E4 TEXTO 1-30", 30, 30},
+    {"8O", 15, 1, 66, "ingresos computables", "cell 111, E4 a1", 67, kAmount},
+    {"8O", 16, 1, 66, "extranjero", "cell 112, E4 a2", 67, kAmount},
+    {"8O", 17, 1, 66, "ingresos a cuenta", "cell 113, E4 a3", 67, kAmount},
+    {"8O", 21, 1, 27, "titular", "E5 labels", 28, 6},
+    {"8O", 29, 1, 79, "no derivan de transmisiones", "block F2"},
+    {"8O", 30, 28, 38, "especie", "a13, a20: the value in kind", 0, 0, true},
+    {"8O", 30, 40, 50, "retenci", "a11, a14, a18, a21: withheld", 0, 0, true},
+    {"8O", 30, 52, 62, "cuenta", "a10, a22: the payment on account passed on", 0, 0, true},
+    {"8O", 30, 67, 77, "importe", "a12, a15, a19, a23", 0, 0, true},
+    {"8O", 31, 1, 26, "premios en met", "a11 at 40, a12 at 67", 28, 50},
+    {"8O", 32, 1, 26, "premios en especie", "a13, a14, a10, a15 = 13 + 14 - 10", 28, 50},
+    {"8O", 33, 1, 66, "rdidas", "a16, the losses set against the prizes", 67, kAmount},
+    {"8O", 34, 1, 66, "ganancia neta", "a24 = a15 + a12 - a16", 67, kAmount},
+    {"8O", 35, 1, 79, "otras ganancias", "the other gains not from a transfer"},
+    {"8O", 36, 28, 38, "especie", "a20", 0, 0, true},
+    {"8O", 36, 40, 50, "retenci", "a18, a21", 0, 0, true},
+    {"8O", 36, 52, 62, "cuenta", "a22", 0, 0, true},
+    {"8O", 36, 67, 77, "importe", "a19, a23", 0, 0, true},
+    {"8O", 37, 1, 26, "en met", "a18 at 40, a19 at 67", 28, 50},
+    {"8O", 38, 1, 26, "en especie", "a20, a21, a22, a23 = 20 + 21 - 22", 28, 50},
+    {"8O", 41, 1, 66, "ayudas p", "a6, cells 123 and 182", 67, kAmount},
+    {"8O", 42, 1, 66, "ayudas p", "a25, cells 123 and 182", 67, kAmount},
+    {"8O", 43, 1, 66, "otras ganancias", "a7, cell 182", 67, kAmount},
+    {"8O", 44, 1, 66, "otras ganancias", "a8, cell 182", 67, kAmount},
+    {"8O", 45, 1, 66, "rdidas patrimoniales", "a9, cell 94", 67, kAmount},
+    {"8O", 46, 1, 66, "ayudas p", "a17, cells 123 and 182", 67, kAmount},
+    {"8O", 48, 1, 79, "2015", "block F3 of a30"},
+    {"8O", 50, 1, 27, "titular", "F3 labels", 28, 6},
+    {"8O", 51, 1, 27, "2015", "a30, the transfers reduced in 2015", 28, kAmount},
+    {"14", 42, 1, 65, "doble imposición internacional", "cell 75", 66, kAmount},
+    {"14", 43, 1, 65, "transparencia fiscal internacional", "cell 140, DC a24 at the general rate, within a25",
+     66, kAmount},
+    {"14", 44, 1, 65, "derechos de imagen", "cell 112, E4 a2", 66, kAmount},
+};
+
+TEST(Labels, ModulesPageNamesTheYieldAndEachIndexOfTheMethod) { expect_names(modules_page()); }
+
+TEST(Labels, FarmingPageNamesEachIndexAndReduction) { expect_names(farming_page()); }
+
+TEST(Labels, EntitiesAndGainsPagesAndCell140NameWhatTheyHold) { expect_names(kEntitiesAndGains); }
 
 }  // namespace
 }  // namespace tv::test
