@@ -58,14 +58,25 @@ void BM_WealthPrintRunOfTheWholeOffice(benchmark::State& state) {
     }
   }
   const bench::IoCounter calls;
+  table::IoCounts phase[3] = {};
   for (auto _ : state) {
     wealthfile::WealthBatch batch;
+    table::IoCounts at = table::io_counts();
     batch.quantity = wealthfile::count_wealth_batch(s, batch);
+    phase[0] = phase[0] + (table::io_counts() - at);
+    at = table::io_counts();
     if (batch.quantity != kFamilies || !wealthfile::prepare_wealth_batch(s, batch)) std::abort();
+    phase[1] = phase[1] + (table::io_counts() - at);
+    at = table::io_counts();
     wealthfile::mark_wealth_batch(s, batch, false);
+    phase[2] = phase[2] + (table::io_counts() - at);
   }
+  const double families = static_cast<double>(kFamilies) * static_cast<double>(state.iterations());
+  state.counters["count_locks"] = static_cast<double>(phase[0].locks) / families;
+  state.counters["prepare_locks"] = static_cast<double>(phase[1].locks) / families;
+  state.counters["mark_locks"] = static_cast<double>(phase[2].locks) / families;
   // Per family: the count, the preparation and the marking together.
-  calls.report(state, static_cast<double>(kFamilies) * static_cast<double>(state.iterations()));
+  calls.report(state, families);
   s.areas->close_all();
   std::filesystem::remove_all(root);
 }

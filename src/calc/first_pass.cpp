@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "calc/calc.h"
 #include "calc/liquidation.h"
@@ -38,17 +39,16 @@ Decimal sum_of(const Session& s, const StoredAmount& a) {
   return sum;
 }
 
+// One write of the record: a reader never finds the class of this pass
+// beside the amounts of the last one, and an amount the field cannot hold
+// leaves the record as it was.
 table::Status store(Session& s) {
-  table::Area& a = s.areas->current();
-  for (const auto& [field, text] : {std::pair<std::string_view, std::string>{"TIPDECLAR", s.MCLADEC},
-                                    {"RENIMPRES", std::string(state::kPrintPending)},
-                                    {"OBLDEC", s.MOBLDEC}}) {
-    if (table::Status st = a.put(field, Value::text(text)); !st) return st;
-  }
-  for (const StoredAmount& amount : kStoredAmounts) {
-    if (table::Status st = a.put(amount.field, Value::number(sum_of(s, amount), 15, 2)); !st) return st;
-  }
-  return {};
+  std::vector<table::FieldValue> values = {{"TIPDECLAR", Value::text(s.MCLADEC)},
+                                           {"RENIMPRES", Value::text(std::string(state::kPrintPending))},
+                                           {"OBLDEC", Value::text(s.MOBLDEC)}};
+  for (const StoredAmount& amount : kStoredAmounts)
+    values.emplace_back(amount.field, Value::number(sum_of(s, amount), 15, 2));
+  return s.areas->current().replace(values);
 }
 
 // What every caller sets before a computation: not obliged, ordinary.

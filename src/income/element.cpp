@@ -97,7 +97,10 @@ void mark_wealth_unfinished(Session& s, const ElementCycle& c) {
   s.areas->select(kAreaLista);
   lista.go(s.MREGISLIS);
   const bool no_wealth = lista.text("PATIMPRES").starts_with('0');
-  if (!(no_wealth && is_blank(c.MCLAVE)) && RECLOCK(s, 0)) {
+  // A return already unfinished is left unwritten: the write would change
+  // nothing another user could see.
+  const bool unfinished = padr(lista.text("PATIMPRES"), 2) == state::kWealthUnfinished;
+  if (!(no_wealth && is_blank(c.MCLAVE)) && !unfinished && RECLOCK(s, 0)) {
     const table::Status put = lista.put("PATIMPRES", Value::text(std::string(state::kWealthUnfinished)));
     lista.unlock();
     if (!put) show_write_error(s, put);
@@ -146,6 +149,9 @@ void drop_free_row(Session& s, const ElementCycle& c) {
 // A confirmed element saved; when the table refuses a write the totals, the
 // numbering and the family's state codes stay as they were.
 ElementCycle::Saved save_element(Session& s, ElementCycle& c, int offset, int n) {
+  // The save, the section sought again and the family record read under
+  // one hold of each table's lock.
+  const ResidentRun reading(s);
   const bool is_new = c.MREGISELE == 0;
   if (is_new && !texto_holds_element(c.MTEXTO)) return ElementCycle::Saved::No;
   if (c.free_item != 0 && !is_free_item(s, c.free_item)) c.free_item = 0;

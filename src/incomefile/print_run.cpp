@@ -157,7 +157,9 @@ int count_batch(Session& s, PrintBatch& batch, const PrintRunKind& run) {
     }
   }
   // The mark reads the record again under its lock, so a reservation made
-  // meanwhile by another user is seen.
+  // meanwhile by another user is seen. The marks are one pass of writes:
+  // the table's update lock is taken once for all of them.
+  const table::WriteRun marking(lista(s));
   for (const auto& [family, pending] : candidates) {
     if (!set_batch_mark(s, family, run, run.reservation, true)) continue;
     batch.marked.push_back(family);
@@ -186,6 +188,9 @@ std::vector<std::pair<FamilyRecords, std::vector<std::uint32_t>>> batch_returns(
 }
 
 void mark_batch(Session& s, PrintBatch& batch, const PrintRunKind& run, bool printed) {
+  // The printed marks and the reservations given back: one pass of writes
+  // under one hold of the table's update lock.
+  const table::WriteRun marking(lista(s));
   for (auto& [family, returns] : batch_returns(s, batch, run)) {
     for (std::uint32_t recno : returns) {
       if (std::find(batch.refused.begin(), batch.refused.end(), recno) != batch.refused.end()) continue;
@@ -208,6 +213,7 @@ void mark_batch(Session& s, PrintBatch& batch, const PrintRunKind& run, bool pri
 }
 
 void release_batch(Session& s, PrintBatch& batch, const PrintRunKind& run) {
+  const table::WriteRun marking(lista(s));
   for (std::uint32_t recno : batch.marked) set_batch_mark(s, recno, run, ' ', false);
   batch.marked.clear();
   s.areas->select(kAreaLista);

@@ -64,9 +64,11 @@ TEST_F(FileCalls, AWaitForAKeyLetsGoOfTheReadRunsSoAnotherUsersSaveNeedNotWait) 
 
 // The calls made between one wait for a key and the next, while an element
 // is typed and saved: the keys inside a field cost nothing, and the key that
-// confirms the new element makes at most twelve lock calls: its append
-// (the append and update locks, the new record's lock, each given back),
-// the family's return marked unfinished, and the section read again.
+// confirms the new element makes at most eight lock calls. Its append takes
+// the update lock of RENTA16 for the save's run, made shared again after
+// the write for the section sought again, and the new record's lock, given
+// back (four); the family record is read under the run's lock of LISTA16
+// (one); the run's end gives both locks back (two).
 TEST_F(FileCalls, AKeystrokeInAFieldMakesNoCallAndASaveFewLocks) {
   const std::string before_amount = "A{Enter}1+ANA 1{Enter}{Enter}{Enter}{Enter}";
   const std::string script = before_amount + "12345{Enter}{PgDn}{PgDn}{PgDn} ---";
@@ -86,7 +88,7 @@ TEST_F(FileCalls, AKeystrokeInAFieldMakesNoCallAndASaveFewLocks) {
   // The confirmation " " after the three pages saves the element.
   const std::size_t save_key = console::parse_script(before_amount + "12345{Enter}{PgDn}{PgDn}{PgDn}").size();
   const table::IoCounts save = at_wait[save_key + 1] - at_wait[save_key];
-  EXPECT_LE(save.locks, 12u) << "reads " << save.reads << ", writes " << save.writes;
+  EXPECT_LE(save.locks, 8u) << "reads " << save.reads << ", writes " << save.writes;
   ASSERT_EQ(elements().size(), 1u);
   EXPECT_EQ(elements()[0].amounts[4], Decimal(12345));
 }

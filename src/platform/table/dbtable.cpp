@@ -95,6 +95,75 @@ class DbTable::Guard {
   Status status_;
 };
 
+// The update lock held exclusively for one write. When this table's read
+// run holds the lock shared, the write raises that lock in place and lowers
+// it again after, so the run keeps the indexes and the count it has read
+// (the write itself keeps them up to date) and its next read takes nothing
+// again; inside a write run the lock stays raised, or is taken exclusive
+// at once, for the run's later writes. Another user's reader refuses the
+// raise: the run then lets go and the write waits as any other does,
+// holding nothing. A write that fails part way may leave an index half
+// written: the run then lets go, so that its next read looks at the
+// indexes again and mends them.
+class DbTable::Writing {
+ public:
+  explicit Writing(DbTable& t) : t_(t) {
+    // A record read in place is copied before this process rewrites the
+    // table, as it is when the lock goes: a write keeps the run's lock now.
+    t.settle();
+    if (t.exclusive()) return;
+    const bool own_run = t.run_locked_ && t.run_generation_ == process_generation.load();
+    in_run_ = own_run;
+    if (own_run && t.run_exclusive_) return;
+    if (own_run) {
+      end_runs(&t, &t);
+      IoError io;
+      switch (t.dbf_->file().lock(kUpdateByte, 1, LockKind::Exclusive, false, &io)) {
+        case LockResult::Granted:
+          if (t.write_depth_ > 0) {
+            t.run_exclusive_ = true;
+          } else {
+            raised_ = true;
+          }
+          return;
+        case LockResult::Busy: in_run_ = false; break;
+        case LockResult::Error: in_run_ = false; status_ = Status::error(io.message); return;
+      }
+    }
+    if (t.run_depth_ > 0) {
+      // The write takes the run's lock, exclusive, and leaves it shared
+      // for the reads that follow it in the run.
+      t.end_runs_on_file();
+      status_ = t.hold_run_lock(LockKind::Exclusive);
+      in_run_ = status_.ok();
+      raised_ = in_run_ && t.write_depth_ == 0;
+      return;
+    }
+    guard_.emplace(t, kUpdateByte, LockKind::Exclusive);
+    status_ = guard_->status();
+  }
+  ~Writing() {
+    if (in_run_ && !written_) {
+      t_.drop_run_lock();
+    } else if (raised_) {
+      t_.lower_run_lock();
+    }
+  }
+  // Called once the write is whole.
+  void written() { written_ = true; }
+  Writing(const Writing&) = delete;
+  Writing& operator=(const Writing&) = delete;
+  const Status& status() const { return status_; }
+
+ private:
+  DbTable& t_;
+  bool in_run_ = false;  // the write holds the run's lock
+  bool raised_ = false;  // which is lowered after it
+  bool written_ = false;
+  std::optional<Guard> guard_;
+  Status status_;
+};
+
 DbTable::DbTable(std::unique_ptr<Dbf> dbf, Access access)
     : dbf_(std::move(dbf)), access_(access), id_(dbf_->file().identity()) {
   dbf_->before_view_goes = [this] { settle(); };
@@ -123,24 +192,37 @@ void DbTable::forget_view(Position& at) {
   if (viewing_ == &at) viewing_ = nullptr;
 }
 
-void DbTable::begin_run() {
-  if (!exclusive()) ++run_depth_;
+void DbTable::begin_run(bool writing) {
+  if (exclusive()) return;
+  ++run_depth_;
+  if (writing) ++write_depth_;
 }
 
-void DbTable::end_run() {
+void DbTable::end_run(bool writing) {
   if (run_depth_ == 0) return;
+  // A write run inside a read run: the read run goes on under the lock
+  // shared again, so other users may read.
+  if (writing && write_depth_ > 0 && --write_depth_ == 0 && run_exclusive_ && run_depth_ > 1) lower_run_lock();
   if (--run_depth_ == 0) drop_run_lock();
 }
 
-Status DbTable::hold_run_lock() {
+Status DbTable::hold_run_lock(LockKind kind) {
   if (run_locked_) return {};
   IoError io;
-  if (Guard::wait_for_lock(dbf_->file(), kUpdateByte, LockKind::Shared, &io) != LockResult::Granted) {
+  if (Guard::wait_for_lock(dbf_->file(), kUpdateByte, kind, &io) != LockResult::Granted) {
     return Status::error(io.message);
   }
   run_locked_ = true;
+  run_exclusive_ = kind == LockKind::Exclusive;
   run_generation_ = add_held_run(this);
   return {};
+}
+
+// Lowering a lock this open holds alone is never refused; should the call
+// fail all the same, the run lets go and its next read starts over.
+void DbTable::lower_run_lock() {
+  run_exclusive_ = false;
+  if (dbf_->file().lock(kUpdateByte, 1, LockKind::Shared, false, nullptr) != LockResult::Granted) drop_run_lock();
 }
 
 void DbTable::drop_run_lock() {
@@ -148,15 +230,16 @@ void DbTable::drop_run_lock() {
   settle();
   if (run_generation_ == process_generation.load()) dbf_->file().unlock(kUpdateByte, 1);
   run_locked_ = false;
+  run_exclusive_ = false;
   count_fresh_ = false;
   fresh_.clear();
   remove_held_run(this);
 }
 
-void DbTable::end_runs(const DbTable* like) {
+void DbTable::end_runs(const DbTable* like, const DbTable* keep) {
   for (DbTable* t : held_runs_of_this_thread()) {
     const bool same = like && (t == like || (like->id_ && t->id_ == like->id_));
-    if (!like || same) t->drop_run_lock();
+    if ((!like || same) && t != keep) t->drop_run_lock();
   }
 }
 
@@ -186,10 +269,9 @@ Status DbTable::open(std::unique_ptr<File> file, Access access, Clock clock, std
   if (!dbf) return Status::error(error);
   out.reset(new DbTable(std::move(dbf), access));
   if (out->dbf_->end_mark_missing()) {
-    Guard appending(*out, kAppendByte, LockKind::Exclusive);
     Guard g(*out, kUpdateByte, LockKind::Exclusive);
     // A table that may not be written now keeps it for its next write.
-    if (appending.status() && g.status()) out->dbf_->restore_end_mark(nullptr);
+    if (g.status()) out->dbf_->restore_end_mark(nullptr);
   }
   return {};
 }
@@ -652,8 +734,8 @@ Status DbTable::update(Position& at, const std::function<Status(std::string&)>& 
   if (!holds_record(recno)) {
     return Status::error(label() + ": record " + std::to_string(recno) + " must be locked before it is written");
   }
-  Guard g(*this, kUpdateByte, LockKind::Exclusive);
-  if (!g.status()) return g.status();
+  Writing w(*this);
+  if (!w.status()) return w.status();
   if (Status s = refresh_for_write(); !s) return s;
   if (recno > known_count()) {
     if (Status s = reload_count(); !s) return s;
@@ -666,6 +748,7 @@ Status DbTable::update(Position& at, const std::function<Status(std::string&)>& 
   std::string after = before;
   if (Status s = change(after); !s) return s;
   if (Status s = write_record(recno, before, after); !s) return s;
+  w.written();
   forget_view(at);
   at.record = std::move(after);
   at.key_order = -1;
@@ -675,10 +758,10 @@ Status DbTable::update(Position& at, const std::function<Status(std::string&)>& 
 Status DbTable::append(const std::string& record, std::uint32_t& recno) {
   const bool lock_new = !exclusive() && !file_locked_;
   if (lock_new) release_records();
-  Guard appending(*this, kAppendByte, LockKind::Exclusive);
-  if (!appending.status()) return appending.status();
-  Guard g(*this, kUpdateByte, LockKind::Exclusive);
-  if (!g.status()) return g.status();
+  // The count is read again and raised under the update lock held
+  // exclusively, which every append takes: no two appends meet.
+  Writing w(*this);
+  if (!w.status()) return w.status();
   if (Status s = refresh_for_write(); !s) return s;
   if (Status s = reload_count(); !s) return s;
   if (known_count() == std::numeric_limits<std::uint32_t>::max()) return Status::error(label() + " is full");
@@ -703,14 +786,13 @@ Status DbTable::append(const std::string& record, std::uint32_t& recno) {
   for (auto& idx : indexes_) {
     if (!idx->end_change(&error)) return Status::error(error);
   }
+  w.written();
   recno = n;
   return {};
 }
 
 Status DbTable::append_run(const std::vector<std::string>& records, std::uint32_t& last) {
   if (records.empty()) return {};
-  Guard appending(*this, kAppendByte, LockKind::Exclusive);
-  if (!appending.status()) return appending.status();
   Guard g(*this, kUpdateByte, LockKind::Exclusive);
   if (!g.status()) return g.status();
   if (Status s = refresh_for_write(); !s) return s;
@@ -858,12 +940,16 @@ void DbTable::release_records() {
   held_.clear();
 }
 
+// A record lock never waits, so a run may go on holding its lock across
+// it; when another user holds the record, that user may be waiting for the
+// run's lock to write it, so the runs on the file let go.
 Status DbTable::lock_record(std::uint32_t recno) {
-  end_runs_on_file();
   if (exclusive() || file_locked_) return {};
   if (held_.count(recno) != 0 && held_.size() == 1) return {};
   release_records();
-  return lock_new_record(recno);
+  Status s = lock_new_record(recno);
+  if (s.is_busy()) end_runs_on_file();
+  return s;
 }
 
 Status DbTable::lock_file() {

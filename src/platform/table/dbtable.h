@@ -5,12 +5,14 @@
 //   kOpenByte       held shared by a shared open, exclusive by an exclusive
 //                   open, so an exclusive open fails while anyone else has
 //                   the table open, and the reverse
-//   kAppendByte     taken around an append, while the count is re-read and
-//                   raised
+//   kOpenByte + 1   not taken any more: an append re-reads and raises the
+//                   count under the update lock, which it holds exclusively
+//                   as every write does
 //   kUpdateByte     exclusive around every write of a record together with
-//                   its index updates, shared around every read of an index
-//                   and the records it leads to, so a reader never meets a
-//                   half-updated index; each index is refreshed after it
+//                   its index updates, and around every append, shared
+//                   around every read of an index and the records it leads
+//                   to, so a reader never meets a half-updated index; each
+//                   index is refreshed after it
 //   kRecordBase + n the lock of record n; a file lock covers them all
 //   kMarkBase + ... the lock behind a mark a program writes into record n
 //                   (a family reservation, a print run's batch mark), one
@@ -26,11 +28,18 @@
 // so that its reads refresh each index and the record count once instead of
 // at every step. The rules that keep it safe, for the runs of the thread
 // that opened them:
-//   - a write, an append, a record or file lock, a commit or a close through
-//     any table of this process on the same file first ends the runs on that
+//   - a write, an append, a file lock, a commit or a close through any
+//     table of this process on the same file first ends the runs on that
 //     file (their lock is released and what they refreshed forgotten; their
 //     next read takes the lock again): two opens of one process contend as
-//     two users do, so a run would otherwise hold off its own process
+//     two users do, so a run would otherwise hold off its own process.
+//     A write or an append through the table of the run itself raises the
+//     run's lock to exclusive for the write and lowers it after, keeping
+//     what the run has read; when another user's reader refuses the raise,
+//     the run's lock goes as above
+//   - a record lock, a single attempt that never waits, leaves the runs
+//     alone, unless another user holds the record: that user may be
+//     waiting for the run's lock to write it, so the runs on the file end
 //   - a lock that has to wait ends every run of the thread before it waits,
 //     so a run's lock is never held by a thread that waits for another
 // A run of another thread or process holds writers off as any shared read
@@ -56,7 +65,6 @@ namespace tv::table {
 enum class Access { Shared, Exclusive };
 
 inline constexpr std::uint64_t kOpenByte = 0x40000000;
-inline constexpr std::uint64_t kAppendByte = kOpenByte + 1;
 inline constexpr std::uint64_t kUpdateByte = kOpenByte + 2;
 inline constexpr std::uint64_t kRecordBase = kOpenByte + 16;
 inline constexpr std::uint64_t kRecordSpan = std::uint64_t{1} << 32;
@@ -182,22 +190,27 @@ class DbTable {
   // append.
   void set_append_hook(std::function<void()> hook) { dbf_->after_record_written = std::move(hook); }
 
-  // Read runs nest; the lock goes with the end of the outermost one.
-  void begin_run();
-  void end_run();
+  // Read runs nest; the lock goes with the end of the outermost one. A
+  // write run (`writing`) keeps the lock its first write takes exclusive
+  // until it ends.
+  void begin_run(bool writing = false);
+  void end_run(bool writing = false);
   // Ends the lock of every run of this thread; their next read takes it
   // again.
   static void let_go_of_runs() { end_runs(nullptr); }
 
  private:
   class Guard;
+  class Writing;
   DbTable(std::unique_ptr<Dbf> dbf, Access access);
   Status start_read(std::optional<Guard>& guard);
-  Status hold_run_lock();
+  Status hold_run_lock(LockKind kind = LockKind::Shared);
+  void lower_run_lock();
   void drop_run_lock();
   void end_runs_on_file();
-  // Ends the thread's runs on the file of `like`, or all of them.
-  static void end_runs(const DbTable* like);
+  // Ends the thread's runs on the file of `like`, or all of them, but for
+  // the run of `keep`.
+  static void end_runs(const DbTable* like, const DbTable* keep = nullptr);
   Status lock_new_record(std::uint32_t recno);
   void release_records();
   Status refresh_index(int order);
@@ -252,7 +265,9 @@ class DbTable {
   bool file_locked_ = false;
   std::optional<FileId> id_;
   int run_depth_ = 0;
+  int write_depth_ = 0;  // of those runs, the write runs
   bool run_locked_ = false;
+  bool run_exclusive_ = false;  // the run's lock raised for a write run's writes
   unsigned run_generation_ = 0;  // the process's, when the lock was taken
   // What has been read again since the run's lock was taken: the record
   // count, and the index of each order (by order).

@@ -124,6 +124,8 @@ class MemFile final : public File {
     std::vector<Range>& mine = node().locks[id_];
     cut(mine, offset, end);
     mine.push_back({offset, end, kind});
+    // An exclusive lock made shared in place lets shared waiters in.
+    state_->lock_released.notify_all();
     return LockResult::Granted;
   }
 

@@ -716,14 +716,14 @@ void Area::set_append_hook(std::function<void()> hook) {
   if (table_) table_->set_append_hook(std::move(hook));
 }
 
-ReadRun::ReadRun(Area& area) : area_(area) {
+ReadRun::ReadRun(Area& area, bool writing) : area_(area), writing_(writing) {
   if (!area_.table_ || area_.table_->exclusive()) return;
-  area_.table_->begin_run();
+  area_.table_->begin_run(writing_);
   opened_ = area_.opened_;
 }
 
 ReadRun::~ReadRun() {
-  if (opened_ != 0 && area_.table_ && area_.opened_ == opened_) area_.table_->end_run();
+  if (opened_ != 0 && area_.table_ && area_.opened_ == opened_) area_.table_->end_run(writing_);
 }
 
 void let_go_of_runs() { DbTable::let_go_of_runs(); }

@@ -268,10 +268,14 @@ class Area {
 // what the same reads outside a run give: no other user can write the table
 // while the lock is held.
 //
-// A write, append, lock, commit or close through any area of this process
-// on the same table ends the lock of the runs on it first (their next read
-// takes it again), and so does any lock of this thread that has to wait, so
-// a run never holds off its own process nor waits while holding. A run on
+// A write, append, file lock, commit or close through any area of this
+// process on the same table ends the lock of the runs on it first (their
+// next read takes it again), and so does any lock of this thread that has
+// to wait, so a run never holds off its own process nor waits while
+// holding. A write or append through the run's own table instead raises the
+// run's lock for the write and lowers it after, when no other user's
+// reader is in; a record lock leaves the run be unless another user holds
+// the record. A run on
 // an unused area, or on a table open exclusively, does nothing. Runs nest.
 // A process forked while a run holds its lock shares that lock and must
 // open tables of its own: the tables it inherited never release it. A run
@@ -281,14 +285,32 @@ class Area {
 // writes of the table wait.
 class ReadRun {
  public:
-  explicit ReadRun(Area& area);
+  explicit ReadRun(Area& area) : ReadRun(area, false) {}
   ~ReadRun();
   ReadRun(const ReadRun&) = delete;
   ReadRun& operator=(const ReadRun&) = delete;
 
+ protected:
+  ReadRun(Area& area, bool writing);
+
  private:
   Area& area_;
+  bool writing_;
   std::uint64_t opened_ = 0;  // 0 when the run does nothing
+};
+
+// A read run for a pass of several writes of one table, with no wait for
+// the user in it (a print run's batch marks): its first write takes the
+// update lock exclusively and the run keeps it so to its end, rather than
+// taking and giving it back for every write. While it is held, other
+// users' reads of the table wait as well as their writes; it goes as a
+// read run's lock goes (at a wait for the user, before a lock that has to
+// wait, when another user holds a record the pass tries to lock), and the
+// next write takes it again. Inside a read run, its end makes the lock
+// shared again.
+class WriteRun : public ReadRun {
+ public:
+  explicit WriteRun(Area& area) : ReadRun(area, true) {}
 };
 
 // Ends the lock of every read run of this thread, as a lock that has to

@@ -1,6 +1,8 @@
 // Read runs: one shared update lock for a pass of reads, given up whenever
-// this process writes or locks the table, or the thread has to wait for a
-// lock; and reads that give what they give outside a run.
+// another open of this process writes or locks the table, or the thread has
+// to wait for a lock, and raised in place for the run's own writes; write
+// runs, which keep it raised for a pass of writes; and reads that give what
+// they give outside a run.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -61,6 +63,17 @@ class ReadRunTest : public TableTest {
     EXPECT_TRUE(f) << io.message;
     if (!f) return false;
     const LockResult r = f->lock(kUpdateByte, 1, LockKind::Exclusive, false, &io);
+    if (r == LockResult::Granted) f->unlock(kUpdateByte, 1);
+    return r == LockResult::Granted;
+  }
+
+  // Whether another user could read the table now.
+  bool reader_could_enter() {
+    IoError io;
+    std::unique_ptr<File> f = open_file(dir_.path() / "LISTA16.DBF", OpenMode::ReadWrite, &io);
+    EXPECT_TRUE(f) << io.message;
+    if (!f) return false;
+    const LockResult r = f->lock(kUpdateByte, 1, LockKind::Shared, false, &io);
     if (r == LockResult::Granted) f->unlock(kUpdateByte, 1);
     return r == LockResult::Granted;
   }
@@ -137,7 +150,6 @@ TEST_F(ReadRunTest, AnotherAreaOfThisProcessEndsTheRunsLockBeforeItWritesOrLocks
   };
   const std::vector<Case> cases = {
       {"a write", [&](Area& a) { return locked(a, [&] { return a.put("IMPORTE", Value::number(Decimal(7))); }); }},
-      {"a record lock", [](Area& a) { return a.lock_record(); }},
       {"a file lock", [](Area& a) { return a.lock_file(); }},
       {"an append", [](Area& a) { return a.append_blank(); }},
       {"a deletion", [&](Area& a) { return locked(a, [&] { return a.delete_record(); }); }},
@@ -166,17 +178,154 @@ TEST_F(ReadRunTest, AnotherAreaOfThisProcessEndsTheRunsLockBeforeItWritesOrLocks
   EXPECT_TRUE(mine().deleted());
 }
 
-TEST_F(ReadRunTest, TheRunsOwnWriteEndsItsLockAndTheNextReadSeesTheWrite) {
+// A record lock never waits, so it leaves the runs be, in this area or
+// another of this process; a record another user holds is the exception
+// (see below).
+TEST_F(ReadRunTest, ARecordLockLeavesTheRunsLockHeld) {
+  Area& other = second();
+  ASSERT_OK(other.go(2));
+  ReadRun run(mine());
+  ASSERT_OK(mine().go_top());
+  ASSERT_OK(other.lock_record());
+  EXPECT_FALSE(writer_could_enter());
+  ASSERT_OK(mine().lock_record());
+  EXPECT_FALSE(writer_could_enter());
+  const IoCounts before = io_counts();
+  ASSERT_OK(mine().skip());
+  EXPECT_EQ(io_counts() - before, IoCounts{}) << "the run's step after the locks";
+  other.unlock();
+  mine().unlock();
+}
+
+// The run's own write raises its lock for the write and lowers it again:
+// the run keeps its lock, and its next read takes none and sees the write,
+// the index moved by it included.
+TEST_F(ReadRunTest, TheRunsOwnWriteKeepsItsLockAndTheNextReadSeesTheWrite) {
   ReadRun run(mine());
   ASSERT_OK(mine().seek("  3"));
   ASSERT_OK(mine().lock_record());
+  IoCounts before = io_counts();
   ASSERT_OK(mine().put("RENTANUM", Value::number(9)));
-  EXPECT_TRUE(writer_could_enter());
+  EXPECT_EQ((io_counts() - before).locks, 2u) << "raised and lowered";
+  EXPECT_FALSE(writer_could_enter());
   mine().unlock();
+  before = io_counts();
   ASSERT_OK(mine().go_bottom());
+  EXPECT_EQ((io_counts() - before).locks, 0u);
   EXPECT_EQ(mine().number("RENTANUM"), Decimal(9));
   EXPECT_EQ(mine().number("IMPORTE"), Decimal(300));
+  EXPECT_EQ(read_all(mine()), (std::vector<std::string>{"1=100.00", "2=200.00", "4=400.00", "9=300.00"}));
   EXPECT_FALSE(writer_could_enter());
+}
+
+// Another user's record: that user may be waiting for the run's lock to
+// write it, so a refused record lock lets the run's lock go.
+TEST_F(ReadRunTest, ARecordLockAnotherUserHoldsLetsTheRunsLockGo) {
+  Area& other = second();
+  ASSERT_OK(other.go(2));
+  ASSERT_OK(other.lock_record());
+  ReadRun run(mine());
+  ASSERT_OK(mine().go(2));
+  ASSERT_FALSE(writer_could_enter());
+  EXPECT_TRUE(mine().lock_record().is_busy());
+  EXPECT_TRUE(writer_could_enter());
+  other.unlock();
+}
+
+// Another user's reader refuses the raise: the run's lock goes before the
+// write waits, so that reader may write in its turn; the write then goes
+// through. The reader here raises its own lock once the run's is gone.
+TEST_F(ReadRunTest, AWriteWhoseRaiseAnotherReaderRefusesWaitsHoldingNothing) {
+  IoError io;
+  std::unique_ptr<File> reader = open_file(dir_.path() / "LISTA16.DBF", OpenMode::ReadWrite, &io);
+  ASSERT_TRUE(reader) << io.message;
+  ReadRun run(mine());
+  ASSERT_OK(mine().seek("  3"));
+  ASSERT_OK(mine().lock_record());
+  ASSERT_EQ(reader->lock(kUpdateByte, 1, LockKind::Shared, false, &io), LockResult::Granted);
+  auto helper = std::async(std::launch::async, [&] {
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    bool given_up = false;
+    while (!given_up && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(1ms);
+      given_up = reader->lock(kUpdateByte, 1, LockKind::Exclusive, false, nullptr) == LockResult::Granted;
+    }
+    reader->unlock(kUpdateByte, 1);
+    return given_up;
+  });
+  ASSERT_OK(mine().put("IMPORTE", Value::number(Decimal(333))));
+  EXPECT_TRUE(helper.get());
+  mine().unlock();
+  EXPECT_EQ(read_all(second()), (std::vector<std::string>{"1=100.00", "2=200.00", "3=333.00", "4=400.00"}));
+}
+
+// A write run takes the update lock once, exclusively, for all its writes:
+// meanwhile other users neither read nor write, and once it ends they read
+// what it wrote.
+TEST_F(ReadRunTest, AWriteRunTakesTheUpdateLockOnceForAllItsWrites) {
+  {
+    WriteRun run(mine());
+    const IoCounts before = io_counts();
+    for (std::uint32_t r = 1; r <= 4; ++r) {
+      ASSERT_OK(mine().lock_record(r));
+      ASSERT_OK(mine().put("IMPORTE", Value::number(Decimal(static_cast<int>(r)) * 11)));
+    }
+    // Four record locks, the last three giving back the one before, and
+    // the update lock once.
+    EXPECT_EQ((io_counts() - before).locks, 8u);
+    EXPECT_FALSE(reader_could_enter());
+    mine().unlock();
+  }
+  EXPECT_TRUE(writer_could_enter());
+  EXPECT_EQ(read_all(second()), (std::vector<std::string>{"1=11.00", "2=22.00", "3=33.00", "4=44.00"}));
+}
+
+// A write run's lock goes where a read run's goes, and its next write takes
+// it again.
+TEST_F(ReadRunTest, AWriteRunsLockGoesAtAWaitAndAtAnotherUsersRecord) {
+  Area& other = second();
+  ASSERT_OK(other.go(4));
+  ASSERT_OK(other.lock_record());
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"a wait for the user", [] { let_go_of_runs(); }},
+      {"another user's record", [&] { EXPECT_TRUE(mine().lock_record(4).is_busy()); }},
+  };
+  int amount = 0;
+  for (const auto& [what, let_go] : cases) {
+    SCOPED_TRACE(what);
+    WriteRun run(mine());
+    ASSERT_OK(mine().lock_record(1));
+    ASSERT_OK(mine().put("IMPORTE", Value::number(Decimal(++amount))));
+    ASSERT_FALSE(reader_could_enter());
+    let_go();
+    EXPECT_TRUE(writer_could_enter());
+    ASSERT_OK(mine().lock_record(2));
+    ASSERT_OK(mine().put("IMPORTE", Value::number(Decimal(++amount))));
+    EXPECT_FALSE(reader_could_enter());
+    mine().unlock();
+  }
+  other.unlock();
+  EXPECT_EQ(read_all(second()), (std::vector<std::string>{"1=3.00", "2=4.00", "3=300.00", "4=400.00"}));
+}
+
+// Inside a read run, a write run's end lowers the lock: other users read
+// again, the read run goes on without a call.
+TEST_F(ReadRunTest, AWriteRunInsideAReadRunLeavesItTheLockSharedAtItsEnd) {
+  ReadRun reading(mine());
+  ASSERT_OK(mine().go_top());
+  {
+    WriteRun writing(mine());
+    ASSERT_OK(mine().lock_record());
+    ASSERT_OK(mine().put("IMPORTE", Value::number(Decimal(5))));
+    EXPECT_FALSE(reader_could_enter());
+    mine().unlock();
+  }
+  EXPECT_TRUE(reader_could_enter());
+  EXPECT_FALSE(writer_could_enter());
+  const IoCounts before = io_counts();
+  ASSERT_OK(mine().skip());
+  EXPECT_EQ(io_counts() - before, IoCounts{});
+  EXPECT_EQ(mine().number("RENTANUM"), Decimal(2));
 }
 
 // The thread's run on one table must not be held while it waits for the

@@ -1,0 +1,35 @@
+// What a closing costs a data folder on a file server, where every lock
+// call is a round trip: counted by the file layer, so the figure is exact.
+#include <gtest/gtest.h>
+
+#include "closing_fixture.h"
+#include "platform/table/file.h"
+
+namespace tv::test {
+namespace {
+
+class ClosingCalls : public ClosingData {};
+
+// A single employee of Madrid with fifty jobs, each paying 1000.00 with
+// 150.00 withheld: both passes computed and stored, the individual return
+// chosen and the payment question answered. The computation reads under
+// one hold of each table's lock until the first prompt; each of the six
+// writes of LISTA16 raises the lock the closing holds and lowers it again;
+// the record locks move from the declarant to the family and back.
+TEST_F(ClosingCalls, TheClosingOfAFiftyElementDeclarantMakesAtMostFortyLockCalls) {
+  add_person(data(), 7, 0, "GARCIA LOPEZ ANA",
+             {{"ELEDECLAR", txt(" ")}, {"PATIMPRES", txt("0 ")}, {"DECLANAC", born(1980, 4, 10)},
+              {"COMUNIDAD", num(12)}, {"FRACCIONAR", txt("+")}});
+  add_person(data(), 7, 1, "GARCIA LOPEZ ANA", {{"DECLANAC", born(1980, 4, 10)}, {"COMUNIDAD", num(12)}});
+  for (int e = 1; e <= 50; ++e) work(7, 1, e, "1000.00", "150.00", "63.50");
+  Session& s = open("I-", 7, "1");
+  const table::IoCounts before = table::io_counts();
+  ASSERT_TRUE(runs_to_end(con(), [&] { ACABARE(s); }));
+  const table::IoCounts calls = table::io_counts() - before;
+  EXPECT_LE(calls.locks, 40u) << "reads " << calls.reads << ", writes " << calls.writes;
+  expect_fields(7, 1, {{"TIPDECLAR", "O"}, {"RETENCION", "7500.00"}, {"FRACCIONAR", "-"}});
+  expect_fields(7, 0, {{"ELEDECLAR", "I"}});
+}
+
+}  // namespace
+}  // namespace tv::test
