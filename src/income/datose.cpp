@@ -1,6 +1,6 @@
 // The special-regime screens of sections "E2" (imputed income), "E3"
-// (income attributed by transparent entities), "E4" (assignment of image
-// rights) and "E5" (international fiscal transparency): 13 amounts each.
+// (international fiscal transparency), "E4" (assignment of image rights)
+// and "E5" (collective investment set up in tax havens): 13 amounts each.
 #include <string>
 
 #include "income/element.h"
@@ -14,8 +14,9 @@ namespace {
 
 using Kind = FieldDecl::Kind;
 
-// International transparency: the income imputed is at least a share of
-// amount 2.
+// Funds in tax havens: the income imputed is the year-end liquidation value
+// less the acquisition value, presumed at least a share of the acquisition
+// value.
 
 FieldDecl amount(int n, int row, std::string_view help = "") {
   return {Kind::Amount, n, row, 67, "", 4, help, "", std::nullopt};
@@ -54,8 +55,8 @@ const FieldDecl kImputedLast[] = {amount(7, 15, ". Importe antes de aplicar los 
 const std::span<const FieldDecl> kImputedGroups[] = {kImputedName, kImputedFirst, kImputedSecond, kImputedLast};
 
 const FieldDecl kCompanyOnly[] = {kCompany};
-const FieldDecl kAttributedAmounts[] = {amount(1, 9), amount(2, 10)};
-const std::span<const FieldDecl> kAttributedGroups[] = {kCompanyOnly, kAttributedAmounts};
+const FieldDecl kTransparencyAmounts[] = {amount(1, 9), amount(2, 10)};
+const std::span<const FieldDecl> kTransparencyGroups[] = {kCompanyOnly, kTransparencyAmounts};
 
 const FieldDecl kTransferee[] = {
     {Kind::Text, 1, 5, 15, "", 1, "En blanco anula. Identidad Cesionario", "", std::nullopt, true}};
@@ -63,12 +64,12 @@ const FieldDecl kRightsLast[] = {{Kind::Text, 2, 7, 15, "@!", 1, "Identidad Empl
                                  amount(1, 10), amount(2, 11), amount(3, 12)};
 const std::span<const FieldDecl> kRightsGroups[] = {kTransferee, kRightsLast};
 
-const FieldDecl kTransparencyAmounts[] = {amount(1, 9), amount(2, 10), amount(3, 11)};
-const std::span<const FieldDecl> kTransparencyGroups[] = {kCompanyOnly, kTransparencyAmounts};
+const FieldDecl kFundAmounts[] = {amount(1, 9), amount(2, 10), amount(3, 11)};
+const std::span<const FieldDecl> kFundGroups[] = {kCompanyOnly, kFundAmounts};
 
 bool F_E3(Session& s, ElementCycle& c, int mode) {
   Decimal income = c.amount(1) - c.amount(2);
-  if (mode == 3) income = std::max(income, round(c.amount(2) * tax2016::kTransparencyFloor, 2));
+  if (mode == 3) income = std::max(income, round(c.amount(2) * tax2016::kTaxHavenFundFloor, 2));
   c.set_amount(3, income);
   show_amount(s, 11, 67, income);
   if (s.engine.reading()) s.engine.refresh();
@@ -77,13 +78,13 @@ bool F_E3(Session& s, ElementCycle& c, int mode) {
 
 bool nothing_derived(Session&, ElementCycle&, std::string_view) { return true; }
 
-bool attributed(Session& s, ElementCycle& c, std::string_view field) {
+bool transparency(Session& s, ElementCycle& c, std::string_view field) {
   const int f = amount_left(field);
   if (field.empty() || f == 1 || f == 2) F_E3(s, c, 2);
   return true;
 }
 
-bool transparency(Session& s, ElementCycle& c, std::string_view field) {
+bool tax_haven_funds(Session& s, ElementCycle& c, std::string_view field) {
   const int f = amount_left(field);
   if (f == 1 || f == 2) F_E3(s, c, 3);
   return true;
@@ -98,12 +99,12 @@ void totals_at(Session& s, ElementCycle& c, std::span<const std::span<const Fiel
 }
 
 void imputed_summary(Session& s, ElementCycle& c) { totals_at(s, c, kImputedGroups); }
-void attributed_summary(Session& s, ElementCycle& c) {
-  totals_at(s, c, kAttributedGroups);
+void transparency_summary(Session& s, ElementCycle& c) {
+  totals_at(s, c, kTransparencyGroups);
   show_amount(s, 11, 67, c.A_SUM.at(3));
 }
 void rights_summary(Session& s, ElementCycle& c) { totals_at(s, c, kRightsGroups); }
-void transparency_summary(Session& s, ElementCycle& c) { totals_at(s, c, kTransparencyGroups); }
+void funds_summary(Session& s, ElementCycle& c) { totals_at(s, c, kFundGroups); }
 
 // Row 5 of an element: cleared and "ELEMENTO: " before the number.
 void element_row(Session& s, ElementCycle&) {
@@ -119,18 +120,18 @@ void imputed_loaded(Session& s, ElementCycle& c) {
 
 constexpr int kNumberCol = 11;
 const ScreenDecl kImputed = {"E2", kImputedGroups, nothing_derived, imputed_summary, imputed_loaded, kNumberCol};
-const ScreenDecl kAttributed = {"E3", kAttributedGroups, attributed, attributed_summary, element_row, kNumberCol};
-const ScreenDecl kRights = {"E4", kRightsGroups, nothing_derived, rights_summary, element_row, kNumberCol};
-const ScreenDecl kTransparency = {"E5", kTransparencyGroups, transparency, transparency_summary, element_row,
+const ScreenDecl kTransparency = {"E3", kTransparencyGroups, transparency, transparency_summary, element_row,
                                   kNumberCol};
+const ScreenDecl kRights = {"E4", kRightsGroups, nothing_derived, rights_summary, element_row, kNumberCol};
+const ScreenDecl kTaxHavenFunds = {"E5", kFundGroups, tax_haven_funds, funds_summary, element_row, kNumberCol};
 
 }  // namespace
 
 void DATOSE(Session& s, ElementCycle& c) {
   const ScreenDecl* screen = c.MAPARTADO == "E2"   ? &kImputed
-                             : c.MAPARTADO == "E3" ? &kAttributed
+                             : c.MAPARTADO == "E3" ? &kTransparency
                              : c.MAPARTADO == "E4" ? &kRights
-                                                   : &kTransparency;
+                                                   : &kTaxHavenFunds;
   run_screen(s, c, *screen);
 }
 

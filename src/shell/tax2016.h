@@ -378,9 +378,9 @@ inline constexpr Parameter kModuleGeneralReduction{"general reduction of the net
 inline constexpr Parameter kModuleExcessIncrease{"increase of the excess over the heading's threshold", 0.30_dec,
                                                  "Orden HAP/2430/2015"};
 
-// International fiscal transparency.
-inline constexpr Parameter kTransparencyFloor{"income imputed, at least, of the amount received", 0.15_dec,
-                                              "art. 91 Ley 35/2006"};
+// Collective investment set up in tax havens.
+inline constexpr Parameter kTaxHavenFundFloor{"income imputed, at least, of the acquisition value", 0.15_dec,
+                                              "art. 95 Ley 35/2006"};
 
 // Compensation of the bases.
 inline constexpr Parameter kGeneralLossCompensation{"losses of the general base against its income, at most", 0.25_dec,
