@@ -1,7 +1,7 @@
 // The attributed-income screen ("D6") and the special-regime screens ("E2"
 // to "E5") through the income menu: the nets of each line, the reductions
-// window, the gain not exempt, the 15 % floor of international
-// transparency, the computation of a partnership's attributed income.
+// window, the gain not exempt, the 15 % floor of the funds set up in tax
+// havens, the computation of a partnership's attributed income.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -82,7 +82,7 @@ TEST_F(AttributedScreens, GainNotExemptFollowsItsSourcesUntilTypedOver) {
   EXPECT_TRUE(text_at(con(), 20, 67, "   7,500.00"));
 }
 
-TEST_F(AttributedScreens, InternationalTransparencyHasItsFloor) {
+TEST_F(AttributedScreens, FundsInTaxHavensHaveTheirFloor) {
   const struct {
     const char* one, *two, *three;
   } cases[] = {{"1000", "950", "     142.50"}, {"2000", "950", "   1,050.00"}};
@@ -95,7 +95,7 @@ TEST_F(AttributedScreens, InternationalTransparencyHasItsFloor) {
   EXPECT_EQ(cell(114), Decimal("142.50"));
 }
 
-TEST_F(AttributedScreens, AttributedByTransparentEntityNetsItsTwoAmounts) {
+TEST_F(AttributedScreens, InternationalTransparencyNetsItsTwoAmounts) {
   EXPECT_FALSE(run(script({"F2{Enter}1+{Enter}SOCIEDAD{Enter}3000{Enter}500{Enter} "})));
   EXPECT_EQ(stored_amount(3), Decimal(2500));
   EXPECT_TRUE(text_at(con(), 11, 67, "   2,500.00"));
