@@ -66,6 +66,37 @@ Value date(int y, int m, int d) { return Value::date(*Date::from_ymd(y, m, d)); 
 
 Value amount(std::string_view a) { return Value::number(Decimal(a), 15, 2); }
 
+// An element of a family's return, its amounts by number.
+struct Element {
+  int declarant;
+  std::string_view section;
+  std::string texto;
+  std::vector<std::pair<int, std::string_view>> amounts;
+};
+
+// The elements of one family, numbered on from `after`.
+void add_elements(Session& s, int family, const std::vector<Element>& elements, int after = 0) {
+  table::Area& a = s.areas->area(kAreaRenta);
+  for (const Element& e : elements) {
+    ASSERT_OK(a.append_blank());
+    ASSERT_OK(a.put("RENTANUM", num(family)));
+    ASSERT_OK(a.put("DECLANUM", num(e.declarant)));
+    ASSERT_OK(a.put("APARTADO", txt(std::string(e.section))));
+    ASSERT_OK(a.put("ELEMENTO", num(++after)));
+    ASSERT_OK(a.put("TEXTO", txt(e.texto)));
+    for (const auto& [k, v] : e.amounts) ASSERT_OK(a.put(amount_field(k), amount(v)));
+    a.unlock();
+  }
+}
+
+// Closing's first pass, whose stored values the liquidation reads back.
+void store_first_pass(const std::filesystem::path& dir, int family, const std::string& persons) {
+  test::User closing(dir);
+  test::open_family(closing.s, family, persons);
+  ASSERT_TRUE(store_first_pass_of_family(closing.s, kAreaRenta));
+  closing.s.areas->close_all();
+}
+
 class JointCouple : public test::ViewerFamily {
  protected:
   void add_families(Session& s) override {
@@ -86,36 +117,17 @@ class JointCouple : public test::ViewerFamily {
     test::add_person(s, 30, 2, "RIBAS FONT MARIA",
                      {{"DECLANAC", date(1978, 9, 1)}, {"CONYUCLA", txt("+")}, {"CONYUNAC", date(1975, 5, 20)},
                       {"COMUNIDAD", num(12)}});
-    const struct {
-      int declarant;
-      std::string_view section, texto;
-      std::vector<std::pair<int, std::string_view>> amounts;
-    } elements[] = {
+    const std::vector<Element> elements = {
         {0, "C1", "CUENTA COMUN", {{8, "2000.00"}, {1, "380.00"}}},
         {1, "A ", "NAVIERA SA", {{4, "30000.00"}, {2, "5000.00"}, {10, "1900.00"}}},
         {2, "A ", "HOTEL SL", {{4, "12000.00"}, {2, "900.00"}, {10, "760.00"}}},
     };
-    int n = 0;
-    for (const auto& e : elements) {
-      table::Area& a = s.areas->area(kAreaRenta);
-      ASSERT_OK(a.append_blank());
-      ASSERT_OK(a.put("RENTANUM", num(30)));
-      ASSERT_OK(a.put("DECLANUM", num(e.declarant)));
-      ASSERT_OK(a.put("APARTADO", txt(std::string(e.section))));
-      ASSERT_OK(a.put("ELEMENTO", num(++n)));
-      ASSERT_OK(a.put("TEXTO", txt(std::string(e.texto))));
-      for (const auto& [k, v] : e.amounts) ASSERT_OK(a.put(amount_field(k), amount(v)));
-      a.unlock();
-    }
+    ASSERT_NO_FATAL_FAILURE(add_elements(s, 30, elements));
   }
 
-  // Closing's first pass, whose stored values the liquidation reads back.
   void SetUp() override {
     ViewerFamily::SetUp();
-    test::User closing(dir.path());
-    test::open_family(closing.s, 30, "012");
-    ASSERT_TRUE(store_first_pass_of_family(closing.s, kAreaRenta));
-    closing.s.areas->close_all();
+    ASSERT_NO_FATAL_FAILURE(store_first_pass(dir.path(), 30, "012"));
   }
 
   ::testing::AssertionResult view(std::string_view script) { return run(script, 30, "012"); }
@@ -178,12 +190,6 @@ TEST_F(JointCouple, APageOnTheScreenScreenfulByScreenful) {
   }
 }
 
-}  // namespace
-}  // namespace tv
-
-namespace tv {
-namespace {
-
 // Page 1 has values on its first line: on the port it starts on the row
 // below its header instead of printing over it.
 TEST_F(JointCouple, PageOneOnThePortLeavesItsHeaderClear) {
@@ -208,15 +214,6 @@ TEST_F(JointCouple, PageOneOnThePortLeavesItsHeaderClear) {
                             std::string(21, ' ') + "01-01-16    31-12-16\r\n";
   EXPECT_EQ(bytes.substr(0, start.size()), start);
 }
-
-}  // namespace
-}  // namespace tv
-
-namespace tv {
-namespace {
-
-using test::num;
-using test::txt;
 
 // One declarant (family 40, Madrid, individual return) with a rented flat
 // and a flat at her disposal, a sale of listed shares, a professional
@@ -254,43 +251,25 @@ class FlatSharesActivityDonation : public test::ViewerFamily {
     const std::string activity = padr("ASESORIA FISCAL", 27) + padr("841", 6) + std::string(26, ' ') + "5 ";
     const std::string donation = padr("FUNDACION", 12) + "  -  -  " + padr("G28000000", 10) + std::string(20, ' ') +
                                  "  -  -  " + " ";
-    const struct {
-      std::string_view section;
-      std::string texto;
-      std::vector<std::pair<int, std::string_view>> amounts;
-    } elements[] = {
-        {"B ", rented,
+    const std::vector<Element> elements = {
+        {1, "B ", rented,
          {{4, "100.00"}, {7, "1"}, {21, "1"}, {5, "1"}, {3, "366"}, {20, "100.00"}, {9, "6000.00"}, {22, "500.00"},
           {10, "300.00"}, {12, "300.00"}, {24, "200.00"}, {26, "150.00"}, {27, "675.00"}, {29, "100.00"},
           {13, "1125.00"}, {19, "4075.00"}}},
-        {"B ", available,
+        {1, "B ", available,
          {{4, "100.00"}, {7, "1"}, {21, "1"}, {5, "2"}, {2, "2"}, {3, "366"}, {20, "100.00"}, {1, "220.00"}}},
-        {"F3", shares,
+        {1, "F3", shares,
          {{19, "5"}, {1, "12000.00"}, {3, "10000.00"}, {6, "2000.00"}, {10, "2000.00"}, {14, "2000.00"},
           {15, "2000.00"}, {22, "2000.00"}}},
-        {"D2", activity, {{1, "20000.00"}, {13, "1500.00"}, {14, "500.00"}, {21, "900.00"}, {30, "17100.00"}}},
-        {"OD", donation, {{13, "100.00"}, {26, "75.00"}, {27, "35.0"}, {28, "30.0"}}},
+        {1, "D2", activity, {{1, "20000.00"}, {13, "1500.00"}, {14, "500.00"}, {21, "900.00"}, {30, "17100.00"}}},
+        {1, "OD", donation, {{13, "100.00"}, {26, "75.00"}, {27, "35.0"}, {28, "30.0"}}},
     };
-    int n = 0;
-    for (const auto& e : elements) {
-      table::Area& a = s.areas->area(kAreaRenta);
-      ASSERT_OK(a.append_blank());
-      ASSERT_OK(a.put("RENTANUM", num(40)));
-      ASSERT_OK(a.put("DECLANUM", num(1)));
-      ASSERT_OK(a.put("APARTADO", txt(std::string(e.section))));
-      ASSERT_OK(a.put("ELEMENTO", num(++n)));
-      ASSERT_OK(a.put("TEXTO", txt(e.texto)));
-      for (const auto& [k, v] : e.amounts) ASSERT_OK(a.put(amount_field(k), amount(v)));
-      a.unlock();
-    }
+    ASSERT_NO_FATAL_FAILURE(add_elements(s, 40, elements));
   }
 
   void SetUp() override {
     ViewerFamily::SetUp();
-    test::User closing(dir.path());
-    test::open_family(closing.s, 40, "1");
-    ASSERT_TRUE(store_first_pass_of_family(closing.s, kAreaRenta));
-    closing.s.areas->close_all();
+    ASSERT_NO_FATAL_FAILURE(store_first_pass(dir.path(), 40, "1"));
   }
 };
 
@@ -308,15 +287,6 @@ TEST_F(FlatSharesActivityDonation, EachPageIntoTheTextFileIsWhatItsTableSays) {
     EXPECT_EQ(shown_file(), expected_bytes(std::string(c.expected))) << c.expected;
   }
 }
-
-}  // namespace
-}  // namespace tv
-
-namespace tv {
-namespace {
-
-using test::num;
-using test::txt;
 
 // One declarant (family 45, Madrid, individual return) with two activities
 // by modules, two farming activities, a share in an entity under the attribution
@@ -370,52 +340,34 @@ class ActivitiesEntitiesPrize : public test::ViewerFamily {
     const std::string entity = padr("COMUNIDAD BIENES HNOS GIL", 27) + "E12345678" + " ";
     const std::string company = padr("SOCIEDAD PATRIMONIAL LOPEZ SL", 45) + "B87654321 ";
     const std::string prize = padr("PREMIO CONCURSO", 30) + "  ";
-    const struct {
-      std::string_view section;
-      std::string texto;
-      std::vector<std::pair<int, std::string_view>> amounts;
-    } elements[] = {
-        {"D4", modules,
+    const std::vector<Element> elements = {
+        {1, "D4", modules,
          {{1, "1"}, {2, "1"}, {3, "200"}, {11, "4238.96"}, {12, "12301.18"}, {13, "5164.00"}, {20, "704.14"},
           {18, "1"}, {8, "1"}, {9, "1"}, {10, "1"}, {22, "21398.84"}, {21, "1069.94"}, {31, "100.00"},
           {27, "200.00"}, {24, "500.00"}, {30, "19928.90"}}},
-        {"D4", cafe,
+        {1, "D4", cafe,
          {{2, "1"}, {3, "10"}, {4, "40"}, {12, "14461.60"}, {13, "1070.70"}, {14, "1058.00"}, {18, "1"}, {8, "0.90"},
           {9, "1"}, {10, "0.80"}, {22, "11945.02"}, {21, "597.25"}, {25, "1000.00"}, {26, "300.00"},
           {30, "11047.77"}}},
-        {"D5", farming,
+        {1, "D5", farming,
          {{1, "20000.00"}, {2, "5000.00"}, {18, "14000.00"}, {19, "1000.00"}, {20, "11700.00"}, {17, "585.00"},
           {23, "25"}, {29, "2778.75"}, {30, "8336.25"}, {27, "400.00"}}},
-        {"D5", garden,
+        {1, "D5", garden,
          {{3, "10000.00"}, {18, "4200.00"}, {20, "3990.00"}, {17, "199.50"}, {30, "3790.50"}}},
-        {"D6", entity,
+        {1, "D6", entity,
          {{1, "50.00"}, {2, "1000.00"}, {3, "200.00"}, {4, "50.00"}, {5, "750.00"}, {12, "6000.00"}, {13, "1000.00"},
           {31, "100.00"}, {14, "100.00"}, {15, "4900.00"}, {16, "300.00"}, {27, "120.00"}}},
-        {"E2", company, {{10, "1"}, {11, "4"}, {1, "3000.00"}, {7, "150.00"}}},
-        {"F2", prize,
+        {1, "E2", company, {{10, "1"}, {11, "4"}, {1, "3000.00"}, {7, "150.00"}}},
+        {1, "F2", prize,
          {{11, "190.00"}, {12, "1000.00"}, {13, "500.00"}, {14, "95.00"}, {15, "595.00"}, {24, "1595.00"},
           {19, "400.00"}, {6, "800.00"}, {9, "100.00"}}},
     };
-    int n = 0;
-    for (const auto& e : elements) {
-      table::Area& a = s.areas->area(kAreaRenta);
-      ASSERT_OK(a.append_blank());
-      ASSERT_OK(a.put("RENTANUM", num(45)));
-      ASSERT_OK(a.put("DECLANUM", num(1)));
-      ASSERT_OK(a.put("APARTADO", txt(std::string(e.section))));
-      ASSERT_OK(a.put("ELEMENTO", num(++n)));
-      ASSERT_OK(a.put("TEXTO", txt(e.texto)));
-      for (const auto& [k, v] : e.amounts) ASSERT_OK(a.put(amount_field(k), amount(v)));
-      a.unlock();
-    }
+    ASSERT_NO_FATAL_FAILURE(add_elements(s, 45, elements));
   }
 
   void SetUp() override {
     ViewerFamily::SetUp();
-    test::User closing(dir.path());
-    test::open_family(closing.s, 45, "1");
-    ASSERT_TRUE(store_first_pass_of_family(closing.s, kAreaRenta));
-    closing.s.areas->close_all();
+    ASSERT_NO_FATAL_FAILURE(store_first_pass(dir.path(), 45, "1"));
   }
 };
 
@@ -433,12 +385,6 @@ TEST_F(ActivitiesEntitiesPrize, EachPageIntoTheTextFileIsWhatItsTableSays) {
     EXPECT_EQ(shown_file(), expected_bytes(std::string(c.expected))) << c.expected;
   }
 }
-
-}  // namespace
-}  // namespace tv
-
-namespace tv {
-namespace {
 
 // The couple of JointCouple with deductions from the quota, carried
 // balances and regional deductions; its quotas are those of the couple
@@ -458,12 +404,7 @@ class CoupleWithDeductions : public JointCouple {
                              padr("9872023VH5797S0001WX", 20) + "  -  -  " + "3";
     const std::string company = padr("NUEVA SL", 12) + "  -  -  " + padr("A87654321", 10) + std::string(20, ' ') +
                                 "  -  -  " + " ";
-    const struct {
-      int declarant;
-      std::string_view section;
-      std::string texto;
-      std::vector<std::pair<int, std::string_view>> amounts;
-    } elements[] = {
+    const std::vector<Element> elements = {
         {1, "OD", home, {{2, "2000.00"}, {15, "300.00"}, {29, "50.00"}, {30, "2000.00"}, {27, "35.0"}, {28, "30.0"}}},
         {2, "OD", company, {{5, "1000.00"}, {18, "200.00"}, {27, "35.0"}, {28, "30.0"}}},
         {1, "M4", padr("2015", 12) + "     ",
@@ -471,18 +412,7 @@ class CoupleWithDeductions : public JointCouple {
         {2, "M5", padr("VIVIENDA 2012", 54), {{1, "300.00"}, {3, "80.00"}}},
         {1, "DA", padr("MATERIAL", 20), {{1, "50.00"}, {2, "30.00"}}},
     };
-    int n = 10;
-    for (const auto& e : elements) {
-      table::Area& a = s.areas->area(kAreaRenta);
-      ASSERT_OK(a.append_blank());
-      ASSERT_OK(a.put("RENTANUM", num(30)));
-      ASSERT_OK(a.put("DECLANUM", num(e.declarant)));
-      ASSERT_OK(a.put("APARTADO", txt(std::string(e.section))));
-      ASSERT_OK(a.put("ELEMENTO", num(++n)));
-      ASSERT_OK(a.put("TEXTO", txt(e.texto)));
-      for (const auto& [k, v] : e.amounts) ASSERT_OK(a.put(amount_field(k), amount(v)));
-      a.unlock();
-    }
+    ASSERT_NO_FATAL_FAILURE(add_elements(s, 30, elements, 10));
   }
 };
 
@@ -511,12 +441,6 @@ TEST_F(CoupleWithDeductions, PageTwentyOneOnTheScreenShowsItsSumOnARowOfItsOwn) 
   EXPECT_TRUE(test::row_is(con(), 17, std::string(56, ' ') + "SUMA [519]       80.00"));
 }
 
-}  // namespace
-}  // namespace tv
-
-namespace tv {
-namespace {
-
 // One declarant (family 50, Madrid) with work income and a pension plan
 // whose contributions pass her limit: 30000.00 gross, 1900.00 of social
 // security, so 30000.00 - 1900.00 - the allowance 2000.00 = 26100.00 of
@@ -540,33 +464,16 @@ class PensionPlanOverItsLimit : public test::ViewerFamily {
                       {"TIPDECLAR", txt("O")}});
     test::add_person(s, 50, 1, "GIL SANZ ELENA",
                      {{"DECLANAC", date(1968, 3, 2)}, {"COMUNIDAD", num(12)}, {"TIPDECLAR", txt("O")}});
-    const struct {
-      std::string_view section, texto;
-      std::vector<std::pair<int, std::string_view>> amounts;
-    } elements[] = {
-        {"A ", "TALLERES SA", {{4, "30000.00"}, {2, "4000.00"}, {10, "1900.00"}}},
-        {"J1", "PLAN DE PENSIONES", {{4, "1000.00"}, {1, "7500.00"}}},
+    const std::vector<Element> elements = {
+        {1, "A ", "TALLERES SA", {{4, "30000.00"}, {2, "4000.00"}, {10, "1900.00"}}},
+        {1, "J1", "PLAN DE PENSIONES", {{4, "1000.00"}, {1, "7500.00"}}},
     };
-    int n = 0;
-    for (const auto& e : elements) {
-      table::Area& a = s.areas->area(kAreaRenta);
-      ASSERT_OK(a.append_blank());
-      ASSERT_OK(a.put("RENTANUM", num(50)));
-      ASSERT_OK(a.put("DECLANUM", num(1)));
-      ASSERT_OK(a.put("APARTADO", txt(std::string(e.section))));
-      ASSERT_OK(a.put("ELEMENTO", num(++n)));
-      ASSERT_OK(a.put("TEXTO", txt(std::string(e.texto))));
-      for (const auto& [k, v] : e.amounts) ASSERT_OK(a.put(amount_field(k), amount(v)));
-      a.unlock();
-    }
+    ASSERT_NO_FATAL_FAILURE(add_elements(s, 50, elements));
   }
 
   void SetUp() override {
     ViewerFamily::SetUp();
-    test::User closing(dir.path());
-    test::open_family(closing.s, 50, "1");
-    ASSERT_TRUE(store_first_pass_of_family(closing.s, kAreaRenta));
-    closing.s.areas->close_all();
+    ASSERT_NO_FATAL_FAILURE(store_first_pass(dir.path(), 50, "1"));
   }
 };
 
