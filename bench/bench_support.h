@@ -66,6 +66,7 @@ class IoCounter {
     state.counters["locks"] = static_cast<double>(d.locks) / n;
     state.counters["reads"] = static_cast<double>(d.reads) / n;
     state.counters["writes"] = static_cast<double>(d.writes) / n;
+    state.counters["syncs"] = static_cast<double>(d.syncs) / n;
   }
 
  private:

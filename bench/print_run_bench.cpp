@@ -153,6 +153,7 @@ void BM_PrintRunOfTheWholeOffice(benchmark::State& state) {
   state.counters["count_locks"] = static_cast<double>(phase[0].locks) / families;
   state.counters["prepare_locks"] = static_cast<double>(phase[1].locks) / families;
   state.counters["mark_locks"] = static_cast<double>(phase[2].locks) / families;
+  state.counters["mark_syncs"] = static_cast<double>(phase[2].syncs) / families;
   // Per family: the count, the preparation and the marking together.
   calls.report(state, static_cast<double>(kFamilies) * static_cast<double>(state.iterations()));
   // Every page was written, page 20 with its community's group record and

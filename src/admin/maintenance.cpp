@@ -151,10 +151,14 @@ void option_delete(Session& s) {
   s.MMENSAJE.clear();
   if (!confirm_continue(s, true)) return;
   s.con.refresh();
+  // Every record of the family, in both tables, goes in one unit: a kill
+  // never leaves a family that opens with part of its data gone.
+  table::Unit unit(*s.areas, "FAMILIA " + std::to_string(family));
   table::Area& renta = s.areas->area(kAreaRenta);
   renta.set_order(kOrderDeclarant);
   table::Status st = delete_family_records(renta, renta.seek(family_prefix(family)), family);
   if (st) st = delete_family_records(lista, lista.seek(Value::number(family, 3, 0)), family);
+  if (st) st = unit.commit();
   if (!st) {
     s.run_end.details.push_back(st.message());
     tell(s, "¡ NO SE PUEDE ELIMINAR LA DECLARACION !"_cp);

@@ -246,6 +246,9 @@ bool ACABARE(Session& s) {
   s.con.write(5, 47, "CUOTA DIF.    CLASE     OBLIG.");
   s.MDECLAEXT = closing::go_family(s).text("DECLAEXT");
   Closing c;
+  // What the passes store, on every record of the family, is one unit: the
+  // next closing, view or print run finds all of it or none.
+  table::Unit results(*s.areas, records_ui::unit_name(s));
   s.MPASA = "1";
   if (!passes(s, c)) return false;
   s.MPASA = "2";
@@ -256,6 +259,7 @@ bool ACABARE(Session& s) {
   s.MOBLDEC = state::kNo;
   closing::go_family(s);
   if (!closing::write(s, {{"SUSPENDE", Value::text(" ")}})) return false;
+  if (!records_ui::commit_unit(s, results)) return false;
   c.suspende = " ";
   shell_clear_prompt(s);
   const std::string mode = choose_mode(s, c, joint_choice);

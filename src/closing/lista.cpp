@@ -42,14 +42,17 @@ bool lock(Session& s) {
   return RECLOCK(s, 0);
 }
 
+// A write of its own is a unit of its own: the answer stored is on the disk,
+// whole, once the screen goes on. Inside a closing's unit it goes with it.
 bool write(Session& s, std::initializer_list<std::pair<std::string_view, Value>> fields) {
+  table::Unit unit(*s.areas, records_ui::unit_name(s));
   s.areas->select(kAreaLista);
   if (!RECLOCK(s, 0)) return false;
   if (table::Status st = lista(s).replace(fields); !st) {
     records_ui::show_failure(s, st);
     return false;
   }
-  return true;
+  return records_ui::commit_unit(s, unit);
 }
 
 Value amount(const Decimal& d) { return Value::number(d, 15, 2); }

@@ -88,6 +88,8 @@ bool enter_account(Session& s, Account& acc, bool editing) {
 void save_account(Session& s, const Account& acc, char code) {
   shell_clear_prompt(s);
   s.con.write(23, 4, "GUARDANDO . . . ");
+  // The account's record, with its index entries, reaches the disk whole.
+  table::Unit unit(*s.areas, records_ui::unit_name(s));
   const std::string text = acc.joined();
   s.areas->select(kAreaRenta);
   table::Area& a = renta(s);
@@ -109,6 +111,7 @@ void save_account(Session& s, const Account& acc, char code) {
   }
   a.unlock();
   if (!done) records_ui::show_failure(s, done);
+  if (done) records_ui::commit_unit(s, unit);
   s.areas->select(kAreaLista);
 }
 

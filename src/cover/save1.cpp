@@ -179,7 +179,11 @@ void cover_save_states(Session& s, Cover& c) {
   if (starts_with_dash(a.text("PATIMPRES"))) a.put("PATIMPRES", Value::text(c.MPATIMPRES + " "));
 }
 
+// The family record and both declarants' records as one unit: a kill or a
+// power cut never leaves the cover's spouse different from the spouse's own
+// record.
 bool cover_save_screen1(Session& s, Cover& c) {
+  table::Unit unit(*s.areas, records_ui::unit_name(s));
   s.areas->select(kAreaLista);
   save_family(s, c);
   if (c.MCONYUCLA.as_text() == " ") clear_spouse(s, c);
@@ -192,6 +196,7 @@ bool cover_save_screen1(Session& s, Cover& c) {
              {"CONYUCEU", c.MCONYUCEU}});
   if (!save_declarant(s, c) || !save_spouse(s, c)) return false;
   cover_save_states(s, c);
+  if (!records_ui::commit_unit(s, unit)) return false;
   if (setting_text(s, "MMEMDOS") == "-") s.areas->commit_all();
   return true;
 }

@@ -194,7 +194,9 @@ bool save_child(Session& s, Cover& c, const Slots& l, int n) {
   return true;
 }
 
+// The family record and every child's record as one unit.
 void save(Session& s, Cover& c, const Slots& l) {
+  table::Unit unit(*s.areas, records_ui::unit_name(s));
   table::Area& a = s.areas->area(kAreaLista);
   a.go(s.MREGISLIS);
   if (!RECLOCK(s, 0)) return;
@@ -202,6 +204,7 @@ void save(Session& s, Cover& c, const Slots& l) {
   for (int n = 1; n <= 6; ++n)
     if (!save_child(s, c, l, n)) return;
   cover_save_states(s, c);
+  if (!records_ui::commit_unit(s, unit)) return;
   if (setting_text(s, "MMEMDOS") == "-") s.areas->commit_all();
 }
 

@@ -148,10 +148,46 @@ void drop_free_row(Session& s, const ElementCycle& c) {
 
 // A confirmed element saved; when the table refuses a write the totals, the
 // numbering and the family's state codes stay as they were.
+ElementCycle::Saved save_element_changes(Session& s, ElementCycle& c, int offset, int n);
+
+// A finished income return whose data changes is unfinished again, in the
+// same unit as the change: a return the print run would take must never
+// hold data that was not closed.
+void mark_income_unfinished(Session& s) {
+  const std::string state = family_field(s, "ELEDECLAR");
+  if (state::income_finished(state))
+    set_family_field(s, "ELEDECLAR", state::kIncomeUnfinished, show_write_error);
+}
+
+// The save as one unit: the element, the free item it takes over and the
+// family's state codes reach the disk together or not at all. A unit the
+// disk refuses leaves the numbering as before.
 ElementCycle::Saved save_element(Session& s, ElementCycle& c, int offset, int n) {
   // The save, the section sought again and the family record read under
   // one hold of each table's lock.
   const ResidentRun reading(s);
+  table::Unit unit(*s.areas, records_ui::unit_name(s));
+  const Value element = c.MELEMENTO;
+  const std::string guarda = c.MGUARDA;
+  const int numbered = c.MNUEVOELE;
+  const std::uint32_t regis = s.MREGIS, regisele = c.MREGISELE, free_item = c.free_item;
+  const ElementCycle::Saved saved = save_element_changes(s, c, offset, n);
+  if (saved != ElementCycle::Saved::Yes) return saved;
+  if (!records_ui::commit_unit(s, unit)) {
+    c.MELEMENTO = element;
+    c.MNUEVOELE = numbered;
+    s.MREGIS = regis;
+    c.MREGISELE = regisele;
+    c.free_item = free_item;
+    c.MGUARDA = guarda;
+    return ElementCycle::Saved::Failed;
+  }
+  if (setting_text(s, "MMEMDOS") == "-")
+    if (const table::Status synced = s.areas->commit_all(); !synced) show_write_error(s, synced);
+  return saved;
+}
+
+ElementCycle::Saved save_element_changes(Session& s, ElementCycle& c, int offset, int n) {
   const bool is_new = c.MREGISELE == 0;
   if (is_new && !texto_holds_element(c.MTEXTO)) return ElementCycle::Saved::No;
   if (c.free_item != 0 && !is_free_item(s, c.free_item)) c.free_item = 0;
@@ -166,8 +202,7 @@ ElementCycle::Saved save_element(Session& s, ElementCycle& c, int offset, int n)
   if (!texto_holds_element(c.MTEXTO)) c.MREGISELE = 0;
   seek_ambit(s, c);
   mark_wealth_unfinished(s, c);
-  if (setting_text(s, "MMEMDOS") == "-")
-    if (const table::Status synced = s.areas->commit_all(); !synced) show_write_error(s, synced);
+  mark_income_unfinished(s);
   c.MGUARDA = "+";
   return ElementCycle::Saved::Yes;
 }

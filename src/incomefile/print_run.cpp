@@ -189,7 +189,10 @@ std::vector<std::pair<FamilyRecords, std::vector<std::uint32_t>>> batch_returns(
 
 void mark_batch(Session& s, PrintBatch& batch, const PrintRunKind& run, bool printed) {
   // The printed marks and the reservations given back: one pass of writes
-  // under one hold of the table's update lock.
+  // under one hold of the table's update lock. The batch's families are one
+  // unit, committed once for the batch after its return files are on the
+  // disk: every family's marks or none, with no sync of its own.
+  table::Unit unit(*s.areas, "LOTE " + std::to_string(batch.lower) + "-" + std::to_string(batch.upper));
   const table::WriteRun marking(lista(s));
   for (auto& [family, returns] : batch_returns(s, batch, run)) {
     for (std::uint32_t recno : returns) {
@@ -210,6 +213,7 @@ void mark_batch(Session& s, PrintBatch& batch, const PrintRunKind& run, bool pri
     }
   }
   release_batch(s, batch, run);
+  if (const table::Status st = unit.commit(); !st) records_ui::show_failure(s, st);
 }
 
 void release_batch(Session& s, PrintBatch& batch, const PrintRunKind& run) {

@@ -147,8 +147,12 @@ bool number_invoices(Session& s, Numbering& n) {
   bool whole = true;
   while (whole && !a.eof() && to_int(a.number("RENTANUM")) <= n.range.upper) {
     const int family = to_int(a.number("RENTANUM")), code = to_int(a.number("DECLANUM"));
-    // The counter moves to the number before any line carries it.
-    whole = office::write_counter(s, {number, date}) && number_lines(s, a, family, code, number, date_text);
+    // The counter moves to the number with the lines that carry it, as one
+    // unit: after a kill the number is given to the whole invoice or to
+    // none of it.
+    table::Unit unit(*s.areas, "FAMILIA " + std::to_string(family));
+    whole = office::write_counter(s, {number, date}) && number_lines(s, a, family, code, number, date_text) &&
+            records_ui::commit_unit(s, unit);
     if (!whole) break;
     show_issued(s, 19, number, family, code);
     ++number;

@@ -399,6 +399,8 @@ bool F_TRASPFAC(Session& s, Invoice& inv) {
   s.con.write(23, 4, "GUARDANDO . . . ");
   const int number = static_cast<int>(inv.MNUMFAC.as_number().to_long());
   const bool numbered = inv.MALTA == "+" && number > 0;
+  // The counter, the lines and the terms of payment are one unit.
+  table::Unit unit(*s.areas, "FAMILIA " + std::to_string(inv.family));
   if (numbered) {
     if (!office::lock_counter(s)) return false;
     const Counter c = office::locked_counter(s);
@@ -423,7 +425,12 @@ bool F_TRASPFAC(Session& s, Invoice& inv) {
     inv.counter_moved = true;
   }
   store_lines(s, inv);
+  const bool committed = records_ui::commit_unit(s, unit);
   if (numbered) office::unlock_counter(s);
+  if (!committed) {
+    inv.counter_moved = false;
+    return false;
+  }
   shell_clear_prompt(s);
   return true;
 }

@@ -109,6 +109,14 @@ void show_failure(Session& s, std::string_view detail) {
 
 void show_failure(Session& s, const table::Status& st) { show_failure(s, st.message()); }
 
+std::string unit_name(Session& s) { return "FAMILIA " + std::to_string(s.MNUMERO.as_number().to_long()); }
+
+bool commit_unit(Session& s, table::Unit& unit) {
+  const table::Status st = unit.commit();
+  if (!st) show_failure(s, st);
+  return st.ok();
+}
+
 }  // namespace records_ui
 
 void shell_fail(Session& s, std::string_view message, std::string_view detail) {

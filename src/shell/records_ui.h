@@ -11,6 +11,7 @@ struct Session;
 
 namespace table {
 class Status;
+class Unit;
 }
 
 namespace records_ui {
@@ -34,6 +35,13 @@ std::string failure_text(std::string_view detail);
 // standard error, where it goes when the program ends.
 void show_failure(Session& s, const table::Status& st);
 void show_failure(Session& s, std::string_view detail);
+
+// The name an operation on the family in hand gives its unit ("FAMILIA
+// 12"), which the notice of its put-back shows.
+std::string unit_name(Session& s);
+// A unit's commit: true once its changes are on the disk; false with the
+// failure told on row 23, every change of the unit undone.
+bool commit_unit(Session& s, table::Unit& unit);
 
 }  // namespace records_ui
 }  // namespace tv

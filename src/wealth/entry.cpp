@@ -95,14 +95,15 @@ void edit_declarant(Session& s, ItemEditor* e, DeclarationData* d) {
       continue;
     }
     if (pass != "-") return;
+    // The rows, the wealth return made unfinished and the declaration data
+    // are one unit.
+    table::Unit unit(*s.areas, records_ui::unit_name(s));
     if (e && !F_TRASPASA(s, *e)) return;
     set_wealth_state(s, state::kWealthUnfinished);
     lista.go(declarant);
-    if (d) {
-      save_declaration_data(s, *d);
-    } else if (setting_text(s, "MMEMDOS") == "-") {
-      s.areas->commit_all();
-    }
+    if (d) save_declaration_data(s, *d);
+    if (!records_ui::commit_unit(s, unit)) return;
+    if (!d && setting_text(s, "MMEMDOS") == "-") s.areas->commit_all();
     return;
   }
 }

@@ -27,6 +27,9 @@ TEST_F(ClosingCalls, TheClosingOfAFiftyElementDeclarantMakesAtMostFortyLockCalls
   ASSERT_TRUE(runs_to_end(con(), [&] { ACABARE(s); }));
   const table::IoCounts calls = table::io_counts() - before;
   EXPECT_LE(calls.locks, 40u) << "reads " << calls.reads << ", writes " << calls.writes;
+  // What the closing stores is on the disk: at least a journal, a table and
+  // a commit.
+  EXPECT_GE(calls.syncs, 3u);
   expect_fields(7, 1, {{"TIPDECLAR", "O"}, {"RETENCION", "7500.00"}, {"FRACCIONAR", "-"}});
   expect_fields(7, 0, {{"ELEDECLAR", "I"}});
 }

@@ -94,10 +94,11 @@ TEST_F(ActivityImport, AMissingTableIsToldAndNothingImported) {
 
 TEST_F(ActivityImport, ADamagedTableShowsItsMessageAndImportsNothing) {
   std::string error;
-  // A header whose record count runs past the end of the file.
+  // A header of no table this program knows (a count that runs past the
+  // end of the file is mended from the records instead).
   std::string bytes;
   ASSERT_TRUE(files::read_all(dir.path() / "EMPDN16.DBF", bytes, &error)) << error;
-  bytes[4] = 50;
+  bytes[0] = 0x55;
   ASSERT_TRUE(files::write_atomically(dir.path() / "EMPDN16.DBF", bytes, &error)) << error;
   EXPECT_FALSE(run("E1{Enter}1{Ins}"));
   // The table named in the message of its damage.

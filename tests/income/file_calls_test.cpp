@@ -89,6 +89,10 @@ TEST_F(FileCalls, AKeystrokeInAFieldMakesNoCallAndASaveFewLocks) {
   const std::size_t save_key = console::parse_script(before_amount + "12345{Enter}{PgDn}{PgDn}{PgDn}").size();
   const table::IoCounts save = at_wait[save_key + 1] - at_wait[save_key];
   EXPECT_LE(save.locks, 8u) << "reads " << save.reads << ", writes " << save.writes;
+  // On the disk before the screen goes on: the journal, RENTA16 and its
+  // three indexes, and the commit.
+  EXPECT_GE(save.syncs, 3u);
+  EXPECT_LE(save.syncs, 7u);
   ASSERT_EQ(elements().size(), 1u);
   EXPECT_EQ(elements()[0].amounts[4], Decimal(12345));
 }

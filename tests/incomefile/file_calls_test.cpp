@@ -5,6 +5,8 @@
 // adds is what the budget bounds.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <string>
 
 #include "incomefile/incomefile.h"
@@ -41,9 +43,13 @@ class IncomeRunCalls : public OfficeUnderRoot {
     EXPECT_EQ(b.quantity, families);
     EXPECT_TRUE(bridge::prepare_income_batch(u.s, b));
     EXPECT_TRUE(b.refused.empty());
+    const table::IoCounts marking = table::io_counts();
     bridge::mark_income_batch(u.s, b, false);
-    return (table::io_counts() - before).locks;
+    const table::IoCounts spent = table::io_counts() - before;
+    syncs_.push_back((table::io_counts() - marking).syncs);
+    return spent.locks;
   }
+  std::vector<std::uint64_t> syncs_;
 };
 
 // Two writes a family (its reservation; the printed mark, which gives the
@@ -56,6 +62,10 @@ TEST_F(IncomeRunCalls, EachFamilyOfTheIncomePrintRunAddsAtMostTwelveLockCalls) {
   for (int f = 3; f <= 6; ++f) family(f);
   const std::uint64_t six = run_locks(6);
   EXPECT_LE(six - two, 4u * 12u) << "two families " << two << ", six " << six;
+  // The batch's marks commit once for the batch: four families more add no
+  // sync to the marking.
+  ASSERT_EQ(syncs_.size(), 2u);
+  EXPECT_EQ(syncs_[1], syncs_[0]);
   for (int f = 1; f <= 6; ++f) {
     EXPECT_EQ(field(f, 0, "RENIMPRES"), "- ") << f;
     EXPECT_EQ(field(f, 0, "CARACTER"), "  ") << f;

@@ -240,11 +240,27 @@ bool put_in_place(const fs::path& tmp, const fs::path& target, std::string* erro
   return false;
 }
 
+bool sync_folder_of(const fs::path& p) {
+  const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int rc;
+  while ((rc = ::fsync(fd)) != 0 && errno == EINTR) {
+  }
+  ::close(fd);
+  return rc == 0;
+}
+
+// The new name is synced in its folder before the call returns: a power cut
+// after a save the screen acknowledged finds the new file, not the old one.
 bool write_atomically(const fs::path& p, std::string_view bytes, std::string* error) {
   if (!change_allowed(p, Change::Create, error)) return false;
   return write_beside(p, bytes, error, [&](const fs::path& tmp) {
     if (!change_allowed(p, Change::Rename)) errno = ENOSPC;
-    else if (::rename(tmp.c_str(), p.c_str()) == 0) return true;
+    else if (::rename(tmp.c_str(), p.c_str()) == 0) {
+      sync_folder_of(p);
+      return true;
+    }
     set_error(error, "cannot write " + p.string(), errno);
     return false;
   });

@@ -73,6 +73,9 @@ bool is_plain_component(std::string_view name);
 // Writes `bytes` to `p` through a temporary file in the same folder, synced
 // and renamed over the target, so other users never read a half-written file.
 bool write_atomically(const fs::path& p, std::string_view bytes, std::string* error = nullptr);
+// The folder of `p` synced, so that names made, changed or removed in it
+// outlast a power cut. False when it cannot be.
+bool sync_folder_of(const fs::path& p);
 // Removes the temporary files that write_atomically() left beside `p` when
 // the process writing them died before it could put them in place (a kill,
 // a power cut): those whose process is no longer running. Returns how many.

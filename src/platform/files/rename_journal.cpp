@@ -61,10 +61,16 @@ bool undo(const fs::path& dir, const Plan& p, std::size_t done, std::string* err
   return true;
 }
 
+// The renames reach the disk before the journal goes (a power cut must not
+// find the journal gone and half the renames undone), and the journal's
+// removal before the step is taken as done.
 bool finish(const fs::path& dir, std::string_view journal, const Plan& p, std::string* error) {
+  sync_folder_of(dir / journal);
   for (const std::string& e : p.erase_after)
     if (!erase(dir / e, error)) return false;
-  return erase(dir / journal, error);
+  if (!erase(dir / journal, error)) return false;
+  sync_folder_of(dir / journal);
+  return true;
 }
 
 }  // namespace
@@ -77,7 +83,10 @@ bool run_renames(const fs::path& dir, std::string_view journal, const std::vecto
     if (move_noreplace(dir / renames[k].from, dir / renames[k].to, error)) continue;
     // The reason of the failure is what the caller tells; putting back is
     // what the next start retries when it fails too.
-    if (undo(dir, plan, k, nullptr)) erase(dir / journal);
+    if (undo(dir, plan, k, nullptr)) {
+      sync_folder_of(dir / journal);
+      erase(dir / journal);
+    }
     return false;
   }
   // Every rename done is the step done: files set aside that cannot be
@@ -100,7 +109,11 @@ bool recover_renames(const fs::path& dir, std::string_view journal, std::string*
   }
   const std::size_t done = renames_done(dir, plan);
   if (done == plan.renames.size() && done > 0) return finish(dir, journal, plan, error);
-  return undo(dir, plan, done, error) && erase(path, error);
+  if (!undo(dir, plan, done, error)) return false;
+  sync_folder_of(path);
+  if (!erase(path, error)) return false;
+  sync_folder_of(path);
+  return true;
 }
 
 }  // namespace tv::files

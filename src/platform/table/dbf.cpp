@@ -228,7 +228,7 @@ Dbf::Dbf(std::unique_ptr<File> file, DbfHeader header, Clock clock)
       clock_(clock) {}
 
 std::unique_ptr<Dbf> Dbf::open(std::unique_ptr<File> file, bool repair, Clock clock, std::string* notice,
-                               std::string* error) {
+                               std::string* error, bool lenient) {
   const std::string label = std::filesystem::path(file->name()).filename().string();
   auto damaged = [&](const std::string& why) {
     fail(error, label + ": damaged table: " + why);
@@ -257,20 +257,63 @@ std::unique_ptr<Dbf> Dbf::open(std::unique_ptr<File> file, bool repair, Clock cl
   const std::uint64_t present = (size - static_cast<std::uint64_t>(length)) /
                                 static_cast<std::uint64_t>(header.schema.record_length);
   const std::uint32_t counted = header.count;
+  if (counted > present && !repair && !lenient)
+    return damaged("the header counts " + std::to_string(counted) + " records but the file holds " +
+                   std::to_string(present));
   std::unique_ptr<Dbf> dbf(new Dbf(std::move(file), std::move(header), clock));
-  if (counted <= present) {
-    if (!dbf->check_end_mark(size, error)) return nullptr;
-    // A table that may not be written now keeps it for its next write.
-    if (repair && dbf->end_mark_missing()) dbf->restore_end_mark(nullptr);
-    return dbf;
-  }
-  const std::string short_by = "the header counts " + std::to_string(counted) + " records but the file holds " +
-                               std::to_string(present);
-  if (!repair) return damaged(short_by);
-  if (!dbf->write_count(static_cast<std::uint32_t>(present), error)) return nullptr;
-  if (!dbf->shorten(dbf->offset_of(static_cast<std::uint32_t>(present) + 1), error)) return nullptr;
-  if (notice) *notice = label + ": " + short_by + "; the count was corrected to " + std::to_string(present);
+  if (counted <= present && !dbf->check_end_mark(size, error)) return nullptr;
+  // A count no journal explains is mended from the whole records the file
+  // holds by whoever may write the table first, never by cutting records.
+  const bool append_stopped = bytes.size() > kChangeMark && bytes[kChangeMark] == kAppending;
+  dbf->count_off_ = counted > present || (counted < present && dbf->end_mark_missing_ && !append_stopped);
+  if (counted > present) dbf->end_mark_missing_ = true;
+  if (repair && (dbf->count_off_ || dbf->end_mark_missing_) && !dbf->mend(notice, error)) return nullptr;
   return dbf;
+}
+
+// Under the update lock held exclusively, or in a table open exclusively:
+// the count set to the whole records in the file, and the end mark after
+// the last of them written again where it is missing (what is less than a
+// record after the last one goes; a whole record never does, and whatever
+// lies after an end mark in its place stays). The table's name and the
+// change are told.
+bool Dbf::mend(std::string* notice, std::string* error) {
+  unsigned char b[4];
+  IoError io;
+  std::uint64_t size = 0;
+  if (file_->read(4, b, 4, &io) != 4 || !file_->size(size, &io)) return fail(error, label_ + ": " + io.message);
+  const std::uint32_t counted = b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+  const std::uint64_t whole = (size - static_cast<std::uint64_t>(header_length_)) /
+                              static_cast<std::uint64_t>(schema_.record_length);
+  const auto present = static_cast<std::uint32_t>(std::min<std::uint64_t>(whole, 0xFFFFFFFFu));
+  count_ = counted;
+  std::string told;
+  char at_count = 0, mark = 0;
+  if (size > offset_of(counted + 1) && file_->read(offset_of(counted + 1), &at_count, 1, &io) < 0)
+    return fail(error, io.message);
+  if (file_->read(kChangeMark, &mark, 1, &io) < 0) return fail(error, io.message);
+  // An append that stopped before its count was raised explains records
+  // past the count: they were never acknowledged and go.
+  const bool append_stopped = mark == kAppending;
+  if (append_stopped && !file_->write(kChangeMark, "\0", 1, &io)) return fail(error, io.message);
+  if (counted > present || (counted < present && at_count != kEndOfData && !append_stopped)) {
+    told = label_ + ": the header counts " + std::to_string(counted) + " records but the file holds " +
+           std::to_string(present) + "; the count was corrected to " + std::to_string(present);
+    mended_ = {counted, present};
+    if (!write_count(present, error)) return false;
+  }
+  if (!check_end_mark(size, error)) return false;
+  if (end_mark_missing_) {
+    // Only what is less than a record goes from after the last one.
+    if (!shorten(offset_of(count_ + 1), error)) return false;
+    end_mark_missing_ = false;
+    if (told.empty() && !append_stopped)
+      told = label_ + ": the end mark after record " + std::to_string(count_) + " was written again";
+    if (!mended_ && !append_stopped) mended_ = {count_, count_};
+  }
+  count_off_ = false;
+  if (notice && !told.empty()) *notice = told;
+  return true;
 }
 
 std::unique_ptr<Dbf> Dbf::create(std::unique_ptr<File> file, const Schema& schema, Clock clock,
@@ -318,11 +361,17 @@ bool Dbf::reload_count(std::string* error) {
   return true;
 }
 
+bool Dbf::marked() {
+  char b = 0;
+  if (!read_mapped(kChangeMark, 1, &b) && file_->read(kChangeMark, &b, 1, nullptr) != 1) return false;
+  return b == kUnitMark;
+}
+
 // Straight from the mapping when it covers the record, as read_run() would.
 bool Dbf::read(std::uint32_t recno, std::string& record, std::string* error) {
   const std::uint64_t offset = offset_of(recno);
   const auto n = static_cast<std::size_t>(schema_.record_length);
-  if (!view_ || offset + n > view_size_) return read_run(recno, 1, record, error);
+  if (!view_ || file_->deferring() || offset + n > view_size_) return read_run(recno, 1, record, error);
   record.resize(n);
   std::memcpy(record.data(), view_ + offset, n);
   return true;
@@ -331,6 +380,8 @@ bool Dbf::read(std::uint32_t recno, std::string& record, std::string* error) {
 // Through the mapping when it covers the bytes, mapping the file again when
 // it has grown since.
 bool Dbf::read_mapped(std::uint64_t offset, std::size_t n, char* out) {
+  // Writes held back for a unit are not in the mapping yet.
+  if (file_->deferring()) return false;
   if (offset + n > view_size_) {
     if (before_view_goes) before_view_goes();
     view_ = file_->map_for_reading(&view_size_);
@@ -391,18 +442,31 @@ bool Dbf::restore_end_mark(std::string* error) {
   return true;
 }
 
+// Outside a unit an append marks the header while its records are past the
+// count, so that an open after a kill cuts them back as never acknowledged
+// rather than counting them. A unit's journal explains them instead.
+bool Dbf::mark_append(bool on, std::string* error) {
+  if (file_->deferring()) return true;
+  IoError io;
+  const char mark = on ? kAppending : '\0';
+  if (!file_->write(kChangeMark, &mark, 1, &io)) return fail(error, io.message);
+  return true;
+}
+
 bool Dbf::append(std::string_view record, std::string* error) {
   std::string bytes(record);
   bytes += kEndOfData;
   IoError io;
+  if (!mark_append(true, error)) return false;
   if (!file_->write(offset_of(count_ + 1), bytes.data(), bytes.size(), &io)) {
     end_mark_missing_ = true;
     restore_end_mark(nullptr);
+    mark_append(false, nullptr);
     return fail(error, io.message);
   }
   end_mark_missing_ = false;
   if (after_record_written) after_record_written();
-  return write_count(count_ + 1, error);
+  return write_count(count_ + 1, error) && mark_append(false, error);
 }
 
 bool Dbf::append_run(const std::vector<std::string>& records, std::string* error) {
@@ -410,6 +474,7 @@ bool Dbf::append_run(const std::vector<std::string>& records, std::string* error
   std::string bytes;
   std::uint64_t at = offset_of(count_ + 1);
   IoError io;
+  if (!records.empty() && !mark_append(true, error)) return false;
   for (std::size_t i = 0; i < records.size(); ++i) {
     bytes += records[i];
     if (i + 1 == records.size()) bytes += kEndOfData;
@@ -417,6 +482,7 @@ bool Dbf::append_run(const std::vector<std::string>& records, std::string* error
     if (!file_->write(at, bytes.data(), bytes.size(), &io)) {
       end_mark_missing_ = true;
       restore_end_mark(nullptr);
+      mark_append(false, nullptr);
       return fail(error, io.message);
     }
     at += bytes.size();
@@ -425,7 +491,7 @@ bool Dbf::append_run(const std::vector<std::string>& records, std::string* error
   if (records.empty()) return true;
   end_mark_missing_ = false;
   if (after_record_written) after_record_written();
-  return write_count(count_ + static_cast<std::uint32_t>(records.size()), error);
+  return write_count(count_ + static_cast<std::uint32_t>(records.size()), error) && mark_append(false, error);
 }
 
 bool Dbf::zap(std::string* error) {

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,13 @@ namespace tv::table {
 inline constexpr int kDbfPrefix = 32;
 inline constexpr int kDescriptorSize = 32;
 inline constexpr char kEndOfData = 0x1A;
+// Byte 14 of the header, dBASE's "incomplete transaction": kUnitMark while
+// a unit's writes are on the disk and not committed (its journal puts them
+// back), kAppending while an append outside a unit has written records past
+// the count and not yet raised it.
+inline constexpr std::uint64_t kChangeMark = 14;
+inline constexpr char kUnitMark = 1;
+inline constexpr char kAppending = 2;
 
 // Checks a field list for a new table (names of 1-10 letters, digits or
 // "_" starting with a letter, unique; widths that each type allows), puts
@@ -64,11 +73,15 @@ std::string blank_record(const Schema& schema);
 class Dbf {
  public:
   // Opens a table from its file. A header that cannot be trusted is an
-  // error; so is a record count beyond the records present, unless
-  // `repair` is set (an exclusive open): then the count is lowered to the
-  // whole records present and *notice says so.
+  // error. A record count that does not match the whole records present
+  // (above them, or below them with no end mark after the count), or a
+  // missing end mark, is mended at once when `repair` is set (an exclusive
+  // open), *notice then saying so; otherwise count_off() tells the caller
+  // to mend() it under the update lock. No whole record is ever cut.
+  // With `lenient` a shared open takes such a table too, for the caller to
+  // mend under the update lock.
   static std::unique_ptr<Dbf> open(std::unique_ptr<File> file, bool repair, Clock clock,
-                                   std::string* notice, std::string* error);
+                                   std::string* notice, std::string* error, bool lenient = false);
   static std::unique_ptr<Dbf> create(std::unique_ptr<File> file, const Schema& schema, Clock clock,
                                      std::string* error);
   // Fixed in place: the field index points into the schema.
@@ -85,6 +98,9 @@ class Dbf {
   // Re-reads the record count from the header (another user may have
   // appended).
   bool reload_count(std::string* error);
+  // Whether the header carries the mark of a change under way (byte 14):
+  // a unit of a program that may have gone without finishing it.
+  bool marked();
   bool read(std::uint32_t recno, std::string& record, std::string* error);
   // The record's bytes where the file is mapped for reading, or nullptr
   // when the mapping does not reach them (read() then reads the file).
@@ -92,7 +108,7 @@ class Dbf {
   // first when one of them gives the mapping up).
   const char* mapped(std::uint32_t recno) const {
     const std::uint64_t offset = offset_of(recno);
-    return view_ && offset + static_cast<std::uint64_t>(schema_.record_length) <= view_size_ ? view_ + offset : nullptr;
+    return view_ && !file_->deferring() && offset + static_cast<std::uint64_t>(schema_.record_length) <= view_size_ ? view_ + offset : nullptr;
   }
   // Records first .. first + n - 1, one after the other in `records`.
   bool read_run(std::uint32_t first, std::uint32_t n, std::string& records, std::string* error);
@@ -113,6 +129,11 @@ class Dbf {
   // next write, or when the caller holds the append lock, at once.
   bool end_mark_missing() const { return end_mark_missing_; }
   bool restore_end_mark(std::string* error);
+  bool count_off() const { return count_off_; }
+  bool mend(std::string* notice, std::string* error);
+  // What the last mend() found and made of the count, if it changed
+  // anything: (counted, now).
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> take_mended() { return std::exchange(mended_, std::nullopt); }
 
   // Test hook: runs between the record write and the count write of an
   // append.
@@ -124,6 +145,7 @@ class Dbf {
  private:
   Dbf(std::unique_ptr<File> file, DbfHeader header, Clock clock);
   bool write_count(std::uint32_t count, std::string* error);
+  bool mark_append(bool on, std::string* error);
   bool stamp_date(std::string* error);
   std::uint64_t offset_of(std::uint32_t recno) const;
   bool damaged(std::string* error, const std::string& why) const;
@@ -140,6 +162,8 @@ class Dbf {
   Clock clock_;
   bool stamped_ = false;
   bool end_mark_missing_ = false;
+  bool count_off_ = false;
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> mended_;
   const char* view_ = nullptr;  // the file mapped for reading, when it can be
   std::uint64_t view_size_ = 0;
 };

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/table/journal.h"
+
 namespace tv::table {
 
 namespace {
@@ -73,6 +75,7 @@ class DbTable::Guard {
       return;
     }
     held_ = true;
+    if (byte_ == kUpdateByte) status_ = t.put_back_interrupted(kind);
   }
   // A lock that may have to wait: the thread's runs end before it waits.
   static LockResult wait_for_lock(File& file, std::uint64_t byte, LockKind kind, IoError* io) {
@@ -215,7 +218,22 @@ Status DbTable::hold_run_lock(LockKind kind) {
   run_locked_ = true;
   run_exclusive_ = kind == LockKind::Exclusive;
   run_generation_ = add_held_run(this);
-  return {};
+  return put_back_interrupted(kind);
+}
+
+// Under the update lock just taken: a header marked by a unit whose program
+// has gone is put back, from its journal, before anything is read.
+Status DbTable::put_back_interrupted(LockKind kind) {
+  if (exclusive() || dbf_->file().deferring() || !dbf_->marked()) return {};
+  auto* jf = dynamic_cast<JournaledFile*>(&dbf_->file());
+  if (!jf) return {};
+  // The runs of this thread on other tables let go first, as before a wait:
+  // the journal may name those tables.
+  end_runs(nullptr, this);
+  Status s = jf->recover_hot(kind == LockKind::Exclusive);
+  count_fresh_ = false;
+  fresh_.clear();
+  return s;
 }
 
 // Lowering a lock this open holds alone is never refused; should the call
@@ -265,13 +283,18 @@ Status DbTable::open(std::unique_ptr<File> file, Access access, Clock clock, std
     case LockResult::Error: return Status::error(io.message);
   }
   std::string error;
-  std::unique_ptr<Dbf> dbf = Dbf::open(std::move(file), access == Access::Exclusive, clock, notice, &error);
+  std::unique_ptr<Dbf> dbf = Dbf::open(std::move(file), access == Access::Exclusive, clock, notice, &error, true);
   if (!dbf) return Status::error(error);
   out.reset(new DbTable(std::move(dbf), access));
-  if (out->dbf_->end_mark_missing()) {
+  if (out->dbf_->end_mark_missing() || out->dbf_->count_off()) {
+    // An interrupted unit of a program that has gone is put back first,
+    // under the lock; what is still off then is mended.
     Guard g(*out, kUpdateByte, LockKind::Exclusive);
-    // A table that may not be written now keeps it for its next write.
-    if (g.status()) out->dbf_->restore_end_mark(nullptr);
+    if (!g.status()) return g.status();
+    std::string told;
+    if (!out->dbf_->mend(&told, &error)) return Status::error(error);
+    if (notice && !told.empty()) *notice = told;
+    out->mended_ = out->dbf_->take_mended();
   }
   return {};
 }
@@ -389,6 +412,8 @@ Status DbTable::refresh_for_write() {
 }
 
 std::vector<std::string> DbTable::take_rebuilt() { return std::exchange(rebuilt_, {}); }
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> DbTable::take_mended() { return std::exchange(mended_, std::nullopt); }
 
 Status DbTable::check_entry(int order, std::uint32_t recno) {
   if (recno > known_count()) {

@@ -108,6 +108,7 @@ class DbTable {
   DbTable& operator=(const DbTable&) = delete;
 
   const Schema& schema() const { return dbf_->schema(); }
+  File& file() { return dbf_->file(); }
   const FieldIndex& field_names() const { return dbf_->field_names(); }
   bool exclusive() const { return access_ == Access::Exclusive; }
   const std::string& label() const { return dbf_->label(); }
@@ -185,6 +186,8 @@ class DbTable {
   // Every call that reads or writes an index rebuilds a damaged one first,
   // under the update lock held exclusively, and tries again.
   std::vector<std::string> take_rebuilt();
+  // The record count the open mended, if it did: (counted, now).
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> take_mended();
 
   // Test hook: runs between the record write and the count write of an
   // append.
@@ -204,6 +207,7 @@ class DbTable {
   class Writing;
   DbTable(std::unique_ptr<Dbf> dbf, Access access);
   Status start_read(std::optional<Guard>& guard);
+  Status put_back_interrupted(LockKind kind);
   Status hold_run_lock(LockKind kind = LockKind::Shared);
   void lower_run_lock();
   void drop_run_lock();
@@ -261,6 +265,7 @@ class DbTable {
   std::set<std::uint32_t> held_;
   std::set<std::pair<std::uint32_t, int>> marks_;
   std::vector<std::string> rebuilt_;
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> mended_;
   bool refresh_failed_ = false;  // in the read being run, a refresh found damage
   bool file_locked_ = false;
   std::optional<FileId> id_;

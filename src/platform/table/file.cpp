@@ -26,8 +26,18 @@ void set_error(IoError* error, const std::string& what, const std::string& name,
 std::atomic<std::uint64_t> lock_calls{0};
 std::atomic<std::uint64_t> read_calls{0};
 std::atomic<std::uint64_t> write_calls{0};
+std::atomic<std::uint64_t> sync_calls{0};
 
 void count(std::atomic<std::uint64_t>& calls) { calls.fetch_add(1, std::memory_order_relaxed); }
+
+std::atomic<bool> observed{false};
+FileObserver& observer() {
+  static FileObserver o;
+  return o;
+}
+void tell(const std::string& name, const FileEvent& e) {
+  if (observed.load(std::memory_order_relaxed) && observer()) observer()(name, e);
+}
 
 // The process's change hook (files::set_change_hook) before each change.
 bool allowed(const std::string& name, files::Change change, const char* what, IoError* error) {
@@ -89,6 +99,7 @@ class PosixFile final : public File {
       }
       done += static_cast<std::size_t>(put);
     }
+    tell(name_, {FileEvent::Write, offset, std::string_view(static_cast<const char*>(buf), n)});
     return true;
   }
 
@@ -114,16 +125,18 @@ class PosixFile final : public File {
       set_error(error, "cannot change the size of", name_, errno);
       return false;
     }
+    tell(name_, {FileEvent::Resize, size, {}});
     return true;
   }
 
   bool sync(IoError* error) override {
     if (!allowed(name_, files::Change::Sync, "cannot flush", error)) return false;
-    while (::fsync(fd_) != 0) {
+    while ((count(sync_calls), ::fsync(fd_)) != 0) {
       if (errno == EINTR) continue;
       set_error(error, "cannot flush", name_, errno);
       return false;
     }
+    tell(name_, {FileEvent::Sync, 0, {}});
     return true;
   }
 
@@ -166,12 +179,7 @@ class PosixFile final : public File {
     }
     name_ = target;
     // The new name reaches the disk before anything counts on it.
-    const std::string dir = std::filesystem::path(target).parent_path().string();
-    const int d = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (d >= 0) {
-      ::fsync(d);
-      ::close(d);
-    }
+    sync_folder(std::filesystem::path(target).parent_path(), nullptr);
     return true;
   }
 
@@ -260,9 +268,30 @@ std::unique_ptr<File> File::reopen(IoError* error) {
   return nullptr;
 }
 
+void set_file_observer(FileObserver o) {
+  observer() = std::move(o);
+  observed = static_cast<bool>(observer());
+}
+
 IoCounts io_counts() {
   return {lock_calls.load(std::memory_order_relaxed), read_calls.load(std::memory_order_relaxed),
-          write_calls.load(std::memory_order_relaxed)};
+          write_calls.load(std::memory_order_relaxed), sync_calls.load(std::memory_order_relaxed)};
+}
+
+bool sync_folder(const std::filesystem::path& dir, IoError* error) {
+  const std::string name = dir.empty() ? "." : dir.string();
+  const int d = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (d < 0) {
+    set_error(error, "cannot open the folder", name, errno);
+    return false;
+  }
+  int rc;
+  while ((count(sync_calls), rc = ::fsync(d)) != 0 && errno == EINTR) {
+  }
+  const int err = errno;
+  ::close(d);
+  if (rc != 0) set_error(error, "cannot flush the folder", name, err);
+  return rc == 0;
 }
 
 std::unique_ptr<File> open_file(const std::filesystem::path& path, OpenMode mode, IoError* error) {

@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tv::table {
 
@@ -55,6 +57,11 @@ class File {
   // nullopt when the file cannot tell (it is then like no other).
   virtual std::optional<FileId> identity() { return std::nullopt; }
 
+  // Whether writes made to this file are held back, to reach the disk
+  // together with the rest of an operation: what the file is mapped to
+  // then lags behind read(), so readers read rather than look at the map.
+  virtual bool deferring() const { return false; }
+
   // The whole file mapped for reading, so that records are read without a
   // call into the system each: a pointer to its first byte with *size set
   // to its size now, or nullptr when the file cannot be mapped (empty, or
@@ -87,17 +94,39 @@ class File {
 // releasing a range), positioned reads and positioned writes. On a shared
 // folder of a file server each of them is a round trip over the network, so
 // the benchmarks and tests count them to keep a user's operation to a few.
+// Syncs (fsync of a file or of a folder) wait for the disk as well.
 struct IoCounts {
   std::uint64_t locks = 0;
   std::uint64_t reads = 0;
   std::uint64_t writes = 0;
-  IoCounts operator-(const IoCounts& o) const { return {locks - o.locks, reads - o.reads, writes - o.writes}; }
-  IoCounts operator+(const IoCounts& o) const { return {locks + o.locks, reads + o.reads, writes + o.writes}; }
+  std::uint64_t syncs = 0;
+  IoCounts operator-(const IoCounts& o) const {
+    return {locks - o.locks, reads - o.reads, writes - o.writes, syncs - o.syncs};
+  }
+  IoCounts operator+(const IoCounts& o) const {
+    return {locks + o.locks, reads + o.reads, writes + o.writes, syncs + o.syncs};
+  }
   friend bool operator==(const IoCounts&, const IoCounts&) = default;
 };
 IoCounts io_counts();
 
 enum class OpenMode { ReadWrite, ReadOnly, CreateNew /* fails when it exists */, CreateTruncate };
+
+// The folder's entries (a file made, renamed or removed in it) made to
+// outlast a power cut; false with *error set when the folder cannot be
+// synced.
+bool sync_folder(const std::filesystem::path& dir, IoError* error);
+
+// What the tests of power cuts watch: every change a file on disk gets,
+// once it is made, with its bytes (a write), its new size (a cut) or
+// nothing (a sync). One for the whole process, none by default.
+struct FileEvent {
+  enum Kind { Write, Resize, Sync } kind;
+  std::uint64_t offset = 0;  // where the bytes went, or the new size
+  std::string_view bytes;
+};
+using FileObserver = std::function<void(const std::string& path, const FileEvent& event)>;
+void set_file_observer(FileObserver observer);
 
 // A file on disk. nullptr with *error set when it cannot be opened.
 std::unique_ptr<File> open_file(const std::filesystem::path& path, OpenMode mode, IoError* error);

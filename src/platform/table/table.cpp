@@ -8,6 +8,7 @@
 
 #include "platform/files/files.h"
 #include "platform/table/dbtable.h"
+#include "platform/table/journal.h"
 #include "platform/table/ntx.h"
 #include "platform/text/text.h"
 
@@ -276,13 +277,21 @@ Status Area::use(std::string_view name, std::string_view alias, bool exclusive) 
   Area* other = owner_.find(wanted);
   if (other && other != this) return Status::error("the alias " + wanted + " is in use in another work area");
   Status s;
-  std::unique_ptr<File> file = open_existing(p, !exclusive, s);
+  owner_.journal_->recover_at_start();
+  std::unique_ptr<File> file = journaled(owner_.journal_, open_existing(p, !exclusive, s), nullptr);
   if (!file) return s;
   notice_.clear();
   std::unique_ptr<DbTable> t;
   s = DbTable::open(std::move(file), exclusive ? Access::Exclusive : Access::Shared, owner_.clock(), t, &notice_);
   if (!s) return s;
   table_ = std::move(t);
+  if (const auto mended = table_->take_mended()) {
+    const std::string label = upper(p.filename().string());
+    owner_.mended_.push_back(mended->first == mended->second
+                                 ? label + ": MARCA DE FIN REPUESTA"
+                                 : label + ": CABECERA CORREGIDA A " + std::to_string(mended->second) +
+                                       " REGISTROS (DECIA " + std::to_string(mended->first) + ")");
+  }
   fields_ = table_->schema().fields.data();
   field_count_ = static_cast<int>(table_->schema().fields.size());
   quick_.clear();
@@ -323,7 +332,7 @@ Status Area::set_index(const std::vector<std::string>& names) {
   order_ = 0;
   for (const std::string& name : names) {
     Status s;
-    std::unique_ptr<File> file = open_existing(resolve(name, ".NDX"), true, s);
+    std::unique_ptr<File> file = journaled(owner_.journal_, open_existing(resolve(name, ".NDX"), true, s), &table_->file());
     std::unique_ptr<NtxIndex> idx;
     if (file) s = table_->open_index(std::move(file), idx);
     if (!idx) {
@@ -353,7 +362,7 @@ Status Area::create_indexes(std::span<const IndexSpec> specs) {
     if (!files::file_exists(p)) {
       if (s = put_empty_index(p, wanted, table_->schema()); !s) return s;
     }
-    std::unique_ptr<File> file = open_existing(p, false, s);
+    std::unique_ptr<File> file = journaled(owner_.journal_, open_existing(p, false, s), &table_->file());
     if (!file) return s;
     news.push_back({std::move(file), wanted.key, wanted.unique});
   }
@@ -726,13 +735,35 @@ ReadRun::~ReadRun() {
   if (opened_ != 0 && area_.table_ && area_.opened_ == opened_) area_.table_->end_run(writing_);
 }
 
-void let_go_of_runs() { DbTable::let_go_of_runs(); }
+// A wait for the user holds nothing: a unit under way writes what it holds
+// back and lets its locks go.
+void let_go_of_runs() {
+  Journal::write_through_units_of_this_thread();
+  DbTable::let_go_of_runs();
+}
 
-WorkAreas::WorkAreas(std::filesystem::path dir, Clock clock) : dir_(std::move(dir)), clock_(clock) {
+WorkAreas::WorkAreas(std::filesystem::path dir, Clock clock)
+    : dir_(std::move(dir)), clock_(clock), journal_(std::make_shared<Journal>(dir_)) {
   for (int n = 0; n <= kAreas; ++n) areas_.push_back(std::make_unique<Area>(*this, n));
 }
 
-WorkAreas::~WorkAreas() = default;
+// The tables go before the journal, which empties and removes itself.
+WorkAreas::~WorkAreas() {
+  if (journal_->active()) journal_->rollback();
+  areas_.clear();
+}
+
+Unit::Unit(WorkAreas& areas, const std::string& what) : journal_(areas.journal_) { journal_->begin(what); }
+
+Unit::~Unit() {
+  if (!done_) journal_->rollback();
+}
+
+Status Unit::commit() {
+  if (done_) return {};
+  done_ = true;
+  return journal_->commit();
+}
 
 Area& WorkAreas::area(int number) {
   return *areas_[number >= 1 && number <= kAreas ? static_cast<std::size_t>(number) : 0];
@@ -779,9 +810,14 @@ std::string WorkAreas::take_notice() {
   for (auto& a : areas_) {
     if (a->table_) note_rebuilt(a->table_->take_rebuilt());
   }
+  std::string put_back;
+  for (const std::string& m : std::exchange(mended_, {})) put_back += (put_back.empty() ? "" : "; ") + m;
+  for (const std::string& what : journal_->take_recovered())
+    put_back += (put_back.empty() ? "" : "; ") + "CAMBIO INTERRUMPIDO DESHECHO: "_cp + what;
   const std::vector<std::string> names = std::exchange(rebuilt_, {});
-  if (names.empty()) return {};
-  std::string line = names.size() == 1 ? "INDICE REGENERADO (ESTABA DAÑADO):"_cp : "INDICES REGENERADOS (ESTABAN DAÑADOS):"_cp;
+  if (names.empty()) return put_back;
+  if (!put_back.empty()) put_back += "; ";
+  std::string line = put_back + (names.size() == 1 ? "INDICE REGENERADO (ESTABA DAÑADO):"_cp : "INDICES REGENERADOS (ESTABAN DAÑADOS):"_cp);
   for (const std::string& name : names) line += " " + name;
   return line;
 }

@@ -28,6 +28,7 @@
 namespace tv::table {
 
 class DbTable;
+class Journal;
 struct Position;
 
 // A field named with the value to write into it, for lists of fields made
@@ -359,10 +360,36 @@ class WorkAreas {
  private:
   std::filesystem::path dir_;
   Clock clock_;
+  std::shared_ptr<Journal> journal_;
   std::vector<std::unique_ptr<Area>> areas_;
   int selected_ = 1;
   bool hide_deleted_ = true;
   std::vector<std::string> rebuilt_;
+  std::vector<std::string> mended_;
+  friend class Area;
+  friend class Unit;
+};
+
+// One operation that changes the office (a save, a closing, a deletion, an
+// invoice) as one unit: every write that the tables of these work areas
+// get while it is open reaches the disk at its commit, all together, or
+// none does; a program killed or a power cut anywhere on the way leaves
+// every table as before the unit or as after it, put back by the next
+// program that comes to those tables (the notice names `what`, the family
+// it was for). commit() returns once the change is on the disk: only then
+// may the screen say it is done. A unit left without commit() undoes every
+// change it made. Units nest: an inner one commits with the outermost.
+class Unit {
+ public:
+  Unit(WorkAreas& areas, const std::string& what);
+  ~Unit();
+  Unit(const Unit&) = delete;
+  Unit& operator=(const Unit&) = delete;
+  Status commit();
+
+ private:
+  std::shared_ptr<Journal> journal_;
+  bool done_ = false;
 };
 
 }  // namespace tv::table

@@ -429,9 +429,16 @@ TEST_F(AreaTest, AnIndexEntryPastTheEndIsRebuiltByTheStepThatMeetsIt) {
   ASSERT_OK(a().create_index("CODIGOS", "CODIGO"));
   a().close();
   {
-    std::fstream f(dir_.path() / "PERSONAS.DBF", std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(4);
-    f.write("\x04\x00\x00\x00", 4);
+    // The table cut to four records, its index left with five entries.
+    std::string table;
+    ASSERT_TRUE(files::read_all(dir_.path() / "PERSONAS.DBF", table));
+    const auto u16 = [&](std::size_t at) {
+      return static_cast<unsigned char>(table[at]) | static_cast<unsigned char>(table[at + 1]) << 8;
+    };
+    table.resize(static_cast<std::size_t>(u16(8) + 4 * u16(10)));
+    table += '\x1a';
+    table.replace(4, 4, std::string("\x04\x00\x00\x00", 4));
+    ASSERT_TRUE(files::write_atomically(dir_.path() / "PERSONAS.DBF", table));
   }
   std::string damaged;
   ASSERT_TRUE(files::read_all(dir_.path() / "CODIGOS.NDX", damaged));

@@ -1,0 +1,179 @@
+// One operation, one unit: the rollback journal of a running program.
+//
+// While a unit is open, the writes a program makes to its tables and
+// indexes are held back in the files they go to (JournaledFile), and so is
+// the release of each table's update lock once it has written. At the
+// unit's commit the journal gets the bytes every held-back write will cover
+// as they are now on the disk, and the old size of every file it grows or
+// cuts, and is synced; then the writes go to the disk (the table's header
+// first marked: byte 14, dBASE's "incomplete transaction"), the changed
+// files are synced, and the journal is emptied and synced: that is the
+// commit. Only then the update locks go. A unit that must let its locks go
+// before its end (a lock it has to wait for, a wait for the user) writes
+// what it holds the same way and goes on, the journal keeping what it put
+// back.
+//
+// A journal whose program has gone (its lock, on a byte of the journal
+// file, free) is hot: the next program that takes the update lock of a
+// table marked in its header, or the next program that starts, puts the
+// bytes back, under the update locks of every table the journal names, and
+// removes it. A journal of a live program is left alone.
+//
+// Journal file: "TVJ<pid>_<n>.JNL" in the data folder, blocks one after
+// the other, each "TVJB", u32 length, payload, u32 checksum of the payload;
+// a block cut short or whose checksum fails ends the journal (it was never
+// synced, so none of its writes reached the tables). Payload: u16 length
+// and the unit's name, then entries, each a letter, u16 length and path
+// (bare when the file is in the data folder), and
+//   'T'  a table whose update lock covers the block's files
+//   'S'  u64 the size the file had
+//   'B'  u64 offset, u32 length, the bytes as they were
+// Putting back goes from the last block to the first and from the last
+// entry to the first.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/table/file.h"
+#include "platform/table/status.h"
+
+namespace tv::table {
+
+class JournaledFile;
+
+class Journal {
+ public:
+  explicit Journal(std::filesystem::path dir);
+  ~Journal();
+  Journal(const Journal&) = delete;
+  Journal& operator=(const Journal&) = delete;
+
+  const std::filesystem::path& dir() const { return dir_; }
+
+  // Units nest; only the outermost one commits or rolls back.
+  void begin(const std::string& what);
+  Status commit();
+  void rollback();
+  bool active() const { return depth_ > 0; }
+  // Once a unit's writes have failed, the rest of them fail at once.
+  const Status& failure() const { return failure_; }
+
+  // What a unit's held-back writes make: written now (journal first), the
+  // update locks let go, the unit still open. For a lock that must wait and
+  // for a wait on the user.
+  Status write_through();
+  bool holds_locks() const;
+
+  // The files' side.
+  void enlist(JournaledFile* f);
+  void forget(JournaledFile* f);
+  void add_open(JournaledFile* f);
+  void remove_open(JournaledFile* f);
+
+  // Hot journals of the folder put back: those of programs that have gone.
+  // `held` is a table file on which the caller holds the update lock
+  // (`exclusive` or shared), or nullptr. Once per program at its first
+  // table, and whenever a table's header is found marked.
+  Status recover(File* held, bool exclusive);
+  void recover_at_start();
+  // The names of the units put back since the last call.
+  std::vector<std::string> take_recovered();
+
+  // Every open unit of this thread written through, as a wait for the user
+  // requires.
+  static void write_through_units_of_this_thread();
+
+ private:
+  struct Block {
+    std::string payload;
+  };
+  Status open_journal();
+  Status flush(bool last);
+  Status put_back_blocks();
+  void release_locks();
+  void end_unit();
+  std::string stored_path(const std::string& name) const;
+
+  std::filesystem::path dir_;
+  std::unique_ptr<File> file_;
+  std::string file_name_;
+  int owner_pid_ = 0;
+  std::uint64_t end_ = 0;
+  int depth_ = 0;
+  std::string what_;
+  Status failure_;
+  std::vector<JournaledFile*> members_;  // held-back writes or locks in this unit
+  std::vector<JournaledFile*> written_;  // written through in this unit, to sync
+  std::vector<Block> blocks_;
+  std::vector<JournaledFile*> open_;  // every table and index file of this program
+  std::vector<std::string> recovered_;
+  bool started_ = false;
+  bool recovering_ = false;
+};
+
+// A table or index file whose writes a unit holds back. `table` is the DBF
+// file itself (marked and locked), or nullptr for an index of the table
+// `owner`.
+class JournaledFile final : public File {
+ public:
+  JournaledFile(std::shared_ptr<Journal> journal, std::unique_ptr<File> inner, JournaledFile* owner);
+  ~JournaledFile() override;
+
+  long long read(std::uint64_t offset, void* buf, std::size_t n, IoError* error) override;
+  bool write(std::uint64_t offset, const void* buf, std::size_t n, IoError* error) override;
+  bool size(std::uint64_t& out, IoError* error) override;
+  bool truncate(std::uint64_t size, IoError* error) override;
+  bool sync(IoError* error) override;
+  LockResult lock(std::uint64_t offset, std::uint64_t len, LockKind kind, bool wait, IoError* error) override;
+  void unlock(std::uint64_t offset, std::uint64_t len) override;
+  const std::string& name() const override { return inner_->name(); }
+  std::optional<FileId> identity() override { return inner_->identity(); }
+  const char* map_for_reading(std::uint64_t* size) override;
+  bool deferring() const override { return !ops_.empty(); }
+  bool in_folder() const override { return inner_->in_folder(); }
+  // A file written whole beside this one (a rebuilt index) is written
+  // straight to the disk until it takes its name.
+  std::unique_ptr<File> create_beside(const std::string& suffix, IoError* error) override;
+  bool rename_to(const std::string& target, IoError* error) override;
+  std::unique_ptr<File> reopen(IoError* error) override;
+
+  File& inner() { return *inner_; }
+  bool is_table() const { return owner_ == nullptr; }
+  JournaledFile* owner() { return owner_ ? owner_ : this; }
+  // A table whose header was found marked after its update lock was taken:
+  // hot journals put back before the caller reads.
+  Status recover_hot(bool exclusive);
+
+ private:
+  friend class Journal;
+  struct Op {
+    std::uint64_t offset;  // where the bytes go, or the new size
+    std::string bytes;
+    bool truncate = false;
+  };
+  std::uint64_t held_size(std::uint64_t disk) const;
+  bool enlist(IoError* error);
+
+  std::shared_ptr<Journal> journal_;
+  std::unique_ptr<File> inner_;
+  JournaledFile* owner_;
+  std::vector<Op> ops_;
+  // The update lock as the disk has it (0 none, 1 shared, 2 exclusive),
+  // and as the table believes it has it while its release is held back.
+  int update_held_ = 0;
+  int update_wanted_ = 0;
+  bool holding_ = false;
+  bool enlisted_ = false;
+  bool direct_ = false;
+};
+
+// Every table and index file of a program goes through a JournaledFile.
+std::unique_ptr<File> journaled(const std::shared_ptr<Journal>& journal, std::unique_ptr<File> inner,
+                                File* owner_table);
+
+}  // namespace tv::table

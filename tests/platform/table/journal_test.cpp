@@ -1,0 +1,396 @@
+// One operation, one unit: a family's record changed, an element added and
+// another deleted, in two tables with four indexes, reach the disk all
+// together or not at all, whatever stops the program (a kill before any
+// change to a file, a power cut that keeps any part of what was not
+// synced), and whoever comes next puts back what a dead program left half
+// done, telling which family it was.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/files/files.h"
+#include "platform/table/file.h"
+#include "platform/table/table.h"
+#include "platform/text/text.h"
+#include "table_fixture.h"
+
+namespace tv::table::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFamilies = 12;
+constexpr int kElements = 300;  // RENTA16's indexes reach past their header page
+constexpr int kFamily = 7;
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+using Files = std::map<std::string, std::string>;
+
+Files files_of(const fs::path& dir) {
+  Files out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.is_regular_file()) out[e.path().filename().string()] = read_file(e.path());
+  return out;
+}
+
+void put_files(const fs::path& dir, const Files& files) {
+  for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
+  for (const auto& [name, bytes] : files) write_file(dir / name, bytes);
+}
+
+// A family record of 1,794 bytes: it crosses a 4096-byte page for most
+// families, as LISTA16's do.
+std::vector<Field> lista_fields() {
+  std::vector<Field> f = {{"RENTANUM", 'N', 3, 0}, {"DECLANOM", 'C', 40, 0}};
+  for (int n = 1; n <= 7; ++n) f.push_back({"BLOQUE" + std::to_string(n), 'C', 250, 0});
+  return f;
+}
+
+class JournalTest : public TableTest {
+ protected:
+  void SetUp() override {
+    ASSERT_OK(create_table(dir_.path(), "LISTA16", lista_fields(), kToday));
+    Area& l = areas_.area(5);
+    ASSERT_OK(l.use_exclusive("LISTA16"));
+    ASSERT_OK(l.create_index("LISTA16", "RENTANUM"));
+    for (int fam = 1; fam <= kFamilies; ++fam) {
+      const std::vector<FieldValue> v = {{"RENTANUM", Value::number(fam)},
+                                         {"DECLANOM", Value::text("ANTES " + std::to_string(fam))},
+                                         {"BLOQUE7", Value::text("FIN ANTES")}};
+      ASSERT_OK(l.append_record(v));
+    }
+    l.close();
+    make_renta(areas_);
+    Area& r = areas_.area(3);
+    ASSERT_OK(r.use_exclusive("RENTA16"));
+    ASSERT_OK(r.set_index(kRentaIndexes));
+    std::vector<std::vector<FieldValue>> rows;
+    for (int k = 1; k <= kElements; ++k)
+      rows.push_back({{"RENTANUM", Value::number(1 + k % kFamilies)},
+                      {"DECLANUM", Value::number(1)},
+                      {"APARTADO", Value::text("A ")},
+                      {"ELEMENTO", Value::number(k)},
+                      {"CLAVE", Value::text(k % 2 ? "UA" : "  ")}});
+    ASSERT_OK(r.append_records(rows));
+    r.close();
+    start_ = files_of(dir_.path());
+  }
+
+  // The unit: the family's name changed at both ends of its record, a new
+  // element of the family appended and its first element deleted.
+  static Status change_family(WorkAreas& w) {
+    Area& l = w.area(5);
+    Area& r = w.area(3);
+    if (Status s = l.use_shared("LISTA16"); !s) return s;
+    if (Status s = l.set_index({"LISTA16"}); !s) return s;
+    if (Status s = r.use_shared("RENTA16"); !s) return s;
+    if (Status s = r.set_index(kRentaIndexes); !s) return s;
+    Unit unit(w, "FAMILIA " + std::to_string(kFamily));
+    if (Status s = l.seek(Value::number(kFamily, 3, 0)); !s) return s;
+    if (Status s = l.lock_record(); !s) return s;
+    if (Status s = l.replace({{"DECLANOM", Value::text("DESPUES")}, {"BLOQUE7", Value::text("FIN DESPUES")}}); !s)
+      return s;
+    l.unlock();
+    const std::vector<FieldValue> element = {{"RENTANUM", Value::number(kFamily)},
+                                             {"DECLANUM", Value::number(1)},
+                                             {"APARTADO", Value::text("B ")},
+                                             {"ELEMENTO", Value::number(999)},
+                                             {"CLAVE", Value::text("UB")}};
+    if (Status s = r.append_record(element); !s) return s;
+    r.unlock();
+    if (Status s = r.go(first_element()); !s) return s;
+    if (Status s = r.lock_record(); !s) return s;
+    if (Status s = r.delete_record(); !s) return s;
+    r.unlock();
+    return unit.commit();
+  }
+  // Record k of RENTA16 is of family 1 + k % kFamilies.
+  static std::uint32_t first_element() { return kFamily - 1; }
+
+  enum class Seen { Old, New, Mixed };
+
+  // What a program that starts now finds: every index walks every record
+  // once, and the unit is whole or not there at all.
+  static Seen look(const fs::path& dir, std::string* notice = nullptr) {
+    WorkAreas w(dir, kToday);
+    Area& l = w.area(5);
+    Area& r = w.area(3);
+    EXPECT_OK(l.use_shared("LISTA16"));
+    EXPECT_OK(l.set_index({"LISTA16"}));
+    EXPECT_OK(r.use_shared("RENTA16"));
+    EXPECT_OK(r.set_index(kRentaIndexes));
+    w.set_deleted_hidden(false);
+    for (Area* a : {&l, &r}) {
+      const std::uint32_t count = a->reccount();
+      for (int order = 1; order <= a->order_count(); ++order) {
+        EXPECT_OK(a->set_order(order));
+        std::set<std::uint32_t> seen;
+        for (Status st = a->go_top(); st && !a->eof() && seen.size() <= count; st = a->skip()) seen.insert(a->recno());
+        EXPECT_EQ(seen.size(), count) << a->alias() << " order " << order;
+      }
+      EXPECT_OK(a->set_order(0));
+    }
+    EXPECT_OK(l.go(kFamily));
+    const std::string name = alltrim(l.text("DECLANOM")), end = alltrim(l.text("BLOQUE7"));
+    const bool appended = r.reccount() == kElements + 1;
+    EXPECT_OK(r.go(first_element()));
+    const bool deleted = r.deleted();
+    if (notice) *notice = w.take_notice();
+    if (name == "ANTES 7" && end == "FIN ANTES" && !appended && !deleted) return Seen::Old;
+    if (name == "DESPUES" && end == "FIN DESPUES" && appended && deleted) return Seen::New;
+    ADD_FAILURE() << "name " << name << ", end " << end << ", appended " << appended << ", deleted " << deleted;
+    return Seen::Mixed;
+  }
+
+  Files start_;
+};
+
+TEST_F(JournalTest, AUnitCommitsWholeAndLeavesNoJournal) {
+  {
+    WorkAreas w(dir_.path(), kToday);
+    ASSERT_OK(change_family(w));
+  }
+  EXPECT_EQ(look(dir_.path()), Seen::New);
+  // The journals of the programs still in (this test's own work areas)
+  // are empty.
+  for (const auto& e : fs::directory_iterator(dir_.path()))
+    if (e.path().extension() == ".JNL") {
+      EXPECT_EQ(fs::file_size(e.path()), 0u) << e.path();
+    }
+  // The header's mark of a change under way is gone again.
+  EXPECT_EQ(read_file(dir_.path() / "LISTA16.DBF")[14], 0);
+  EXPECT_EQ(read_file(dir_.path() / "RENTA16.DBF")[14], 0);
+}
+
+TEST_F(JournalTest, AUnitLeftWithoutCommitChangesNoByte) {
+  {
+    WorkAreas w(dir_.path(), kToday);
+    Area& l = w.area(5);
+    ASSERT_OK(l.use_shared("LISTA16"));
+    ASSERT_OK(l.set_index({"LISTA16"}));
+    Unit unit(w, "FAMILIA 7");
+    ASSERT_OK(l.go(kFamily));
+    ASSERT_OK(l.lock_record());
+    ASSERT_OK(l.replace({{"DECLANOM", Value::text("DESPUES")}}));
+    // Inside the unit the change reads back.
+    ASSERT_OK(l.go(kFamily));
+    EXPECT_EQ(alltrim(l.text("DECLANOM")), "DESPUES");
+  }
+  Files now = files_of(dir_.path());
+  EXPECT_EQ(now, start_);
+}
+
+// A child runs the unit and is killed just before its nth change to a
+// file; the parent starts afterwards. A unit whose commit returned is
+// there whole.
+TEST_F(JournalTest, KilledBeforeAnyChangeTheNextStartFindsTheUnitWholeOrNotThere) {
+  int olds = 0, news = 0, put_back = 0;
+  for (int n = 1;; ++n) {
+    put_files(dir_.path(), start_);
+    const fs::path acked = dir_.path().parent_path() / (dir_.path().filename().string() + ".acked");
+    fs::remove(acked);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      int changes = 0;
+      files::set_change_hook([&](const fs::path&, files::Change) {
+        if (++changes >= n) _exit(71);
+        return true;
+      });
+      {
+        WorkAreas w(dir_.path(), kToday);
+        if (change_family(w)) std::ofstream(acked) << "y";
+      }
+      _exit(72);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    SCOPED_TRACE("killed before change " + std::to_string(n));
+    std::string notice;
+    const Seen seen = look(dir_.path(), &notice);
+    if (fs::exists(acked)) {
+      EXPECT_EQ(seen, Seen::New);
+    }
+    (seen == Seen::Old ? olds : news)++;
+    if (seen == Seen::Old && notice.find("FAMILIA 7") != std::string::npos) ++put_back;
+    fs::remove(acked);
+    if (WEXITSTATUS(status) == 72) break;
+  }
+  EXPECT_GT(olds, 5);
+  EXPECT_GE(news, 1);
+  EXPECT_GT(put_back, 0) << "no kill came between the journal and the commit";
+}
+
+// Both users are in; one dies in the middle of its unit. The other's next
+// read of the table puts the family back before it reads, and says so.
+TEST_F(JournalTest, AKilledUsersUnitIsPutBackByTheOtherUsersNextReadWhileBothAreIn) {
+  int told = 0;
+  for (int n = 1;; ++n) {
+    put_files(dir_.path(), start_);
+    WorkAreas other(dir_.path(), kToday);
+    Area& l = other.area(5);
+    ASSERT_OK(l.use_shared("LISTA16"));
+    ASSERT_OK(l.set_index({"LISTA16"}));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      int changes = 0;
+      files::set_change_hook([&](const fs::path&, files::Change) {
+        if (++changes >= n) _exit(71);
+        return true;
+      });
+      WorkAreas w(dir_.path(), kToday);
+      change_family(w);
+      _exit(72);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    SCOPED_TRACE("killed before change " + std::to_string(n));
+    ASSERT_OK(l.seek(Value::number(kFamily, 3, 0)));
+    ASSERT_TRUE(l.found());
+    const std::string name = alltrim(l.text("DECLANOM"));
+    const std::string notice = other.take_notice();
+    if (WEXITSTATUS(status) == 72) {
+      EXPECT_EQ(name, "DESPUES");
+      break;
+    }
+    if (name == "DESPUES") {
+      EXPECT_EQ(alltrim(l.text("BLOQUE7")), "FIN DESPUES");
+      continue;
+    }
+    EXPECT_EQ(name, "ANTES 7");
+    EXPECT_EQ(alltrim(l.text("BLOQUE7")), "FIN ANTES");
+    if (notice.find("CAMBIO INTERRUMPIDO DESHECHO: FAMILIA 7") != std::string::npos) ++told;
+  }
+  EXPECT_GT(told, 0);
+}
+
+// Every change to a file is recorded while the unit runs in this process;
+// then, for a cut after each of them, the files a power cut could leave are
+// made: what a sync covered is kept, and of the writes after the last sync
+// of each file, each 4096-byte page keeps a prefix of its writes (pages in
+// any order), and a size change is kept or lost. Every such state opens
+// with the unit whole or not there, and whole once its commit returned.
+TEST_F(JournalTest, APowerCutAtAnyWriteKeepsTheUnitWholeOrNotThereAndLosesNothingAcknowledged) {
+  struct Event {
+    std::string file;
+    FileEvent::Kind kind;
+    std::uint64_t offset;
+    std::string bytes;
+  };
+  std::vector<Event> events;
+  std::size_t acknowledged = 0;
+  {
+    WorkAreas w(dir_.path(), kToday);
+    set_file_observer([&](const std::string& path, const FileEvent& e) {
+      events.push_back({fs::path(path).filename().string(), e.kind, e.offset, std::string(e.bytes)});
+    });
+    const Status done = change_family(w);
+    acknowledged = events.size();
+    set_file_observer({});
+    ASSERT_OK(done);
+  }
+  ASSERT_GT(events.size(), 10u);
+  constexpr std::uint64_t kPage = 4096;
+  std::mt19937 random(46);
+  int states = 0;
+  for (std::size_t cut = 0; cut <= events.size(); ++cut) {
+    for (int order = 0; order < 6; ++order) {
+      Files disk = start_;
+      std::map<std::string, std::vector<const Event*>> unsynced;
+      for (std::size_t k = 0; k < cut; ++k) {
+        const Event& e = events[k];
+        if (e.kind != FileEvent::Sync) {
+          unsynced[e.file].push_back(&e);
+          continue;
+        }
+        for (const Event* w : unsynced[e.file]) {
+          std::string& bytes = disk[e.file];
+          if (w->kind == FileEvent::Resize) {
+            bytes.resize(w->offset);
+          } else {
+            if (bytes.size() < w->offset + w->bytes.size()) bytes.resize(w->offset + w->bytes.size());
+            bytes.replace(w->offset, w->bytes.size(), w->bytes);
+          }
+        }
+        unsynced[e.file].clear();
+      }
+      for (auto& [file, writes] : unsynced) {
+        // How many of each page's writes reach the disk.
+        std::map<std::uint64_t, std::size_t> touching, kept;
+        for (const Event* w : writes)
+          if (w->kind == FileEvent::Write)
+            for (std::uint64_t p = w->offset / kPage; p <= (w->offset + w->bytes.size() - 1) / kPage; ++p) ++touching[p];
+        for (auto& [page, n] : touching) kept[page] = order == 0 ? 0 : order == 1 ? n : random() % (n + 1);
+        std::map<std::uint64_t, std::size_t> applied;
+        std::string& bytes = disk[file];
+        for (const Event* w : writes) {
+          if (w->kind == FileEvent::Resize) {
+            if (order == 1 || (order > 1 && random() % 2)) bytes.resize(w->offset);
+            continue;
+          }
+          for (std::uint64_t p = w->offset / kPage; p <= (w->offset + w->bytes.size() - 1) / kPage; ++p) {
+            if (applied[p]++ >= kept[p]) continue;
+            const std::uint64_t a = std::max(p * kPage, w->offset);
+            const std::uint64_t b = std::min((p + 1) * kPage, w->offset + w->bytes.size());
+            if (bytes.size() < b) bytes.resize(b);
+            bytes.replace(a, b - a, w->bytes.substr(a - w->offset, b - a));
+          }
+        }
+      }
+      put_files(dir_.path(), disk);
+      SCOPED_TRACE("cut after event " + std::to_string(cut) + " of " + std::to_string(events.size()) +
+                   ", order " + std::to_string(order));
+      const Seen seen = look(dir_.path());
+      if (cut >= acknowledged) {
+        EXPECT_EQ(seen, Seen::New);
+      }
+      ++states;
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GT(states, 60);
+}
+
+// The journal, the two tables and the indexes whose keys moved synced once
+// each, and the commit: no more.
+TEST_F(JournalTest, AUnitSyncsEachChangedFileOnceAndTheJournalTwice) {
+  WorkAreas w(dir_.path(), kToday);
+  const IoCounts before = io_counts();
+  ASSERT_OK(change_family(w));
+  const IoCounts spent = io_counts() - before;
+  // Journal, LISTA16, RENTA16 and its three indexes, the commit; and the
+  // journal's name in its folder, once in the program's life.
+  EXPECT_LE(spent.syncs, 8u);
+  const IoCounts again = io_counts();
+  Area& l = w.area(5);
+  {
+    Unit unit(w, "FAMILIA 7");
+    ASSERT_OK(l.go(kFamily));
+    ASSERT_OK(l.lock_record());
+    ASSERT_OK(l.replace({{"DECLANOM", Value::text("OTRA VEZ")}}));
+    l.unlock();
+    ASSERT_OK(unit.commit());
+  }
+  // A record whose key stays: the journal, the table, the commit.
+  EXPECT_EQ((io_counts() - again).syncs, 3u);
+}
+
+}  // namespace
+}  // namespace tv::table::test
