@@ -696,11 +696,15 @@ void run_listing(Session& s, Listing& l, const Option& o) {
   std::filesystem::path file;
   if (!open_output(s, l, file)) return;
   bool listed = false;
+  records_ui::forget_damaged_amounts(s);
   if (l.option == "1") listed = LISTADEC(s, l);
   else if (l.option == "2") listed = list_returns(s, l, false);
   else if (l.option == "4") listed = list_returns(s, l, true);
   else if (l.option == "6") listed = LISTATOT(s, l);
   else listed = recompute_returns(s, l, l.option == "8");
+  // An amount listed as 0.00 because it could not be read is named before
+  // anyone reads the listing.
+  records_ui::show_damaged_amount(s);
   close_output(s, file, listed, l.option >= "7" ? std::string(o.empty) : start_empty);
 }
 

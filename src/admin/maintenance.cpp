@@ -2,6 +2,10 @@
 // configuration screen to one user, the index rebuild, the deletion of a
 // family and the activity import. The roll-over is in rollover.cpp and the
 // configuration screen in configuration.cpp.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +22,12 @@ namespace tv::admin {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::string_view kImportTables[] = {"EMPDN16", "EMPDS16", "EMPEM16", "AGREM16"};
 constexpr int kAreaImport = 7;
+// The new activity table while it is filled.
+constexpr int kAreaImportNew = 8;
 
 // The leading number of a state field ("2 " gives 2), as the archive marks
 // are read; 0 when there is none.
@@ -56,6 +64,39 @@ bool guard(Session& s) {
   }
   share_office(s);
   return true;
+}
+
+// The folder's entries reach the disk: a rename is not durable until then.
+void sync_folder(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The activity table open in `old` (exclusively) replaced by the records of
+// `text`: the new table is built whole under a temporary name beside it,
+// with its fields, synced and only then renamed over it, so a kill or a full
+// disk at any moment, or a line that cannot be read, leaves the old table
+// as it was. What imports killed half-way left beside it goes first.
+table::Status replace_from_text(Session& s, table::Area& old, const std::string& dbf, const std::string& text) {
+  const fs::path path = data_file(s, dbf);
+  files::remove_stale_temporaries(path);
+  // In upper case, as the engine names the tables it creates.
+  const fs::path tmp = path.parent_path() / upper(files::temporary_beside(path).filename().string());
+  table::Status st = old.copy_structure(tmp.filename().string());
+  table::Area& fresh = s.areas->area(kAreaImportNew);
+  if (st) st = fresh.use_exclusive(tmp.filename().string(), "IMPORTA");
+  if (st) st = fresh.append_from_text(text);
+  fresh.close();
+  std::string detail;
+  if (st && !files::put_in_place(tmp, path, &detail)) st = table::Status::error(detail);
+  if (!st) {
+    files::erase(tmp);
+    return st;
+  }
+  sync_folder(path.parent_path());
+  return st;
 }
 
 void option_indexes(Session& s) {
@@ -280,10 +321,10 @@ Outcome import_activity_files(Session& s, std::string& skipped) {
       skipped += " " + std::string(name);
       continue;
     }
-    if (st) st = a.zap();
-    if (st) st = a.append_from_text(text);
+    if (st) st = replace_from_text(s, a, dbf, text);
     a.close();
-    if (!st && result.ok) result = {false, "¡ NO SE PUEDE IMPORTAR "_cp + text + " !", st.message()};
+    if (!st && result.ok)
+      result = {false, "¡ NO SE PUEDE IMPORTAR "_cp + text + ": " + dbf + " QUEDA COMO ESTABA !", st.message()};
   }
   a.close();
   s.areas->select(kAreaLista);

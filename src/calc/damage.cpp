@@ -10,27 +10,10 @@
 
 namespace tv {
 
-namespace {
-
-std::string whole(const table::Area& a, std::string_view field) {
-  return std::to_string(a.number(field).to_long());
-}
-
-}  // namespace
-
-const std::string& damaged_amount_prefix() { return "IMPORTE DAÑADO: "_cp; }
+const std::string& damaged_amount_prefix() { return records_ui::damaged_amount_prefix(); }
 
 std::string damaged_amount_message(const table::Area& a) {
-  const int pos = a.last_invalid_field();
-  const std::string field = pos >= 1 && pos <= a.field_count()
-                                ? a.schema().fields[static_cast<std::size_t>(pos - 1)].name
-                                : std::string("?");
-  std::string where = "FAMILIA " + whole(a, "RENTANUM") + " DECLARANTE " + whole(a, "DECLANUM");
-  if (a.field_pos("ELEMENTO") > 0)
-    where += " APARTADO " + alltrim(a.text("APARTADO")) + " ELEMENTO " + whole(a, "ELEMENTO");
-  else
-    where += " " + a.alias();
-  return damaged_amount_prefix() + where + " " + field;
+  return records_ui::damaged_amount_words(a, a.last_invalid_field());
 }
 
 bool note_damaged_amount(Session& s, const table::Area& a, std::uint64_t invalid_before) {

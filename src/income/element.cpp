@@ -266,6 +266,7 @@ bool F_SUMAS(Session& s, ElementCycle& c, int n) {
 
 bool F_INICIELE(Session& s, ElementCycle& c, int offset, int n) {
   table::Area& a = renta(s);
+  records_ui::forget_damaged_amounts(s);
   c.free_item = 0;
   if (c.MELEMENTO.as_number() == Decimal(kImportAnswer) && F_IMPORTAR(s, c)) {
     // The element is new: its amounts enter the section's totals in full.
@@ -286,12 +287,27 @@ bool F_INICIELE(Session& s, ElementCycle& c, int offset, int n) {
   c.MVALORANT = a.number("VALORANT");
   c.A_ELEMENTO.assign(n + 1, Value::number(0, 15, 2));
   c.A_ELEANTE.assign(n + 1, Decimal());
+  c.damaged.clear();
   for (int i = 1; i <= n; ++i) {
+    const std::uint64_t invalid = a.invalid_reads();
     c.set_amount(i, a.get(offset + i).as_number());
     c.A_ELEANTE[i] = c.amount(i);
+    if (a.invalid_reads() != invalid) c.damaged.push_back(i);
   }
+  c.damaged_words = s.areas->take_damaged();
+  if (!c.damaged_words.empty()) records_ui::show_and_wait(s, c.damaged_words);
   return true;
 }
+
+namespace {
+
+// A damaged amount still at the 0 it was read as: saving it would store a
+// figure nobody typed, and the derived amounts computed from it.
+bool damaged_left(const ElementCycle& c) {
+  return std::any_of(c.damaged.begin(), c.damaged.end(), [&c](int i) { return c.amount(i) == c.A_ELEANTE[i]; });
+}
+
+}  // namespace
 
 bool F_GRUPO(Session& s, ElementCycle& c) {
   read_or_show(s, c);
@@ -327,6 +343,10 @@ bool F_FINALELE(Session& s, ElementCycle& c, int offset, int n) {
   F_CORRECTO(s, " +-");
   const std::string answer = s.MOPCION.as_text();
   if (answer == "+") return false;
+  if (answer == " " && s.MPASA == "-" && !c.MTEXTO.starts_with(' ') && damaged_left(c)) {
+    records_ui::show_and_wait(s, c.damaged_words);
+    return false;
+  }
   if (answer == " " && s.MPASA == "-") c.saved = save_element(s, c, offset, n);
   if (c.saved != ElementCycle::Saved::Yes && c.MREGISELE == 0) c.MELEMENTO.set_number(0);
   return true;

@@ -52,6 +52,11 @@ struct ElementCycle {
   // record, turned into the element (or deleted) only when the element is
   // saved; 0 for none.
   std::uint32_t free_item = 0;
+  // The amounts of the element that could not be read when it was loaded
+  // (shown as 0.00), and the words row 23 named the first with: the
+  // element is not saved while one of them still holds that 0.
+  std::vector<int> damaged;
+  std::string damaged_words;
   // The activity screens' tables of the element open: the module method's
   // threshold and amounts per unit, the farming lines' coefficients.
   std::vector<Decimal> A_BASE, A_COEF;

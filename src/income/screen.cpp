@@ -167,8 +167,10 @@ void run_screen(Session& s, ElementCycle& c, const ScreenDecl& screen) {
       a.go_bottom();
       a.skip();
     }
+    records_ui::forget_damaged_amounts(s);
     F_SUMAS(s, c, c.section->amounts);
     screen.summary(s, c);
+    records_ui::show_damaged_amount(s);
     return;
   }
   if (screen.page2 && c.section->pages)

@@ -10,6 +10,7 @@ namespace tv {
 struct Session;
 
 namespace table {
+class Area;
 class Status;
 class Unit;
 }
@@ -26,6 +27,24 @@ void show_and_wait(Session& s, std::string_view cp850);
 // the last call, told on row 23 until a key, the screen put back after:
 // true when there were any. Called once the tables of a task are open.
 bool show_notice(Session& s);
+
+// A damaged amount (an N field of a record whose text is no number, read
+// as 0) in the words of row 23: "IMPORTE DAÑADO: " and where it is, the
+// family, the declarant and the element's section and number (a wealth
+// item of its own: its class; a family or person record: the table) of the
+// record `a` is on, and the field at position `field`. A record of a table
+// without families is named by its table and number.
+std::string damaged_amount_words(const table::Area& a, int field);
+// "IMPORTE DAÑADO: ", the start of those words.
+const std::string& damaged_amount_prefix();
+// The work areas of `s` name every damaged amount they read.
+void name_damaged_amounts(Session& s);
+// A screen, page or listing that shows what it reads forgets the damaged
+// amounts read before it starts, and once its amounts are shown tells the
+// first one it read on row 23 until a key, so that none passes for 0.00:
+// true when it had one.
+void forget_damaged_amounts(Session& s);
+bool show_damaged_amount(Session& s);
 
 // What a failure of the table engine or of the disk means to the user, in
 // Spanish (CP850) and naming the file the English detail names: the file in

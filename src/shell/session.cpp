@@ -16,6 +16,7 @@ Session::Session(std::unique_ptr<console::Console> screen, Clock c)
   // No read run of this user holds other users' saves off while the screen
   // waits for a key: the run's next read takes its lock again.
   con.on_wait([] { table::let_go_of_runs(); });
+  records_ui::name_damaged_amounts(*this);
 }
 
 }  // namespace tv

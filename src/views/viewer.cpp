@@ -373,7 +373,9 @@ bool page_loop(Session& s, ViewerContext& v) {
   }
 }
 
+// A damaged amount is named, as the closing names it.
 void computation_failed(Session& s) {
+  if (!s.damaged_amount.empty()) return wait_message(s, s.damaged_amount);
   wait_message(s, "¡ NO SE PUDO CALCULAR LA DECLARACION !. Pulse una tecla ..."_cp);
 }
 

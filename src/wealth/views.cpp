@@ -230,9 +230,11 @@ void view_declarant(Session& s, WealthView& v) {
   s.con.write(23, 4, "CALCULANDO . . .");
   s.MPOS = s.MMAX;
   s.patri.MCATALAN = 0;
+  records_ui::forget_damaged_amounts(s);
   F_ZANCALPA(s, std::string(1, digit), kAreaRenta);
   F_PATINGRE(s, kAreaRenta);
   page_marks(s);
+  records_ui::show_damaged_amount(s);
   const console::Console::Area menu = s.con.save_screen();
   v.printing = false;
   for (;;) {

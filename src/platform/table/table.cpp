@@ -487,6 +487,7 @@ void Area::note_invalid(const Field& f) const {
   last_invalid_field_ = static_cast<int>(&f - fields_) + 1;
   error_ = table_->label() + ": field " + f.name + " of record " + std::to_string(at_->recno) +
            " holds text that is not a valid value";
+  if (f.type == 'N') owner_.note_damaged(*this, last_invalid_field_);
 }
 
 // One named value and one return, so that it is built where the caller
@@ -820,6 +821,13 @@ std::string WorkAreas::take_notice() {
   std::string line = put_back + (names.size() == 1 ? "INDICE REGENERADO (ESTABA DAÑADO):"_cp : "INDICES REGENERADOS (ESTABAN DAÑADOS):"_cp);
   for (const std::string& name : names) line += " " + name;
   return line;
+}
+
+void WorkAreas::note_damaged(const Area& a, int field) {
+  if (!damage_namer_ || naming_ || !damaged_.empty()) return;
+  naming_ = true;
+  damaged_ = damage_namer_(a, field);
+  naming_ = false;
 }
 
 Status WorkAreas::commit_all() {

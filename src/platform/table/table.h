@@ -350,6 +350,15 @@ class WorkAreas {
   // Kept for take_notice() from a table being closed.
   void note_rebuilt(std::vector<std::string> names);
 
+  // Damaged amounts: the first read of an N field whose text is no number
+  // since the last take_damaged(), in the words `namer` gives it (called
+  // with the area on the record read and the field's position; an empty
+  // answer keeps nothing). Without a namer nothing is kept. Whoever shows
+  // what it read asks here, so that no damaged amount passes for 0.
+  using DamageNamer = std::string (*)(const Area& area, int field);
+  void set_damage_namer(DamageNamer namer) { damage_namer_ = namer; }
+  std::string take_damaged() { return std::exchange(damaged_, {}); }
+
   // Deleted records hidden from navigation (the default) or shown.
   bool deleted_hidden() const { return hide_deleted_; }
   void set_deleted_hidden(bool hide) { hide_deleted_ = hide; }
@@ -368,6 +377,10 @@ class WorkAreas {
   std::vector<std::string> mended_;
   friend class Area;
   friend class Unit;
+  void note_damaged(const Area& a, int field);
+  DamageNamer damage_namer_ = nullptr;
+  std::string damaged_;
+  bool naming_ = false;  // the namer's own reads are not named again
 };
 
 // One operation that changes the office (a save, a closing, a deletion, an
