@@ -6,7 +6,7 @@
 # program takes as its RENMEMOR.MEM) and the marker RENSOLO1.NEG when it
 # lacks it, which nothing reads but the configuration screen's copy. Names
 # are matched in any case, as DOS wrote them.
-# Copies are group-writable, as every file of an office's folder (see
+# Copies are 664, group-writable as every file of an office's folder (see
 # office-folder.sh); a copy that fails ends the start with status 1.
 #   tools/ship-into.sh SHIPPED_DIR DATA_DIR
 set -euo pipefail
@@ -16,7 +16,7 @@ data="$2"
 
 copy() {
   local why
-  why="$(cp -- "$1" "$data/" 2>&1)" || {
+  why="$(cp -- "$1" "$data/" 2>&1 && chmod 664 -- "$data/$(basename "$1")" 2>&1)" || {
     echo "TALVEROS: no se ha podido copiar $(basename "$1") en la carpeta de datos $data ($why)." >&2
     exit 1
   }
