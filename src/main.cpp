@@ -10,8 +10,11 @@
 #include <exception>
 
 #include "app/app.h"
+#include "platform/text/text.h"
 
 namespace {
+
+using tv::operator""_utf8;
 
 constexpr const char* kUsage =
     "Uso: talveros [--help | --version]\n"
@@ -26,7 +29,7 @@ constexpr const char* kUsage =
     "                             o lp:COLA / lp: para una cola de CUPS\n"
     "  NO_COLOR                   con cualquier valor, pantallas en monocromo\n"
     "  TMPDIR                     donde se crea la carpeta privada de los ficheros\n"
-    "                             de texto (/tmp si no se da)\n";
+    "                             de texto (/tmp si no se da)\n"_utf8;
 
 constexpr const char* kVersion = "TALVEROS 16.00, Renta y Patrimonio 2016\n";
 
