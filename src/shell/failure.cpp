@@ -102,9 +102,15 @@ std::string failure_text(std::string_view detail) {
   return file.empty() ? std::string(kOtherWithoutFile) : with_name(kOtherWithFile, file);
 }
 
+// An operation that could not be done (a save refused, a lock that failed)
+// leaves the run unsuccessful: the user may go on and leave through
+// "¿ SEGURO ?", but the end says what failed and the status is not 0.
 void show_failure(Session& s, std::string_view detail) {
+  const std::string message = failure_text(detail);
   s.run_end.details.emplace_back(detail);
-  show_and_wait(s, failure_text(detail));
+  s.run_end.status = EXIT_FAILURE;
+  if (s.run_end.failure.empty()) s.run_end.failure = message;
+  show_and_wait(s, message);
 }
 
 void show_failure(Session& s, const table::Status& st) { show_failure(s, st.message()); }

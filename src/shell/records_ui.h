@@ -50,8 +50,9 @@ bool show_damaged_amount(Session& s);
 // Spanish (CP850) and naming the file the English detail names: the file in
 // use by another user, damaged, without rights, the disk full, ...
 std::string failure_text(std::string_view detail);
-// failure_text() on row 23 until a key; the detail is kept for the
-// standard error, where it goes when the program ends.
+// failure_text() on row 23 until a key; the detail and the message are
+// kept for the standard error, where they go when the program ends, and the
+// run ends with a non-zero status even when the user leaves it as usual.
 void show_failure(Session& s, const table::Status& st);
 void show_failure(Session& s, std::string_view detail);
 

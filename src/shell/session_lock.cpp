@@ -27,7 +27,25 @@ constexpr std::chrono::milliseconds kRetry{100};
 const std::string_view kNotWritable = "¡ NO SE PUEDE ESCRIBIR EN LA CARPETA DE DATOS: REVISE SUS PERMISOS !"_cp;
 const std::string_view kDiskFull = "¡ DISCO LLENO EN LA CARPETA DE DATOS: LIBERE ESPACIO !"_cp;
 
-void fail_unwritable(Session& s, const std::string& error) { shell_fail(s, shell_unwritable_message(error), error); }
+// What a user refused by the folder's permissions asks for, said on the
+// standard error where the whole folder's name fits: to be made a member
+// of the office's group, or, being one, that the group may write there.
+std::string permission_advice(const std::filesystem::path& dir) {
+  const files::FolderGroup g = files::folder_group(dir);
+  const std::string folder = utf8_to_cp850(std::filesystem::absolute(dir).lexically_normal().string());
+  if (g.name.empty()) return "NO SE PUEDE ESCRIBIR EN LA CARPETA DE DATOS "_cp + folder;
+  if (g.member)
+    return "El grupo "_cp + g.name + " no puede escribir en la carpeta de datos " + folder +
+           ": pida a quien administre el equipo que se lo permita (chmod g+rwxs " + folder + ")";
+  return "No puede escribir en la carpeta de datos "_cp + folder + ", del grupo " + g.name +
+         ": pida a quien administre el equipo que le añada al grupo "_cp + g.name +
+         " y vuelva a entrar en su sesión"_cp;
+}
+
+void fail_unwritable(Session& s, const std::string& error) {
+  shell_fail(s, shell_unwritable_message(error), error);
+  if (error.find("Permission denied") != std::string::npos) s.run_end.failure = permission_advice(s.data_dir);
+}
 
 bool share_while_another_prepares(Session& s) {
   const auto deadline = std::chrono::steady_clock::now() + kWaitForAlone;

@@ -20,6 +20,7 @@
 #include "platform/text/text.h"
 #include "shell/records_fixture.h"
 #include "shell/shell.h"
+#include "support/locale.h"
 #include "support/screen.h"
 #include "support/office_root.h"
 
@@ -255,7 +256,16 @@ class OfficeRun : public OfficeUnderRoot {
 
 };
 
-TEST_F(OfficeRun, MenuTwoPreparesEveryPageOfEveryReturn) {
+// The same office and run under C.UTF-8 and under a Spanish office's
+// locale, whose decimal comma must reach no figure and no file.
+class OfficeRunIn : public OfficeRun, public ::testing::WithParamInterface<const char*> {
+ protected:
+  OfficeRunIn() : locale(GetParam()) {}
+  ScopedLocale locale;
+};
+
+TEST_P(OfficeRunIn, MenuTwoPreparesEveryPageOfEveryReturn) {
+  ASSERT_TRUE(locale.ok()) << GetParam();
   // Option 6, limits 1 and 3, the count as quantity, no erasing, prepare,
   // mark as printed, and out: no key is left over for any other prompt, so
   // no page was named as not prepared and no return was refused.
@@ -292,6 +302,9 @@ TEST_F(OfficeRun, MenuTwoPreparesEveryPageOfEveryReturn) {
   // The persons of the joint return keep their own marks.
   EXPECT_EQ(field(3, 1, "RENIMPRES"), "- ");
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, OfficeRunIn, ::testing::Values(kPlainLocale, kSpanishLocale),
+                         [](const auto& info) { return std::string(info.param) == kSpanishLocale ? "Spanish" : "Plain"; });
 
 }  // namespace
 }  // namespace tv::test

@@ -89,14 +89,21 @@ TEST(FailureText, EveryMessageFitsRow23WithTheLongestName) {
   }
 }
 
-// The detail is kept for the standard error, the message shown until a key.
-TEST(FailureText, AShownFailureKeepsItsDetailForTheEnd) {
+// The detail is kept for the standard error, the message shown until a key;
+// the run that goes on after it no longer ends as a success, and its end
+// says the first failure in Spanish too.
+TEST(FailureText, AShownFailureKeepsItsDetailAndEndsTheRunUnsuccessful) {
   TempDir dir;
-  User u(dir.path(), "x");
+  User u(dir.path(), "xx");
   records_ui::show_failure(u.s, table::Status::error("cannot read /x/RENTA16.DBF: Input/output error"));
-  EXPECT_EQ(u.console->keys_left(), 0u);
+  EXPECT_EQ(u.console->keys_left(), 1u);
   EXPECT_TRUE(text_at(u.s.con, 23, 4, "¡ ERROR DE LECTURA EN RENTA16.DBF !"));
-  EXPECT_EQ(u.s.run_end.details, std::vector<std::string>{"cannot read /x/RENTA16.DBF: Input/output error"});
+  records_ui::show_failure(u.s, table::Status::error("cannot lock ./RENTEXTO.DBF: Bad file descriptor"));
+  EXPECT_EQ(u.console->keys_left(), 0u);
+  EXPECT_EQ(u.s.run_end.details, (std::vector<std::string>{"cannot read /x/RENTA16.DBF: Input/output error",
+                                                           "cannot lock ./RENTEXTO.DBF: Bad file descriptor"}));
+  EXPECT_EQ(u.s.run_end.status, EXIT_FAILURE);
+  EXPECT_EQ(cp850_to_utf8(u.s.run_end.failure), "¡ ERROR DE LECTURA EN RENTA16.DBF !");
 }
 
 struct Captured {

@@ -39,8 +39,11 @@ std::string capability(const char* name) {
 // terminal draws.
 int terminal_shape(int shape) { return shape == 1 ? 3 : 1; }
 
+// Only the character type comes from the user's locale, for the terminal:
+// numbers, messages and sorting stay those of "C", so that a Spanish
+// office's decimal comma never reaches a file or a figure.
 void ensure_utf8_locale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 

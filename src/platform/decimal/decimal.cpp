@@ -1,8 +1,8 @@
 #include "platform/decimal/decimal.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -259,15 +259,25 @@ std::optional<Decimal> exact::parse(std::string_view text) {
 
 Decimal Decimal::from_double(double v) {
   if (!std::isfinite(v)) overflow();
+  // One place past the scale, rounded away below. std::to_chars writes a
+  // point whatever the user's locale: the C library's printf would write a
+  // Spanish office's decimal comma.
   char buf[64];
-  // 17 significant digits identify a double; round what lies past the scale.
-  std::snprintf(buf, sizeof buf, "%.*f", kScale + 1, v);
-  auto d = parse(buf);
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, kScale + 1);
+  if (ec != std::errc()) overflow();
+  auto d = parse(std::string_view(buf, static_cast<std::size_t>(end - buf)));
   if (!d) overflow();
   return round(*d, kScale);
 }
 
-double Decimal::to_double() const { return std::strtod(to_string().c_str(), nullptr); }
+// The nearest double to the decimal text, read as std::from_chars reads it:
+// with a point, in any locale.
+double Decimal::to_double() const {
+  const std::string text = to_string();
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
 
 Decimal Decimal::operator-() const {
   if (raw_ == static_cast<Raw>(-kMaxMagnitude - 1)) overflow();

@@ -182,4 +182,13 @@ class FolderLock {
 // made there and removed again. False with the reason when not.
 bool folder_writable(const fs::path& dir, std::string* error = nullptr);
 
+// The group that owns `dir` (an office is a group of users), by name, or by
+// number when the system has no name for it; and whether the running
+// program is one of its members. An empty name when `dir` cannot be seen.
+struct FolderGroup {
+  std::string name;
+  bool member = false;
+};
+FolderGroup folder_group(const fs::path& dir);
+
 }  // namespace tv::files

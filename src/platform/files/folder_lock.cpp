@@ -1,9 +1,12 @@
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "platform/files/files.h"
 
@@ -76,6 +79,26 @@ bool folder_writable(const fs::path& dir, std::string* error) {
   }
   if (!written && error) *error = reason("cannot write a file in " + shown, write_err);
   return written;
+}
+
+FolderGroup folder_group(const fs::path& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return {};
+  FolderGroup g;
+  std::vector<char> buf(16384);
+  struct group entry {};
+  struct group* found = nullptr;
+  if (::getgrgid_r(st.st_gid, &entry, buf.data(), buf.size(), &found) == 0 && found != nullptr)
+    g.name = found->gr_name;
+  else
+    g.name = std::to_string(st.st_gid);
+  g.member = ::getegid() == st.st_gid;
+  const int n = ::getgroups(0, nullptr);
+  std::vector<gid_t> groups(n > 0 ? static_cast<std::size_t>(n) : 0);
+  if (n > 0 && ::getgroups(n, groups.data()) == n) {
+    for (gid_t id : groups) g.member = g.member || id == st.st_gid;
+  }
+  return g;
 }
 
 }  // namespace tv::files

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/decimal/decimal.h"
+#include "support/locale.h"
 
 namespace tv {
 namespace {
@@ -92,6 +93,25 @@ TEST(Decimal, DoublesOfTheMemFile) {
   EXPECT_EQ(Decimal::from_double(2457754.0), Decimal(2457754));
   EXPECT_EQ(Decimal::from_double(-16.5), D("-16.5"));
   EXPECT_DOUBLE_EQ(D("21.00").to_double(), 21.0);
+}
+
+// A Spanish office's locale writes and reads "72,5" in the C library; the
+// doubles of the .MEM file go both ways alike under it and under C.UTF-8.
+TEST(Decimal, DoublesOfTheMemFileInAnyLocale) {
+  const struct {
+    double value;
+    const char* decimal;
+  } cases[] = {{72.0, "72"}, {0.095, "0.095"}, {-16.5, "-16.5"}, {2457754.0, "2457754"}, {1234567.25, "1234567.25"}};
+  for (const char* name : {test::kPlainLocale, test::kSpanishLocale}) {
+    test::ScopedLocale locale(name);
+    ASSERT_TRUE(locale.ok()) << name;
+    for (const auto& c : cases) {
+      EXPECT_EQ(Decimal::from_double(c.value), D(c.decimal)) << name << " " << c.decimal;
+      EXPECT_EQ(D(c.decimal).to_double(), c.value) << name << " " << c.decimal;
+    }
+  }
+  test::ScopedLocale spanish(test::kSpanishLocale);
+  EXPECT_EQ(test::c_decimal_point(), ",");
 }
 
 }  // namespace
