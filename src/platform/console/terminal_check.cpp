@@ -9,6 +9,8 @@
 #include <curses.h>
 #include <term.h>
 
+#include "platform/text/text.h"
+
 namespace tv::console {
 
 namespace {
@@ -24,8 +26,8 @@ bool can_place_cursor() {
 
 void ensure_full_screen_terminal() {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-    throw std::runtime_error("la entrada o la salida estándar no es un terminal (con ssh, use ssh -t)" +
-                             std::string(kWanted));
+    throw std::runtime_error(std::string("la entrada o la salida estándar no es un terminal (con ssh, use ssh -t)"_utf8) +
+                             kWanted);
   }
   const char* term = std::getenv("TERM");
   const std::string name = term ? term : "";
