@@ -138,7 +138,7 @@ void close_output(Session& s, const std::filesystem::path& file, bool listed, st
   views_device(s).set_target(Device::Target::Screen);
   if (!written) {
     s.run_end.details.push_back(p.error());
-    admin::tell(s, "¡ ERROR AL ESCRIBIR LA SALIDA DE IMPRESORA !"_cp);
+    admin::tell(s, p.problem_or("¡ ERROR AL ESCRIBIR LA SALIDA DE IMPRESORA !"_cp));
     return;
   }
   if (!listed) return admin::tell(s, empty);

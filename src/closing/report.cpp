@@ -50,7 +50,7 @@ void Report::close() {
   const bool written = p.close();
   device.set_target(Device::Target::Screen);
   if (!written) {
-    say(s_, "¡ ERROR AL ESCRIBIR LA SALIDA DE IMPRESORA !. Pulse una tecla ..."_cp, p.error());
+    say(s_, p.problem_or("¡ ERROR AL ESCRIBIR LA SALIDA DE IMPRESORA !"_cp) + ". Pulse una tecla ...", p.error());
     return;
   }
   if (!text_file_) return;

@@ -124,7 +124,7 @@ bool open_printer(Session& s, Device& dev) {
 bool close_printer(Session& s, Device& dev) {
   if (dev.printer().close()) return true;
   s.run_end.details.push_back(dev.printer().error());
-  tell(s, "¡ IMPRESORA NO PREPARADA !"_cp);
+  tell(s, dev.printer().problem_or("¡ IMPRESORA NO PREPARADA !"_cp));
   return false;
 }
 

@@ -110,7 +110,8 @@ void shell_restore_confirm(Session& s);
 // `text` at row 23, column 4, the answer read into MOPCION at column 19.
 void shell_ask(Session& s, std::string_view text, std::string_view codes);
 // "¡ IMPRESORA NO PREPARADA !" on row 23, with a beep, until the printer is
-// ready (true) or the user gives up printing with "-" (false).
+// ready (true) or the user gives up printing with "-" (false). For a
+// spooler queue the message names the queue and what is wrong with it.
 bool shell_wait_for_printer(Session& s);
 
 // ---------------------------------------------------------------------------

@@ -86,10 +86,10 @@ void shell_ask(Session& s, std::string_view text, std::string_view codes) {
 }
 
 bool shell_wait_for_printer(Session& s) {
-  while (!printer_ready()) {
+  for (std::string problem = printer_problem(); !problem.empty(); problem = printer_problem()) {
     shell_beep(s);
     shell_clear_prompt(s);
-    s.con.write(23, 4, "¡ IMPRESORA NO PREPARADA !  (-) No Imprimir"_cp);
+    s.con.write(23, 4, problem + "  (-) No Imprimir");
     if (s.con.read_key() == '-') return false;
   }
   return true;

@@ -280,7 +280,7 @@ void close_printer(Session& s, const std::filesystem::path& file) {
   views_device(s).set_target(Device::Target::Screen);
   if (!written) {
     if (!p.error().empty()) s.run_end.details.push_back(p.error());
-    wait_message(s, "¡ ERROR AL ESCRIBIR LA SALIDA DE IMPRESORA !. Pulse una tecla ..."_cp);
+    wait_message(s, p.problem_or("¡ ERROR AL ESCRIBIR LA SALIDA DE IMPRESORA !"_cp) + ". Pulse una tecla ...");
     return;
   }
   if (file.empty()) return;

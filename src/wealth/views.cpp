@@ -171,7 +171,17 @@ bool start_printing(Session& s, WealthView& v) {
 void end_printing(Session& s, WealthView& v) {
   Device& device = views_device(s);
   if (!v.text_file) device.eject();
-  if (!device.printer().close()) show_wealth_write_error(s, device.printer().error());
+  if (Printer& p = device.printer(); !p.close()) {
+    if (p.problem().empty()) {
+      show_wealth_write_error(s, p.error());
+    } else {
+      s.run_end.details.push_back(p.error());
+      shell_beep(s);
+      shell_clear_prompt(s);
+      s.con.write(23, 4, p.problem());
+      s.con.read_key();
+    }
+  }
   device.set_target(Device::Target::Screen);
   if (v.text_file) {
     const LaunchResult r = run_on_file(setting_text(s, "MMEMDIRWIN"), v.file, handover_of(s.con));

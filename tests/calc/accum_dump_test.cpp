@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -154,9 +156,34 @@ TEST(DumpCommand, PrintsAComputation) {
   EXPECT_EQ(err, "");
   EXPECT_EQ(out.substr(0, out.find('\n')), "A_LIQUI[1] 24000.00");
   EXPECT_NE(out.find("\nMOBLDEC +\n"), std::string::npos);
-  // The indexes the directory lacked were created, as at start-up.
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "RENTA16.NDX"));
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "LISTA16.NDX"));
+}
+
+// Every file of a folder by name, with its bytes.
+std::map<std::string, std::string> folder_bytes(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+// A family whose returns were finished and printed: the computation stores
+// closing's first pass, which marks a return unprinted, and opening creates
+// the missing indexes; the command does both on a copy, so the folder it
+// was given keeps every byte and no file is added.
+TEST(DumpCommand, ChangesNothingInTheFolderItReads) {
+  test::DataDir dir;
+  dir.family(1, {{"ELEDECLAR", "I"}, {"RENIMPRES", "+O"}, {"TIPDECLAR", "O"}});
+  dir.person(1, 1, {{"ELEDECLAR", "I"}, {"RENIMPRES", "+O"}, {"TIPDECLAR", "O"}});
+  dir.element(1, 1, "A ", {{"TEXTO", "TALLERES DEL NORTE SA"}, {"TEXTO@31", "1"}, {"VALOR4", "24000.00"}});
+  const auto before = folder_bytes(dir.path());
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {dir.path().string(), "1", "1"}, {dir.path().string(), "1", "1", "--wealth"}}) {
+    std::string out, err;
+    ASSERT_EQ(run(args, out, err), 0) << err;
+    EXPECT_EQ(folder_bytes(dir.path()), before) << args.back();
+  }
 }
 
 // --joint is the couple's joint return for the liquidation too: only there

@@ -108,7 +108,7 @@ TEST_F(Prints, AJobTheSpoolerRefusesIsToldAndItsReasonKeptForTheEnd) {
   SpoolerStandIn lp(dir.path() / "bin");
   setenv("TALVEROS_PRINTER", "lp:rota", 1);
   auto u = print_invoice_form_with_header("{Enter}");
-  EXPECT_TRUE(text_at(u->s.con, 23, 4, "¡ IMPRESORA NO PREPARADA !"));
+  EXPECT_TRUE(text_at(u->s.con, 23, 4, "¡ LA COLA rota RECHAZÓ EL TRABAJO !"));
   ASSERT_EQ(u->s.run_end.details.size(), 1u);
   EXPECT_NE(u->s.run_end.details[0].find("The printer or class does not exist."), std::string::npos);
 }

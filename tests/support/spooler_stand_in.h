@@ -1,8 +1,9 @@
 // Stand-ins for the system spooler's lp and lpstat, put first in PATH for
 // one test: lp records its arguments and the job it reads (args1, job1,
 // args2, ... in bin()), and refuses every job for the queue "rota"; lpstat
-// knows the queues "oficina" (the default) and "rota", which accept jobs, and
-// "parada", which does not.
+// knows the queues "oficina" (the default) and "rota", which are enabled and
+// accept jobs, "parada", stopped (it accepts jobs and holds them), and
+// "cerrada", which does not accept them.
 #pragma once
 
 #include <sys/stat.h>
@@ -27,14 +28,23 @@ done
 exit 0
 )";
 
+// lpstat as CUPS answers in the C locale: -d the default queue, -p Q
+// whether Q is enabled, -a Q whether it accepts jobs, in the order asked.
 inline constexpr const char* kStandInLpstat = R"(#!/bin/sh
-case "$1 $2" in
-  "-d ") echo "system default destination: oficina" ;;
-  "-a oficina") echo "oficina accepting requests since Mon 15 May 2017 09:00:00 AM CEST" ;;
-  "-a rota") echo "rota accepting requests since Mon 15 May 2017 09:00:00 AM CEST" ;;
-  "-a parada") printf 'parada not accepting requests since Mon 15 May 2017 -\n\tParada por mantenimiento\n' ;;
-  *) echo "lpstat: Invalid destination name in list \"$2\"." >&2; exit 1 ;;
-esac
+since="since Mon 15 May 2017 09:00:00 AM CEST"
+status=0
+while [ $# -gt 0 ]; do
+  case "$1 $2" in
+    "-d"*) echo "system default destination: oficina"; shift; continue ;;
+    "-p oficina" | "-p rota" | "-p cerrada") echo "printer $2 is idle.  enabled $since" ;;
+    "-p parada") printf 'printer parada disabled %s -\n\tParada por mantenimiento\n' "$since" ;;
+    "-a oficina" | "-a rota" | "-a parada") echo "$2 accepting requests $since" ;;
+    "-a cerrada") printf 'cerrada not accepting requests %s -\n\tCerrada por traslado\n' "$since" ;;
+    *) echo "lpstat: Invalid destination name in list \"$2\"." >&2; status=1 ;;
+  esac
+  shift 2
+done
+exit $status
 )";
 
 class SpoolerStandIn {

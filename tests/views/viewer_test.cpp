@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/text/text.h"
 #include "support/screen.h"
+#include "support/spooler_stand_in.h"
 #include "viewer_fixture.h"
 #include "views/views.h"
 
@@ -280,6 +282,36 @@ TEST_F(ViewerFamily, APrinterThatIsNotReadyHoldsTheRunUntilMinus) {
   EXPECT_FALSE(view("+14x-"));
   EXPECT_TRUE(test::text_at(con(), 3, 21, " 1.5.- VISUALIZAR RENTA POR PANTALLA "));
   EXPECT_TRUE(test::text_at(con(), 23, 4, "¿ PAGINA ?    [  ]  [- ] Salir / [+ ] Por Impresora"));
+  ::unsetenv("TALVEROS_PRINTER");
+}
+
+// A stopped queue of the spooler takes a job and holds it without a word.
+// With the printer check on, it holds the run as a port would, naming the
+// queue; with the check off the page is not sent and the end of the run
+// says why. The spooler's own words are kept for the end of the program.
+TEST_F(ViewerFamily, AStoppedQueueIsNotReadyAndRow23NamesIt) {
+  test::SpoolerStandIn lp(dir.path() / "bin");
+  ::setenv("TALVEROS_PRINTER", "lp:parada", 1);
+  const struct {
+    const char* check;
+    std::string row23;
+  } cases[] = {
+      {"+", "¡ LA COLA parada ESTÁ PARADA !  (-) No Imprimir"_cp},
+      {"-", "¡ LA COLA parada ESTÁ PARADA !. Pulse una tecla ..."_cp},
+  };
+  for (const auto& c : cases) {
+    Session& s = open("+14");
+    s.mem.set("MMEMIMPWIN", Value::text("-"));
+    s.mem.set("MMEMIMPRE", Value::text(c.check));
+    EXPECT_FALSE(test::runs_to_end(con(), [&] { ENTRAVIS(s); })) << "waiting for a key";
+    EXPECT_EQ(s.con.text(23, 4, static_cast<int>(c.row23.size())), c.row23) << c.check;
+    EXPECT_FALSE(lp.sent(1)) << c.check;
+    const auto& said = s.run_end.details;
+    const bool kept = std::any_of(said.begin(), said.end(), [](const std::string& d) {
+      return d.find("Parada por mantenimiento") != std::string::npos;
+    });
+    EXPECT_EQ(kept, *c.check == '-') << c.check;
+  }
   ::unsetenv("TALVEROS_PRINTER");
 }
 

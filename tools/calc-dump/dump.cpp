@@ -1,15 +1,21 @@
 // calc-dump: the computation of one declaration as plain "NAME VALUE" lines,
 // for developers and tests. It opens a data directory as start-up opens it,
 // stores closing's first pass for every return of the family (the values
-// the liquidation reads back) and computes as the result viewer does; it
-// writes nothing else to any table.
+// the liquidation reads back) and computes as the result viewer does. The
+// command does all of it on a private copy of the folder's files: storing
+// the first pass marks a printed return as unprinted, and opening creates
+// missing indexes, neither of which a look at the figures may do to an
+// office's folder.
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "calc-dump/dump.h"
 #include "calc/calc.h"
+#include "platform/files/files.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
 #include "wealth/wealth.h"
@@ -55,6 +61,24 @@ bool parse_family(std::string_view text, int& family) {
 
 bool valid_codes(std::string_view codes) {
   return !codes.empty() && codes.find_first_not_of("12345678") == std::string_view::npos;
+}
+
+// The regular files of `dir` copied into `copy`; the copy's path, or empty
+// with the reason in `error`.
+std::filesystem::path copy_of_folder(const std::filesystem::path& dir, files::PrivateFolder& copy,
+                                     std::string& error) {
+  if (copy.file("", &error).empty()) return {};
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    const std::filesystem::path to = copy.file(entry.path().filename().string());
+    if (!std::filesystem::copy_file(entry.path(), to, ec)) break;
+  }
+  if (ec) {
+    error = "cannot copy " + dir.string() + ": " + ec.message();
+    return {};
+  }
+  return copy.path();
 }
 
 }  // namespace
@@ -114,8 +138,17 @@ int calc_dump(std::span<const std::string> args, std::ostream& out, std::ostream
     err << kUsage << "  FAMILY 1 to 998; CODES the declarant digits 1 to 8 (\"1\", \"12\"; one digit with --wealth)\n";
     return 2;
   }
+  // Declared before the session, so that the session's tables are closed
+  // before the copy is removed.
+  files::PrivateFolder copy;
+  std::string copy_error;
+  const std::filesystem::path dir = copy_of_folder(args[0], copy, copy_error);
+  if (dir.empty()) {
+    err << "calc-dump: " << copy_error << '\n';
+    return 1;
+  }
   Session s;
-  if (const std::string error = calc_dump_open(s, args[0], family); !error.empty()) {
+  if (const std::string error = calc_dump_open(s, dir, family); !error.empty()) {
     err << "calc-dump: " << error << '\n';
     return 1;
   }

@@ -21,7 +21,8 @@ struct Session;
 // A_PAGINA and A_DC, then the scalars the computation leaves ("MOBLDEC +").
 // With --wealth (CODES one digit) it prints instead that declarant's wealth
 // computation (wealth_dump_print below).
-// Decimals as the value holds them, at least two. Returns the exit status:
+// Decimals as the value holds them, at least two. The folder DIR is only
+// read: the steps below run on a private copy of its files. Returns the exit status:
 // 0, 1 when the directory, the family or its elements cannot be read (the
 // error on `err`), 2 for a wrong command line.
 int calc_dump(std::span<const std::string> args, std::ostream& out, std::ostream& err);

@@ -7,15 +7,19 @@
 #include <cstring>
 #include <langinfo.h>
 #include <stdexcept>
+#include <string>
 
 #include <curses.h>
 
+#include "platform/console/terminal_check.h"
 #include "platform/console/terminal_guard.h"
 #include "platform/text/text.h"
 
 namespace tv::console {
 
 namespace {
+
+using namespace std::string_literals;
 
 // Colour numbers in the colour texts have blue as bit 0 and red as bit 2;
 // curses has them the other way round.
@@ -42,9 +46,23 @@ int terminal_shape(int shape) { return shape == 1 ? 3 : 1; }
 // Only the character type comes from the user's locale, for the terminal:
 // numbers, messages and sorting stay those of "C", so that a Spanish
 // office's decimal comma never reaches a file or a figure.
+//
+// The screen is drawn in UTF-8, the only character set that holds every
+// character of code page 850 (accents, boxes and shades alike). A locale
+// that names no character set ("C", "POSIX", or one that is not installed)
+// says nothing of the terminal, which is then taken to be UTF-8, as
+// terminals are nowadays; one that names another character set is refused
+// rather than shown wrong characters.
 void ensure_utf8_locale() {
   std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+  const std::string ctype = std::setlocale(LC_CTYPE, nullptr);
+  if (ctype != "C" && ctype != "POSIX") {
+    // Without accents, so that such a terminal shows it right.
+    throw std::runtime_error("el terminal usa el juego de caracteres "s + nl_langinfo(CODESET) + " (LC_CTYPE=" +
+                             ctype + "); TALVEROS necesita un terminal UTF-8, por ejemplo con LANG=es_ES.UTF-8");
+  }
+  std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 bool no_color_asked() {
@@ -55,10 +73,11 @@ bool no_color_asked() {
 }  // namespace
 
 TerminalDisplay::TerminalDisplay() {
+  ensure_full_screen_terminal();
   ensure_utf8_locale();
   terminal_guard::remember_modes();
   screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) throw std::runtime_error("the terminal cannot be used (TERM?)");
+  if (screen_ == nullptr) throw std::runtime_error("no se puede usar el terminal");
   raw();
   noecho();
   nonl();

@@ -37,9 +37,14 @@ std::string printer_port_path();
 std::optional<std::string> printer_queue();
 // The printer can take a job now, without waiting and without creating
 // anything: the port or file opens for writing at once (a missing file
-// outside /dev can be created in its folder), or the queue exists and
-// accepts jobs as lpstat reports.
+// outside /dev can be created in its folder), or the queue exists, is not
+// stopped and accepts jobs as lpstat reports.
 bool printer_ready();
+// Why not, in the words row 23 shows (CP850), "" when it is ready: "¡
+// IMPRESORA NO PREPARADA !" for a port or a file; for a queue, naming it,
+// that it does not exist, is stopped or does not accept jobs, or that there
+// is no default queue or no spooler answering.
+std::string printer_problem();
 
 class Printer {
  public:
@@ -82,6 +87,15 @@ class Printer {
   int col() const { return col_; }
   // What went wrong last, "" when nothing did.
   const std::string& error() const { return error_; }
+  // When a job for a spooler queue failed at close: what row 23 says of it
+  // (CP850), naming the queue as printer_problem() does, or that the queue
+  // refused the job; "" otherwise, when the caller's own message stands.
+  const std::string& problem() const { return problem_; }
+  // problem() when there is one, else `otherwise`: the row-23 message of a
+  // failed close.
+  std::string problem_or(std::string_view otherwise) const {
+    return problem_.empty() ? std::string(otherwise) : problem_;
+  }
 
  private:
   bool open_fd(int fd, Kind kind, const std::string& what);
@@ -106,6 +120,7 @@ class Printer {
   int row_ = 0, col_ = 0;
   bool failed_ = false;
   std::string error_;
+  std::string problem_;
 };
 
 // Where positioned output goes now: the screen, or the printer (the port

@@ -10,6 +10,7 @@
 #include "platform/device/device.h"
 #include "platform/device/spooler.h"
 #include "platform/files/files.h"
+#include "platform/text/text.h"
 
 namespace tv {
 
@@ -44,6 +45,24 @@ constexpr std::string_view kQueuePrefix = "lp:";
 
 std::string reason(const std::string& what) { return what + ": " + std::strerror(errno); }
 
+// A queue's name as row 23 shows it: whole up to 20 characters, which
+// leaves room for the longest message and what follows it on the row.
+std::string shown_name(const std::string& name) { return name.size() <= 20 ? name : name.substr(0, 20); }
+
+// Row 23's words for a queue that cannot take a job, "" for one that can.
+std::string queue_problem(const spooler::QueueStatus& st) {
+  const std::string queue = "¡ LA COLA "_cp + shown_name(st.name);
+  switch (st.state) {
+    case spooler::QueueState::Ready: return "";
+    case spooler::QueueState::NoDefault: return "¡ NO HAY COLA DE IMPRESIÓN PREDETERMINADA !"_cp;
+    case spooler::QueueState::Missing: return queue + " NO EXISTE !";
+    case spooler::QueueState::Stopped: return queue + " ESTÁ PARADA !"_cp;
+    case spooler::QueueState::Rejecting: return queue + " NO ADMITE TRABAJOS !";
+    case spooler::QueueState::NoSpooler: break;
+  }
+  return "¡ EL SERVICIO DE IMPRESIÓN NO RESPONDE !"_cp;
+}
+
 }  // namespace
 
 std::string printer_port_path() {
@@ -57,13 +76,15 @@ std::optional<std::string> printer_queue() {
   return path.substr(kQueuePrefix.size());
 }
 
-bool printer_ready() {
-  if (const auto queue = printer_queue()) return spooler::accepts_jobs(*queue);
+std::string printer_problem() {
+  if (const auto queue = printer_queue()) return queue_problem(spooler::queue_status(*queue));
   int fd = open_port_fd(false);
-  if (fd < 0) return errno == ENOENT && could_create(printer_port_path());
-  ::close(fd);
-  return true;
+  if (fd < 0 && !(errno == ENOENT && could_create(printer_port_path()))) return "¡ IMPRESORA NO PREPARADA !"_cp;
+  if (fd >= 0) ::close(fd);
+  return "";
 }
+
+bool printer_ready() { return printer_problem().empty(); }
 
 Printer::~Printer() { close(); }
 
@@ -105,6 +126,7 @@ bool Printer::open_fd(int fd, Kind kind, const std::string& what) {
   row_ = col_ = 0;
   failed_ = fd < 0;
   error_ = failed_ ? reason(what) : std::string();
+  problem_.clear();
   fd_ = fd;
   return !failed_;
 }
@@ -132,9 +154,18 @@ void Printer::send_job() {
     error_ = reason("cannot read back the print job");
     return;
   }
+  // A stopped queue would hold the job without a word: it is not sent.
+  const spooler::QueueStatus st = spooler::queue_status(*queue_);
+  if (st.state != spooler::QueueState::Ready) {
+    failed_ = true;
+    problem_ = queue_problem(st);
+    error_ = printer_port_path() + ": the job was not sent: " + (st.detail.empty() ? "no queue" : st.detail);
+    return;
+  }
   const std::string refused = spooler::submit(*queue_, fd_);
   if (refused.empty()) return;
   failed_ = true;
+  problem_ = "¡ LA COLA "_cp + shown_name(st.name) + " RECHAZÓ EL TRABAJO !"_cp;
   error_ = printer_port_path() + ": " + refused;
 }
 

@@ -71,10 +71,14 @@ Outcome run(std::vector<std::string> argv, int input_fd, Capture capture) {
   } else {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   }
-  const int kept = capture == Capture::Output ? 1 : 2;
-  const int dropped = capture == Capture::Output ? 2 : 1;
+  const int kept = capture == Capture::Errors ? 2 : 1;
+  const int other = capture == Capture::Errors ? 1 : 2;
   posix_spawn_file_actions_adddup2(&actions, out[1], kept);
-  posix_spawn_file_actions_addopen(&actions, dropped, "/dev/null", O_WRONLY, 0);
+  if (capture == Capture::Both) {
+    posix_spawn_file_actions_adddup2(&actions, out[1], other);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, other, "/dev/null", O_WRONLY, 0);
+  }
   std::vector<std::string> env = c_locale_environment();
   std::vector<char*> args = pointers(argv);
   std::vector<char*> envp = pointers(env);
@@ -114,20 +118,55 @@ std::optional<std::string> default_queue() {
   return name;
 }
 
-bool accepts_jobs(const std::string& queue) {
-  const std::optional<std::string> name = queue.empty() ? default_queue() : queue;
-  if (!name) return false;
-  const Outcome r = run({"lpstat", "-a", *name}, -1, Capture::Output);
-  if (!r.ok()) return false;
-  const std::string line = *name + " accepting requests";
+namespace {
+
+// Whether a line of lpstat's answer starts with `start`.
+bool has_line(std::string_view text, std::string_view start) {
   std::size_t at = 0;
-  while (at < r.text.size()) {
-    std::size_t end = r.text.find('\n', at);
-    if (end == std::string::npos) end = r.text.size();
-    if (std::string_view(r.text).substr(at, end - at).starts_with(line)) return true;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    if (text.substr(at, end - at).starts_with(start)) return true;
     at = end + 1;
   }
   return false;
+}
+
+}  // namespace
+
+// lpstat -p tells whether the queue is enabled ("printer Q is idle.
+// enabled since ...", "printer Q disabled since ... -" and the reason on
+// the next lines), -a whether it accepts jobs ("Q accepting requests
+// since ...", "Q not accepting requests since ..."); a queue it does not
+// know is an "Invalid destination name" error. Anything else (no lpstat, no
+// scheduler) is a spooler that does not answer.
+QueueStatus queue_status(const std::string& queue) {
+  QueueStatus st;
+  if (queue.empty()) {
+    const std::optional<std::string> name = default_queue();
+    if (!name) {
+      const Outcome r = run({"lpstat", "-d"}, -1, Capture::Both);
+      st.state = r.ok() ? QueueState::NoDefault : QueueState::NoSpooler;
+      st.detail = r.text;
+      return st;
+    }
+    st.name = *name;
+  } else {
+    st.name = queue;
+  }
+  const Outcome r = run({"lpstat", "-p", st.name, "-a", st.name}, -1, Capture::Both);
+  const bool enabled = has_line(r.text, "printer " + st.name + " is ") ||
+                       has_line(r.text, "printer " + st.name + " now ");
+  const bool disabled = has_line(r.text, "printer " + st.name + " disabled");
+  const bool accepting = has_line(r.text, st.name + " accepting requests");
+  const bool rejecting = has_line(r.text, st.name + " not accepting requests");
+  if (disabled) st.state = QueueState::Stopped;
+  else if (rejecting) st.state = QueueState::Rejecting;
+  else if (enabled && accepting && r.ok()) st.state = QueueState::Ready;
+  else if (r.started && r.text.find("Invalid destination name") != std::string::npos) st.state = QueueState::Missing;
+  else st.state = QueueState::NoSpooler;
+  if (st.state != QueueState::Ready) st.detail = r.text;
+  return st;
 }
 
 std::string submit(const std::string& queue, int job_fd) {

@@ -8,7 +8,7 @@
 
 namespace tv::spooler {
 
-enum class Capture { Output, Errors };
+enum class Capture { Output, Errors, Both };
 
 struct Outcome {
   bool started = false;
@@ -22,14 +22,22 @@ struct Outcome {
 // Runs argv[0] from PATH with the rest as arguments, its standard input
 // read from `input_fd` (from the start of what is there; /dev/null when
 // negative), and waits for it. One of its output streams is captured, the
-// other dropped.
+// other dropped, or both are captured together.
 Outcome run(std::vector<std::string> argv, int input_fd, Capture capture);
 
 // The spooler's default queue, when it has one.
 std::optional<std::string> default_queue();
 
-// The queue ("" for the default) exists and accepts jobs.
-bool accepts_jobs(const std::string& queue);
+// What stands between a queue and a job, as lpstat tells it.
+enum class QueueState { Ready, NoDefault, Missing, Stopped, Rejecting, NoSpooler };
+struct QueueStatus {
+  QueueState state = QueueState::NoSpooler;
+  std::string name;    // the queue asked about: the default one's own name for ""
+  std::string detail;  // lpstat's own words when not ready (the stopped queue's reason)
+};
+// The queue ("" for the default): whether it exists, is enabled and
+// accepts jobs.
+QueueStatus queue_status(const std::string& queue);
 
 // Sends what `job_fd` holds, from its start, to the queue ("" for the
 // default) as one raw job: the bytes reach the printer unchanged. "" when

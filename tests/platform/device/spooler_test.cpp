@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/device/device.h"
+#include "platform/text/text.h"
 #include "support/spooler_stand_in.h"
 #include "support/tempdir.h"
 
@@ -60,25 +62,62 @@ TEST_F(SpoolerTest, TheDefaultQueueIsLpsOwnAndAnEmptyJobIsNotSent) {
   EXPECT_EQ(job(1), "HOLA\f");
 }
 
-TEST_F(SpoolerTest, ReadyWhenTheQueueExistsAndAcceptsJobs) {
+// Ready when the queue exists, is enabled and accepts jobs; otherwise row
+// 23's words name the queue and say what is wrong, in Spanish.
+TEST_F(SpoolerTest, ReadyWhenTheQueueExistsIsEnabledAndAcceptsJobs) {
   const struct {
     const char* printer;
-    bool ready;
+    std::string problem;
   } cases[] = {
-      {"lp:oficina", true},
-      {"lp:", true},          // the default queue, oficina
-      {"lp:parada", false},   // exists, but does not accept jobs
-      {"lp:nohay", false},    // lpstat does not know it
-      {"lp:ofi", false},      // a prefix of a queue's name is not that queue
+      {"lp:oficina", ""},
+      {"lp:", ""},  // the default queue, oficina
+      {"lp:parada", "¡ LA COLA parada ESTÁ PARADA !"_cp},  // it would take the job and hold it
+      {"lp:cerrada", "¡ LA COLA cerrada NO ADMITE TRABAJOS !"_cp},
+      {"lp:nohay", "¡ LA COLA nohay NO EXISTE !"_cp},
+      {"lp:ofi", "¡ LA COLA ofi NO EXISTE !"_cp},  // a prefix of a queue's name is not that queue
+      {"lp:cola_de_la_segunda_planta", "¡ LA COLA cola_de_la_segunda_p NO EXISTE !"_cp},  // 20 characters of it
   };
   for (const auto& c : cases) {
     use(c.printer);
-    EXPECT_EQ(printer_ready(), c.ready) << c.printer;
+    EXPECT_EQ(printer_problem(), c.problem) << c.printer;
+    EXPECT_EQ(printer_ready(), c.problem.empty()) << c.printer;
   }
   lp_.remove("lpstat");
   lp_.alone();
   use("lp:oficina");
-  EXPECT_FALSE(printer_ready()) << "no spooler on this system";
+  EXPECT_EQ(printer_problem(), "¡ EL SERVICIO DE IMPRESIÓN NO RESPONDE !"_cp) << "no spooler on this system";
+}
+
+TEST_F(SpoolerTest, WithoutADefaultQueueTheDefaultIsNotReady) {
+  std::ofstream(dir_.path() / "bin" / "lpstat") << "#!/bin/sh\necho 'no system default destination'\n";
+  use("lp:");
+  EXPECT_EQ(printer_problem(), "¡ NO HAY COLA DE IMPRESIÓN PREDETERMINADA !"_cp);
+}
+
+// With the printer check off a job still finds the queue stopped or closed
+// at its end: it is not sent, and the close fails with row 23's words and
+// the spooler's own for the end of the run.
+TEST_F(SpoolerTest, AJobForAQueueThatCannotTakeItIsNotSent) {
+  const struct {
+    const char* printer;
+    std::string problem;
+    const char* spooler_said;
+  } cases[] = {
+      {"lp:parada", "¡ LA COLA parada ESTÁ PARADA !"_cp, "Parada por mantenimiento"},
+      {"lp:cerrada", "¡ LA COLA cerrada NO ADMITE TRABAJOS !"_cp, "Cerrada por traslado"},
+      {"lp:nohay", "¡ LA COLA nohay NO EXISTE !"_cp, "Invalid destination name"},
+  };
+  for (const auto& c : cases) {
+    use(c.printer);
+    Printer p;
+    ASSERT_TRUE(p.open_port());
+    EXPECT_TRUE(p.write_at(0, 0, "FACTURA"));
+    EXPECT_FALSE(p.close()) << c.printer;
+    EXPECT_EQ(p.problem(), c.problem);
+    EXPECT_NE(p.error().find(c.spooler_said), std::string::npos) << p.error();
+    EXPECT_NE(p.error().find(c.printer), std::string::npos) << p.error();
+    EXPECT_FALSE(sent(1)) << c.printer;
+  }
 }
 
 TEST_F(SpoolerTest, ARefusedJobFailsTheCloseWithWhatLpSaid) {
@@ -87,6 +126,7 @@ TEST_F(SpoolerTest, ARefusedJobFailsTheCloseWithWhatLpSaid) {
   ASSERT_TRUE(p.open_port());
   EXPECT_TRUE(p.write_at(0, 0, "FACTURA"));
   EXPECT_FALSE(p.close());
+  EXPECT_EQ(p.problem(), "¡ LA COLA rota RECHAZÓ EL TRABAJO !"_cp);
   EXPECT_NE(p.error().find("The printer or class does not exist."), std::string::npos) << p.error();
   EXPECT_NE(p.error().find("lp:rota"), std::string::npos) << p.error();
   // Without lp at all the job fails the same way.
@@ -101,6 +141,11 @@ TEST_F(SpoolerTest, ARefusedJobFailsTheCloseWithWhatLpSaid) {
 
 TEST_F(SpoolerTest, AQueueNameReachesLpAsOneArgumentAndNoShellSeesIt) {
   const auto mark = dir_.path() / "HECHO";
+  // An lpstat for which every queue is enabled and accepts jobs.
+  std::ofstream(dir_.path() / "bin" / "lpstat")
+      << "#!/bin/sh\nwhile [ $# -gt 1 ]; do\n"
+         "  if [ \"$1\" = -p ]; then echo \"printer $2 is idle.  enabled\"; else echo \"$2 accepting requests\"; fi\n"
+         "  shift 2\ndone\n";
   use("lp:a;touch " + mark.string() + ";$(touch " + mark.string() + ")");
   Printer p;
   ASSERT_TRUE(p.open_port());
