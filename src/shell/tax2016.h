@@ -698,6 +698,31 @@ inline constexpr Parameter kWealthLimitMostReduction{"reduction by the limit, of
                                                      "art. 31 Ley 19/1991"};
 inline constexpr Parameter kCeutaMelillaRelief{"relief of assets in Ceuta and Melilla", 0.75_dec,
                                                "art. 33 Ley 19/1991"};
+// A community's general bonus of the wealth-tax quota: a share of the quota
+// left after the limit with the income tax and the state's deductions (tax
+// paid abroad, Ceuta and Melilla), for the tax year named.
+struct CommunityWealthBonus {
+  int community;
+  std::string_view name;
+  Decimal share;  // of that quota
+  std::string_view article;
+  int year;
+};
+inline constexpr CommunityWealthBonus kCommunityWealthBonuses[] = {
+    {12, "Madrid: general bonus of the wealth quota", 1.00_dec,
+     "its consolidated text of ceded taxes, Decreto Legislativo 1/2010", 2016},
+    {16, "La Rioja: general bonus of the wealth quota", 0.50_dec,
+     "Ley 6/2015 de La Rioja, of fiscal and administrative measures for 2016", 2016},
+};
+
+// The general bonus of `community` in the tax year, or nullptr for one
+// without it.
+inline const CommunityWealthBonus* community_wealth_bonus(int community) {
+  for (const CommunityWealthBonus& b : kCommunityWealthBonuses)
+    if (b.community == community && b.year == kYear) return &b;
+  return nullptr;
+}
+
 inline constexpr Parameter kValenciaProtectedAssetsBonus{"Valencia: bonus of the protected assets", 0.9999_dec,
                                                          "Ley 13/1997 on its ceded taxes"};
 inline constexpr Parameter kProtectedAssetsBonus{"Catalunya and Asturias: bonus of the protected assets", 0.99_dec,
