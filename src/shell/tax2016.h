@@ -593,12 +593,13 @@ inline constexpr MinimumScale kStateMinimums = {
     2800.00_dec, 2400.00_dec, 1150.00_dec, 1400.00_dec,
 };
 
-// Illes Balears (4), its own minimums: the taxpayer's and the disability
-// amounts 10 % above the state's, and the third and later descendants as in
-// Madrid.
+// Illes Balears (4), its own minimums: the taxpayer's age increases and the
+// disability amounts 10 % above the state's, and the third and later
+// descendants as in Madrid. The taxpayer's own minimum is the state's in
+// 2016: its budget law for the year, Ley 12/2015, raised only the others.
 inline constexpr MinimumScale kBalearsMinimums = {
-    "minimums of Illes Balears", "its consolidated text of ceded taxes, Decreto Legislativo 1/2014",
-    6105.00_dec, 1265.00_dec, 1540.00_dec, 3300.00_dec, 9900.00_dec,
+    "minimums of Illes Balears", "its consolidated text of ceded taxes, Decreto Legislativo 1/2014, and Ley 12/2015",
+    5550.00_dec, 1265.00_dec, 1540.00_dec, 3300.00_dec, 9900.00_dec,
     3300.00_dec, {2400.00_dec, 2700.00_dec, 4400.00_dec, 4950.00_dec},
     2800.00_dec, 2400.00_dec, 1150.00_dec, 1400.00_dec,
 };
