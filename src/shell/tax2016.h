@@ -647,17 +647,25 @@ struct LegalDay {
 
 // Gains on assets bought before 31 December 1994: the part of the gain
 // held up to 19 January 2006 is reduced, per year held before 1995, by kind
-// of asset.
+// of asset, with the coefficients of transitional provision 9.2 of the 2004
+// consolidated text of the tax (Real Decreto Legislativo 3/2004), which
+// transitional provision 9 Ley 35/2006 keeps.
 inline constexpr LegalDay kOldGainsBoughtBy{"old assets, bought up to", 1994, 12, 31,
                                             "transitional provision 9 Ley 35/2006"};
 inline constexpr LegalDay kOldGainsReducedUpTo{"old assets, the part of the gain reduced, held up to", 2006, 1, 19,
                                                "transitional provision 9 Ley 35/2006"};
-inline constexpr Parameter kOldGainsReductionRealEstate{"gains on old real estate, reduced per year, percent",
-                                                        11.11_dec, "transitional provision 9 Ley 35/2006"};
-inline constexpr Parameter kOldGainsReductionListedShares{"gains on old listed shares, reduced per year, percent",
-                                                          25.00_dec, "transitional provision 9 Ley 35/2006"};
-inline constexpr Parameter kOldGainsReductionOtherAssets{"gains on other old assets, reduced per year, percent",
-                                                         14.28_dec, "transitional provision 9 Ley 35/2006"};
+inline constexpr Parameter kOldGainsReductionRealEstate{
+    "gains on old real estate and shares of real-estate entities, reduced per year, percent", 11.11_dec,
+    "transitional provision 9.2 Real Decreto Legislativo 3/2004"};
+// Only shares admitted to an official secondary market; the shares of
+// investment companies and the units of investment funds are left out.
+inline constexpr Parameter kOldGainsReductionListedShares{
+    "gains on old shares admitted to an official secondary market, but for investment companies, reduced per year, "
+    "percent",
+    25.00_dec, "transitional provision 9.2 Real Decreto Legislativo 3/2004"};
+inline constexpr Parameter kOldGainsReductionOtherAssets{
+    "gains on every other old asset, investment companies and funds too, reduced per year, percent", 14.28_dec,
+    "transitional provision 9.2 Real Decreto Legislativo 3/2004"};
 
 // ---- Wealth tax: figures of the law, 2016 ------------------------------------
 
