@@ -49,13 +49,13 @@ struct ClassReduction {
   bool whole;
 };
 const ClassReduction kReductions[] = {
-    {'5', tax2016::kOldGainsReductionOtherAssets, 6, false},   // other assets
-    {'7', tax2016::kOldGainsReductionOtherAssets, 6, false},   //
-    {'0', tax2016::kOldGainsReductionListedShares, 3, false},  // listed shares
-    {'6', tax2016::kOldGainsReductionListedShares, 3, false},  //
-    {'8', tax2016::kOldGainsReductionListedShares, 3, false},  // investment funds
+    {'5', tax2016::kOldGainsReductionOtherAssets, 6, false},   // unlisted shares
+    {'7', tax2016::kOldGainsReductionOtherAssets, 6, false},   // other assets
+    {'8', tax2016::kOldGainsReductionOtherAssets, 6, false},   // investment companies and funds
+    {'0', tax2016::kOldGainsReductionListedShares, 3, false},  // shares listed on the stock exchange
+    {'6', tax2016::kOldGainsReductionListedShares, 3, false},  // shares listed on another official market
     {'3', tax2016::kOldGainsReductionRealEstate, 8, false},    // real estate
-    {'4', tax2016::kOldGainsReductionRealEstate, 8, false},    //
+    {'4', tax2016::kOldGainsReductionRealEstate, 8, false},    // real estate of entities
     {'9', Decimal(), 0, true},                                 // compensatory interest
 };
 

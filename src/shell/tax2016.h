@@ -593,12 +593,13 @@ inline constexpr MinimumScale kStateMinimums = {
     2800.00_dec, 2400.00_dec, 1150.00_dec, 1400.00_dec,
 };
 
-// Illes Balears (4), its own minimums: the taxpayer's and the disability
-// amounts 10 % above the state's, and the third and later descendants as in
-// Madrid.
+// Illes Balears (4), its own minimums: the taxpayer's age increases and the
+// disability amounts 10 % above the state's, and the third and later
+// descendants as in Madrid. The taxpayer's own minimum is the state's in
+// 2016: its budget law for the year, Ley 12/2015, raised only the others.
 inline constexpr MinimumScale kBalearsMinimums = {
-    "minimums of Illes Balears", "its consolidated text of ceded taxes, Decreto Legislativo 1/2014",
-    6105.00_dec, 1265.00_dec, 1540.00_dec, 3300.00_dec, 9900.00_dec,
+    "minimums of Illes Balears", "its consolidated text of ceded taxes, Decreto Legislativo 1/2014, and Ley 12/2015",
+    5550.00_dec, 1265.00_dec, 1540.00_dec, 3300.00_dec, 9900.00_dec,
     3300.00_dec, {2400.00_dec, 2700.00_dec, 4400.00_dec, 4950.00_dec},
     2800.00_dec, 2400.00_dec, 1150.00_dec, 1400.00_dec,
 };
@@ -646,17 +647,25 @@ struct LegalDay {
 
 // Gains on assets bought before 31 December 1994: the part of the gain
 // held up to 19 January 2006 is reduced, per year held before 1995, by kind
-// of asset.
+// of asset, with the coefficients of transitional provision 9.2 of the 2004
+// consolidated text of the tax (Real Decreto Legislativo 3/2004), which
+// transitional provision 9 Ley 35/2006 keeps.
 inline constexpr LegalDay kOldGainsBoughtBy{"old assets, bought up to", 1994, 12, 31,
                                             "transitional provision 9 Ley 35/2006"};
 inline constexpr LegalDay kOldGainsReducedUpTo{"old assets, the part of the gain reduced, held up to", 2006, 1, 19,
                                                "transitional provision 9 Ley 35/2006"};
-inline constexpr Parameter kOldGainsReductionRealEstate{"gains on old real estate, reduced per year, percent",
-                                                        11.11_dec, "transitional provision 9 Ley 35/2006"};
-inline constexpr Parameter kOldGainsReductionListedShares{"gains on old listed shares, reduced per year, percent",
-                                                          25.00_dec, "transitional provision 9 Ley 35/2006"};
-inline constexpr Parameter kOldGainsReductionOtherAssets{"gains on other old assets, reduced per year, percent",
-                                                         14.28_dec, "transitional provision 9 Ley 35/2006"};
+inline constexpr Parameter kOldGainsReductionRealEstate{
+    "gains on old real estate and shares of real-estate entities, reduced per year, percent", 11.11_dec,
+    "transitional provision 9.2 Real Decreto Legislativo 3/2004"};
+// Only shares admitted to an official secondary market; the shares of
+// investment companies and the units of investment funds are left out.
+inline constexpr Parameter kOldGainsReductionListedShares{
+    "gains on old shares admitted to an official secondary market, but for investment companies, reduced per year, "
+    "percent",
+    25.00_dec, "transitional provision 9.2 Real Decreto Legislativo 3/2004"};
+inline constexpr Parameter kOldGainsReductionOtherAssets{
+    "gains on every other old asset, investment companies and funds too, reduced per year, percent", 14.28_dec,
+    "transitional provision 9.2 Real Decreto Legislativo 3/2004"};
 
 // ---- Wealth tax: figures of the law, 2016 ------------------------------------
 
@@ -698,6 +707,31 @@ inline constexpr Parameter kWealthLimitMostReduction{"reduction by the limit, of
                                                      "art. 31 Ley 19/1991"};
 inline constexpr Parameter kCeutaMelillaRelief{"relief of assets in Ceuta and Melilla", 0.75_dec,
                                                "art. 33 Ley 19/1991"};
+// A community's general bonus of the wealth-tax quota: a share of the quota
+// left after the limit with the income tax and the state's deductions (tax
+// paid abroad, Ceuta and Melilla), for the tax year named.
+struct CommunityWealthBonus {
+  int community;
+  std::string_view name;
+  Decimal share;  // of that quota
+  std::string_view article;
+  int year;
+};
+inline constexpr CommunityWealthBonus kCommunityWealthBonuses[] = {
+    {12, "Madrid: general bonus of the wealth quota", 1.00_dec,
+     "its consolidated text of ceded taxes, Decreto Legislativo 1/2010", 2016},
+    {16, "La Rioja: general bonus of the wealth quota", 0.50_dec,
+     "Ley 6/2015 de La Rioja, of fiscal and administrative measures for 2016", 2016},
+};
+
+// The general bonus of `community` in the tax year, or nullptr for one
+// without it.
+inline const CommunityWealthBonus* community_wealth_bonus(int community) {
+  for (const CommunityWealthBonus& b : kCommunityWealthBonuses)
+    if (b.community == community && b.year == kYear) return &b;
+  return nullptr;
+}
+
 inline constexpr Parameter kValenciaProtectedAssetsBonus{"Valencia: bonus of the protected assets", 0.9999_dec,
                                                          "Ley 13/1997 on its ceded taxes"};
 inline constexpr Parameter kProtectedAssetsBonus{"Catalunya and Asturias: bonus of the protected assets", 0.99_dec,

@@ -14,11 +14,10 @@ namespace {
 
 // The income and wealth quotas together may not exceed a share of the
 // income bases, and the reduction that keeps them there is capped; assets in
-// Ceuta and Melilla have a relief. Bonuses: Madrid the whole quota (its
-// consolidated text of ceded taxes, Decreto Legislativo 1/2010); Valencia,
-// Cataluna and Asturias a share of the quota of the protected assets of
-// persons with a disability.
-constexpr int kMadrid = 12;
+// Ceuta and Melilla have a relief. Bonuses: Madrid and La Rioja a share of
+// the whole quota (their rows of the tax table); Valencia, Cataluna and
+// Asturias a share of the quota of the protected assets of persons with a
+// disability.
 constexpr int kValencia = 17;
 constexpr int kCataluna = 9;
 constexpr int kAsturias = 3;
@@ -126,9 +125,9 @@ Decimal asset_bonus(const WealthState& p, const Decimal& assets, const Decimal& 
 }
 
 Decimal bonus(const WealthState& p) {
+  if (const tax2016::CommunityWealthBonus* general = tax2016::community_wealth_bonus(p.MCATALAN))
+    return percent(p.MCUOMIN, general->share);
   switch (p.MCATALAN) {
-    case kMadrid:
-      return p.MCUOING;
     case kValencia:
       return asset_bonus(p, p.MBIENVAL, tax2016::kValenciaProtectedAssetsBonus);
     case kCataluna:

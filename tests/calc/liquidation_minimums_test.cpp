@@ -52,13 +52,15 @@ struct PersonCase {
 
 TEST(PersonalMinimum, AgeAndDisabilityIncreasesStateAndRegional) {
   const PersonCase cases[] = {
-      // 5550.00 + 1150.00; 6105.00 + 1265.00.
-      {"born in 1950 in community 4", 4, born(1950), ' ', {{40, "6700.00"}, {43, "7370.00"}}},
+      // 5550.00 + 1150.00; in community 4 the state's 5550.00 of 2016 +
+      // its own 1265.00.
+      {"born in 1950 in community 4", 4, born(1950), ' ', {{40, "6700.00"}, {43, "6815.00"}}},
       // 1951 is the last year of the 65 years, 1952 too late.
       {"born in 1951", 7, born(1951), ' ', {{40, "6700.00"}, {43, "6700.00"}}},
       {"born in 1952", 7, born(1952), ' ', {{40, "5550.00"}, {43, "5550.00"}}},
-      // 5550.00 + 1150.00 + 1400.00; 6105.00 + 1265.00 + 1540.00.
-      {"born in 1941 in community 4", 4, born(1941), ' ', {{40, "8100.00"}, {43, "8910.00"}}},
+      // 5550.00 + 1150.00 + 1400.00; 5550.00 + 1265.00 + 1540.00.
+      {"born in 1941 in community 4", 4, born(1941), ' ', {{40, "8100.00"}, {43, "8355.00"}}},
+      {"born in 1980 in community 4", 4, born(1980), ' ', {{40, "5550.00"}, {43, "5550.00"}}},
       {"born in 1942", 7, born(1942), ' ', {{40, "6700.00"}}},
       // No birth date: no year, so no age increase.
       {"no birth date", 7, Date(), ' ', {{40, "5550.00"}, {43, "5550.00"}}},

@@ -10,14 +10,14 @@
 //     2264.36, [26] = [36] = 527.25, so the income quota of the wealth limit
 //     is 2294.63 + 2264.36 - 527.25 - 527.25 = 3504.49.
 //   couple, declarant 1: [25] = [28] = 26100.00, [37] 1000.00, [87] 5190.00,
-//     [50] = [74] = 4413.54, [220] -776.46, rate 8.02; 2997.75 + 3084.75 -
-//     902.50 - 956.46 + 95.00 + 95.00 = 4413.54.
+//     [50] = [74] = 4467.50, [220] -722.50, rate 8.02; 2997.75 + 3084.75 -
+//     902.50 - 902.50 + 95.00 + 95.00 = 4467.50.
 //   declarant 2: [25] = [28] = 5540.00, [37] 1000.00, [87] 1090.00, [50] 0,
 //     [220] -1090.00, rate 0; 526.30 + 526.30 - 526.30 - 526.30 + 95.00 -
 //     95.00 + 95.00 - 95.00 = 0.
 //   jointly: [25] = [28] = 37340.00, [37] 2000.00, [87] 6280.00, [50] = [74]
-//     = 6189.76, [220] -90.24, rate 8.45; 4173.75 + 4359.35 - 1302.75 -
-//     1420.59 + 190.00 + 190.00 = 6189.76.
+//     = 6254.97, [220] -25.03, rate 8.45; 4173.75 + 4359.35 - 1302.75 -
+//     1355.38 + 190.00 + 190.00 = 6254.97.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,8 +63,8 @@ TEST_F(Acabare, ACoupleStoresTheJointReturnOnTheFamilyRecord) {
   ASSERT_TRUE(run([](Session& s) { ACABARE(s); }, "C+", 30, "012"));
   expect_fields(30, 1, {{"OBLDEC", "+"}, {"BASEREN", "26100.00"}, {"BASEGEN", "26100.00"},
                         {"BASEESP", "1000.00"}, {"RETENCION", "5190.00"}, {"TIPOMED", "8.02"},
-                        {"CUOTAREN", "4413.54"}, {"CUOTALIQ", "4413.54"}, {"CUOTA", "-776.46"},
-                        {"PATGENER", "27100.00"}, {"PATCUOTR", "4413.54"}, {"RENIMPRES", "- "},
+                        {"CUOTAREN", "4467.50"}, {"CUOTALIQ", "4467.50"}, {"CUOTA", "-722.50"},
+                        {"PATGENER", "27100.00"}, {"PATCUOTR", "4467.50"}, {"RENIMPRES", "- "},
                         {"FRACCIONAR", " "}});
   // The first pass stores the bases of the accumulation, before the work
   // reduction of the liquidation: 12000.00 - 760.00 - 2000.00.
@@ -74,14 +74,14 @@ TEST_F(Acabare, ACoupleStoresTheJointReturnOnTheFamilyRecord) {
                         {"PATCUOTR", "0.00"}, {"FRACCIONAR", " "}});
   expect_fields(30, 0, {{"TIPDECLAR", "O"}, {"RENIMPRES", "- "}, {"OBLDEC", "+"},
                         {"BASEREN", "37340.00"}, {"BASEGEN", "37340.00"}, {"BASEESP", "2000.00"},
-                        {"RETENCION", "6280.00"}, {"TIPOMED", "8.45"}, {"CUOTAREN", "6189.76"},
-                        {"CUOTALIQ", "6189.76"}, {"CUOTA", "-90.24"}, {"PATGENER", "39340.00"},
-                        {"PATCUOTR", "6189.76"}, {"CUOTAEFE", "0.00"}, {"ELEDECLAR", "C"},
+                        {"RETENCION", "6280.00"}, {"TIPOMED", "8.45"}, {"CUOTAREN", "6254.97"},
+                        {"CUOTALIQ", "6254.97"}, {"CUOTA", "-25.03"}, {"PATGENER", "39340.00"},
+                        {"PATCUOTR", "6254.97"}, {"CUOTAEFE", "0.00"}, {"ELEDECLAR", "C"},
                         {"SUSPENDE", " "}, {"FRACCIONAR", "+"}});
-  EXPECT_TRUE(row_is(con(), 6, "  1.- SANZ MOLL PERE                             -776.46    ORDINARIA    SI"));
+  EXPECT_TRUE(row_is(con(), 6, "  1.- SANZ MOLL PERE                             -722.50    ORDINARIA    SI"));
   EXPECT_TRUE(row_is(con(), 7, "  2.- RIBAS FONT MARIA                         -1,090.00    ORDINARIA    NO"));
-  EXPECT_TRUE(row_is(con(), 9, "    SUMAN LAS CUOTAS INDIVIDUALES . . . . . .  -1,866.46"));
-  EXPECT_TRUE(row_is(con(), 11, "    DECLARACION CONJUNTA  . . . . . . . . . .     -90.24    ORDINARIA    SI"));
+  EXPECT_TRUE(row_is(con(), 9, "    SUMAN LAS CUOTAS INDIVIDUALES . . . . . .  -1,812.50"));
+  EXPECT_TRUE(row_is(con(), 11, "    DECLARACION CONJUNTA  . . . . . . . . . .     -25.03    ORDINARIA    SI"));
   EXPECT_TRUE(text_at(con(), 23, 4, "¿DEVOLUCION 0?[+]  [+] Sí / [-] Renuncia"));
 }
 
@@ -107,8 +107,8 @@ TEST_F(Acabare, SeparateReturnsOfOppositeSignsAreOfferedTheCompensation) {
 TEST_F(Acabare, MinusAtTheModePromptLeavesTheReturnUnfinishedAndAsksNothing) {
   couple_two_children();
   ASSERT_TRUE(run([](Session& s) { ACABARE(s); }, "-", 30, "012"));
-  expect_fields(30, 0, {{"ELEDECLAR", " "}, {"SUSPENDE", " "}, {"CUOTA", "-90.24"}, {"RENIMPRES", "- "}});
-  expect_fields(30, 1, {{"CUOTA", "-776.46"}, {"FRACCIONAR", " "}});
+  expect_fields(30, 0, {{"ELEDECLAR", " "}, {"SUSPENDE", " "}, {"CUOTA", "-25.03"}, {"RENIMPRES", "- "}});
+  expect_fields(30, 1, {{"CUOTA", "-722.50"}, {"FRACCIONAR", " "}});
 }
 
 // A single parent with a child listed without a return of its own: the

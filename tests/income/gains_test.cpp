@@ -84,7 +84,13 @@ TEST(GainReduction, WorkedCasesByClassAndYears) {
       {'0', ymd(1992, 6, 15), "100000", "55000", 3, "15000.00", "11250.00"},
       {'0', ymd(1991, 6, 15), "100000", "55000", 4, "15000.00", "15000.00"},
       {'6', ymd(1991, 6, 15), "100000", "55000", 4, "15000.00", "15000.00"},
-      {'8', ymd(1992, 6, 15), "100000", "55000", 3, "15000.00", "11250.00"},
+      // Investment companies and fund units by the same 2005 value, but at
+      // 14.28 % a year up to six years, as the other assets: 15,000.00 x
+      // 42.84 % and x 57.12 %; all of it from seven years.
+      {'8', ymd(1992, 6, 15), "100000", "55000", 3, "15000.00", "6426.00"},
+      {'8', ymd(1991, 6, 15), "100000", "55000", 4, "15000.00", "8568.00"},
+      {'8', ymd(1989, 6, 15), "100000", "55000", 6, "15000.00", "12852.00"},
+      {'8', ymd(1988, 6, 15), "100000", "55000", 7, "15000.00", "15000.00"},
       // A 2005 value not below the transfer value leaves the whole gain.
       {'0', y1990, "100000", "120000", 5, "60000.00", "60000.00"},
       // Real estate: 11.11 % a year up to eight years; 35,992.42 x 55.55 %.
@@ -230,6 +236,53 @@ TEST_F(Gains, AGainWithTheTransitionalReduction) {
   want[20] = Decimal(5);
   want[30] = dec("2500");
   for (int i = 1; i <= 30; ++i) EXPECT_EQ(r.v[i], want[i]) << "amount " << i;
+}
+
+TEST_F(Gains, FundUnitsBoughtIn1992TakeTheReductionOfTheOtherAssets) {
+  // Units bought on 10-06-1992 for 10,000.00, worth 18,000.00 for the 2005
+  // wealth tax, sold on 14-09-2016 for 30,000.00, all of it reducible: a
+  // gain of 20,000.00, of which 18,000.00 - 10,000.00 = 8,000.00 is
+  // reducible, over 3 years before 1995 (1992, 1993, 1994) at 14.28 %:
+  // 3,427.20; 16,572.80 is left.
+  const std::string keys =
+      script({kOpenF3, "+FONDO RENTA FIJA{Enter}8{Enter}{Enter}100692140916{Enter}18000{Enter}",
+              "30000{Enter}30000{Enter}{Enter}10000{Enter}"});
+  EXPECT_FALSE(run(keys));
+  EXPECT_TRUE(text_at(con(), 5, 57, "SOC/FON.INVE"));
+  EXPECT_TRUE(text_at(con(), 8, 75, " 25"));
+  EXPECT_TRUE(text_at(con(), 13, 67, "  20,000.00"));
+  EXPECT_TRUE(text_at(con(), 17, 67, "  20,000.00"));
+  EXPECT_TRUE(text_at(con(), 18, 36, "   8,000.00"));
+  EXPECT_TRUE(text_at(con(), 18, 67, "   3,427.20"));
+  EXPECT_TRUE(text_at(con(), 20, 67, "  16,572.80"));
+  EXPECT_TRUE(text_at(con(), 21, 67, "  16,572.80"));
+  std::string gain_fields;
+  for (int i = 0; i < 11; ++i) gain_fields += "{Enter}";
+  ASSERT_TRUE(run(script({keys, gain_fields, " ", kLeaveAll})));
+  const Row r = rows().at(0);
+  EXPECT_EQ(r.texto, transfer_text("FONDO RENTA FIJA", '8'));
+  std::vector<Decimal> want(31);
+  want[1] = want[2] = dec("30000");
+  want[3] = dec("10000");
+  want[6] = want[10] = dec("20000");
+  want[11] = dec("8000");
+  want[12] = dec("3427.20");
+  want[14] = want[15] = want[22] = dec("16572.80");
+  want[17] = Decimal(-8605);  // 10-06-1992, days before 01-01-2016
+  want[18] = Decimal(257);    // 14-09-2016
+  want[19] = Decimal(25);
+  want[20] = Decimal(3);
+  want[28] = dec("18000");
+  for (int i = 1; i <= 30; ++i) EXPECT_EQ(r.v[i], want[i]) << "amount " << i;
+
+  // The computation: the net gain into the savings base [93], the gain of
+  // class "8" into [125].
+  std::ostringstream out, err;
+  const std::vector<std::string> args = {dir.path().string(), "12", "1"};
+  ASSERT_EQ(calc_dump(args, out, err), 0) << err.str();
+  const std::string d = "\n" + out.str();
+  EXPECT_NE(d.find("\nA_LIQUI[93] 16572.80\n"), std::string::npos) << d;
+  EXPECT_NE(d.find("\nA_LIQUI[125] 20000.00\n"), std::string::npos) << d;
 }
 
 TEST_F(Gains, TypedReducibleAndReductionAboveTheGainAreRefused) {

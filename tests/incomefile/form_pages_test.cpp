@@ -255,5 +255,31 @@ TEST_F(FormPages, PageEightListsTheOtherRegimesAndTheGains) {
   EXPECT_EQ(written({{"IMPRRO8", IMPRRO8}}), "<T10009000> " + expected_record("regimes_page8") + "</T10009000>");
 }
 
+// Fund units bought on 10-06-1992 and sold on 14-09-2016, as the gains
+// screen stores them: 30,000.00 for units bought for 10,000.00 and worth
+// 18,000.00 in 2005, a gain of 20,000.00 of which 8,000.00 is reducible
+// over 3 years before 1995 at 14.28 %, 3,427.20, and 16,572.80 left. Page
+// 8 lists it among the gains of asset class 8 (fields 11 to 15, from
+// position 478 of the record: the filter-"7" slots before them are empty,
+// since it carries no VALOR30).
+TEST_F(FormPages, PageEightListsFundUnitsWithTheirReduction) {
+  single(71);
+  element(71, 1, "F3", 1, padr("FONDO RENTA FIJA", 30) + "8 ",
+          {{1, Decimal(30000)}, {2, Decimal(30000)}, {3, Decimal(10000)}, {6, Decimal(20000)},
+           {10, Decimal(20000)}, {11, Decimal(8000)}, {12, Decimal("3427.20")}, {14, Decimal("16572.80")},
+           {15, Decimal("16572.80")}, {22, Decimal("16572.80")}, {17, Decimal(-8605)}, {18, Decimal(257)},
+           {19, Decimal(25)}, {20, Decimal(3)}, {28, Decimal(18000)}});
+  declaration(71, "1", "1");
+  const std::string out = written({{"IMPRRO8", IMPRRO8}});
+  ASSERT_EQ(out.size(), 12u + 1594u + 12u);
+  const std::string zeros(13, '0');
+  const std::string empty_slot = "0" + std::string(9, ' ') + std::string(11 * 13, '0');
+  const std::string slot = std::string("2") + "FONDO REN" + "0000003000000" + zeros + "0000003000000" +
+                           "0000001000000" + "0000002000000" + zeros + "0000000800000" + "0000000342720" +
+                           "0000001657280" + zeros + zeros;
+  EXPECT_EQ(out.substr(12 + 478, 28 + 3 * 153 + 13 + 13 + 3),
+            "0" + zeros + "0" + zeros + slot + empty_slot + empty_slot + "0000001657280" + zeros + "000");
+}
+
 }  // namespace
 }  // namespace tv::test

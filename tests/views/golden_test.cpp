@@ -17,12 +17,12 @@
 // the liquidation fixture couple_two_children derives for the joint return
 // (tests/calc/fixtures/liquidation): [1] 42000.00, [5] 2660.00, [153]
 // 2000.00, [6] [25] [28] 37340.00, [10] [11] [37] [39] 2000.00, [42] [29]
-// 3400.00, [33] [34] 33940.00, minimums [40] 5550.00, [43] 6105.00, [41]
-// [176] 7900.00, [118] 13450.00, [177] 14005.00, quotas [53] 4173.75, [26]
-// 1302.75, [54] 4359.35, [36] 1420.59, [55] [56] 190.00, [134] 3061.00, [133]
-// 3128.76, [50] [74] [78] 6189.76, withheld [79] 5900.00, [80] 380.00, [87]
-// 6280.00, result [88] [220] -90.24, average rates 8.45 and 8.65; every other
-// cell 0. The pages flagged: 1, 3 (work income) and 11 to 16.
+// 3400.00, [33] [34] 33940.00, minimums [40] 5550.00, [43] 5550.00 (the
+// state's in Illes Balears too in 2016), [41] [176] 7900.00, [118] [177]
+// 13450.00, quotas [53] 4173.75, [26] 1302.75, [54] 4359.35, [36] 1355.38,
+// [55] [56] 190.00, [134] 3061.00, [133] 3193.97, [50] [74] [78] 6254.97,
+// withheld [79] 5900.00, [80] 380.00, [87] 6280.00, result [88] [220]
+// -25.03, average rates 8.45 and 8.85; every other cell 0. The pages flagged: 1, 3 (work income) and 11 to 16.
 //
 // How the lines were written, page by page from the page tables: a line with
 // a label stretch [x-y] is that stretch of its template line, trimmed, at
@@ -388,8 +388,8 @@ TEST_F(ActivitiesEntitiesPrize, EachPageIntoTheTextFileIsWhatItsTableSays) {
 
 // The couple of JointCouple with deductions from the quota, carried
 // balances and regional deductions; its quotas are those of the couple
-// ([50] 6189.76: state 4173.75 - 1302.75 + 190.00, regional 4359.35 -
-// 1420.59 + 190.00), since none of these elements reaches a base. Pages 18,
+// ([50] 6254.97: state 4173.75 - 1302.75 + 190.00, regional 4359.35 -
+// 1355.38 + 190.00), since none of these elements reaches a base. Pages 18,
 // 20 and 21 into the text file, compared with files written by hand under
 // expected/ (deductions_page18.txt, deductions_page20.txt,
 // deductions_page21.txt); the figures of each are derived in

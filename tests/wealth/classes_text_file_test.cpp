@@ -20,9 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One declarant in community 16 (the general scale, no regional bonus), an
-// individual income return, the joint limit biting, tax paid abroad and
-// assets in Ceuta and Melilla, a representative, and an earlier payment.
+// One declarant in community 16 (the general scale, and La Rioja's bonus of
+// half the quota), an individual income return, the joint limit biting, tax
+// paid abroad and assets in Ceuta and Melilla, a representative, and an
+// earlier payment.
 class WealthClassesTextFile : public WealthData {
  protected:
   void SetUp() override {

@@ -111,6 +111,27 @@ const std::vector<Case>& cases() {
        {},
        {{"MCUOING", "0"}},
        "-"},
+      {"La Rioja: half the quota; 4,000,000 of net wealth, 3,300,000 taxable",
+       " ", 16, "4000000.00",
+       {},
+       // state scale: 25904.35 + 1.70 % of 626000.99 (10642.02) = 36546.37;
+       // half of it 18273.185, the bonus 18273.19
+       {{"MCUOINT", "36546.37"}, {"MCUOMIN", "36546.37"}, {"MCUOBONIF", "18273.19"}, {"MCUOING", "18273.18"}},
+       "+"},
+      {"La Rioja: the bonus halves the quota after the limit and the deductions",
+       "I", 16, "2700000.00",
+       {{"PATGENER", "20000.00"}, {"PATCUOTR", "4000.00"}, {"CUOTAEXT", "100.00"}, {"BASEEXT", "100000.00"}},
+       // the limit leaves 8000.00, less 100.00 paid abroad, 7900.00; half
+       {{"MCUOEFE", "8000.00"}, {"MDEDEXT", "100.00"}, {"MCUOMIN", "7900.00"}, {"MCUOBONIF", "3950.00"},
+        {"MCUOING", "3950.00"}},
+       "+"},
+      {"La Rioja below the asset threshold: the half left to pay makes the return due",
+       " ", 16, "1500000.00",
+       {},
+       // state scale on 800000.00: 2506.86 + 0.90 % of 131500.25 (1183.50)
+       // = 3690.36; half 1845.18
+       {{"MCUOINT", "3690.36"}, {"MCUOBONIF", "1845.18"}, {"MCUOING", "1845.18"}},
+       "+"},
       {"Valencia: 99.99 % of the quota of the bonified assets",
        " ", 17, "2600000.00",
        {{"BIENVAL", "1300000.00"}},

@@ -16,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A couple filing separate income returns in community 16 (the general
-// scale, no regional bonus), with their dwelling and an account in common,
-// and the first declarant's own account and mortgage.
+// scale, and La Rioja's bonus of half the quota), with their dwelling and an
+// account in common, and the first declarant's own account and mortgage.
 //
 // Declarant 1, worked by hand: the dwelling counts 225,000.00 and is all
 // exempt (up to 300,000.00); the accounts 5,000.00 + 2,000,000.00 =
@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 // 7,335.36. The average rate 0.61 %. The limit: 60 % of the income bases of
 // 10,000.00 is 6,000.00; the income quota of 5,000.00 plus the whole wealth
 // quota is 12,335.36, 6,335.36 over it, but the reduction stops at 80 % of
-// the quota, 5,868.29 (5,868.288), which leaves 1,467.07 to pay.
+// the quota, 5,868.29 (5,868.288), which leaves 1,467.07. La Rioja bonifies
+// half of it, 733.535, rounded 733.54, and 733.53 is left to pay.
 class WealthTextFile : public WealthData {
  protected:
   void SetUp() override {

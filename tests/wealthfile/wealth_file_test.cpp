@@ -368,6 +368,34 @@ TEST_F(WealthScreens, TheDirectPreparationRefusesAnUnfinishedIncomeReturn) {
   EXPECT_FALSE(fs::exists(dir.path() / "AEAT" / "100" / "100012_1.REN"));
 }
 
+// A La Rioja declarant with 4,000,000.00 in an account and an unfinished
+// income return (no limit): the base 3,300,000.00 after the allowance of
+// 700,000.00, the full quota on the state scale 25,904.35 + 1.70 % of
+// 626,000.99 (10,642.02) = 36,546.37; the bonus half of it, 18,273.185,
+// rounded 18,273.19; 18,273.18 to pay, with no account on file.
+TEST_F(WealthScreens, TheDirectPreparationOfALaRiojaReturnCarriesItsBonus) {
+  add_person(s(), 12, 0, "FAMILIA 12", {{"PATIMPRES", txt("- ")}, {"ELEDECLAR", txt(" ")}});
+  add_person(s(), 12, 1, "PERSONA 1",
+             {{"PATIMPRES", txt("  ")}, {"DECLADNI", txt("1234567L")}, {"COMUNIDAD", num(16)}});
+  add_record(s(), kAreaRenta,
+             {{"RENTANUM", num(12)}, {"DECLANUM", num(1)}, {"CLAVE", txt("D ")}, {"TEXTO", txt("CAJA RIOJA")},
+              {"VALOR", Value::number(Decimal(4000000))}});
+  open_family();
+  s().MMENUDECLA = "1";
+  EXPECT_TRUE(run(IMPRDIRE, "2++-"));
+  const std::string file = read_bytes(bridge("714012_1.PAT"));
+  const std::string one = file.substr(file.find("<T71401000>") + 12, 807);
+  EXPECT_EQ(one.substr(0, 1), "I");  // due, no account
+  const std::string ten = file.substr(file.find("<T71410000>") + 12, 303);
+  EXPECT_EQ(ten.substr(0, 13), "0000003654637");
+  EXPECT_EQ(ten.substr(156, 4), "0000");
+  // The quota before the bonus, the bonus, the quota to pay.
+  EXPECT_EQ(ten.substr(238, 39), "0000003654637" "0000001827319" "0000001827318");
+  const std::string d = file.substr(file.find("<T71411000>") + 12, 127);
+  EXPECT_EQ(d, "0000400000000" "0000400000000" "0000330000000" "0000003654637" "0000001827318"
+               "0000000000000" "0000001827318" "0" + std::string(34, ' ') + "0");
+}
+
 // Returns not activated are prepared as they stand, like finished ones:
 // the income return of a family in state "0" declarant by declarant, and
 // the wealth return of one in "0 ".
