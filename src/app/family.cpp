@@ -141,6 +141,9 @@ void family_menu(Session& s) {
     if (option >= '5') s.MOPCION.set_text("2");
     for (const MenuEntry& e : kFamilyMenu)
       if (e.option == option) shell_call(s, e.entry);
+    // What an option left in the prompt's message (the result viewer's
+    // last description) is not the family menu's.
+    s.MMENSAJE.clear();
   }
 }
 

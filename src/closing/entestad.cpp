@@ -39,8 +39,16 @@ constexpr IndexFile kLastYearIndexes[3] = {
     {"PATRI15.NDX", kRentaIndexes[2].key},
 };
 
-// The income lines: the cell of each (derived ones are derived first).
-constexpr int kIncomeCells[20] = {6, 13, 8, 9, 15, 17, 18, 20, 22, 23, 120, 111, 114, 25, 27, 28, 30, 32, 33, 35};
+// The income lines: the cell of each (derived ones are derived first). The
+// real-estate lines are the net income of the properties let ("B " V19,
+// cell 103) and the income imputed to those at the owner's disposal ("B "
+// V1, cell 101).
+constexpr int kIncomeCells[20] = {6, 13, 103, 101, 15, 17, 18, 20, 22, 23, 120, 111, 114, 25, 27, 28, 30, 32, 33, 35};
+
+// The base of the income lines' shares: the general taxable base (cell 33,
+// derived) and the savings base of the accumulation (cell 37), which holds
+// the savings capital income as well as the balance of gains and losses.
+Decimal income_base(const Cells<220>& A) { return A[33] + A[37]; }
 
 struct Years {
   Cells<220> A_LIQ93;
@@ -180,8 +188,8 @@ void wealth_total_line(Session& s, const Decimal& previous, const Decimal& previ
 void F_VISESTAD(Session& s, Years& y) {
   derive(y.A_LIQ93);
   derive(s.A_LIQUI);
-  const Decimal previous_base = y.A_LIQ93[33] + y.A_LIQ93[35];
-  const Decimal current_base = s.A_LIQUI[33] + s.A_LIQUI[35];
+  const Decimal previous_base = income_base(y.A_LIQ93);
+  const Decimal current_base = income_base(s.A_LIQUI);
   s.MLIN = printer_mode(s) ? s.MLIN + 2 : 2;
   if (!page_start(s, "ES")) return;
   F_VISU(s, 1, 1, 1, PageValue(""));

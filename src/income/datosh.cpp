@@ -144,11 +144,16 @@ const std::string_view kSituationLabels[] = {"EN ESPAÑA"_cp, "P.VAS/NAV", "SIN 
 
 bool is_property(char cls) { return cls == '1' || cls == '3'; }
 
-void show_class(Session& s, const ElementCycle& c) {
-  const char cls = asset_class(c);
+// The label of the class at column 57, the rest of row 5 cleared.
+void show_class_label(Session& s, char cls) {
   s.con.clear_box(5, 57, 5, 78);
   for (const AssetClass& k : kClasses)
     if (k.code == cls) s.con.write(5, 57, k.label);
+}
+
+void show_class(Session& s, const ElementCycle& c) {
+  const char cls = asset_class(c);
+  show_class_label(s, cls);
   const long situation = c.amount(kSituation).to_long();
   if (is_property(cls) && situation >= 1 && situation <= 4)
     s.con.write(5, 70, kSituationLabels[situation - 1]);
@@ -195,14 +200,14 @@ void ask_situation(Session& s, ElementCycle& c) {
   F_CIERCUAD(s);
 }
 
-// The class taken (F_MENU has refused any other character): its label, and
-// the situation of a property.
+// The class taken (F_MENU has refused any other character): its label,
+// shown before a property's situation is asked, and that situation.
 bool F_VARIBIEN(Session& s, ElementCycle& c) {
   if (c.pick_open) {
     F_CIERCUAD(s);
     c.pick_open = false;
   }
-  s.con.clear_box(5, 57, 5, 78);
+  show_class_label(s, asset_class(c));
   shell_clear_prompt(s);
   if (is_property(asset_class(c)))
     ask_situation(s, c);

@@ -32,6 +32,9 @@ void read_or_show(Session& s, ElementCycle& c) {
   shell_bind(s, console::kEsc, F_ESCAREN);
   s.engine.read();
   s.con.unbind(console::kEsc);
+  // A calculator a field kept bound goes with the read: "+" answers the
+  // confirmation that follows.
+  s.con.unbind('+');
   if (s.engine.last_key() == console::kEsc) c.escaped = true;
 }
 

@@ -129,6 +129,9 @@ struct FieldDecl {
   // A check of the value typed beyond `allowed` and `at_most`; false keeps
   // the cursor in the field.
   bool (*accept)(Session&, ElementCycle&, const FieldDecl&) = nullptr;
+  // An amount whose check leaves "+" bound to the calculator: for the rest
+  // of the read "+" does nothing on a text field instead of typing itself.
+  bool keeps_calculator = false;
 };
 
 // The name a field's variable goes by (READVAR): "A_ELEMENTO[12]".

@@ -27,7 +27,7 @@ struct FamilyKind {
   std::string_view label;
 };
 constexpr FamilyKind kKinds[] = {
-    {'1', "MATERNINAD         "}, {'2', "F.NUMEROSA GENERAL "}, {'3', "F.NUMEROSA ESPECIAL"},
+    {'1', "MATERNIDAD         "}, {'2', "F.NUMEROSA GENERAL "}, {'3', "F.NUMEROSA ESPECIAL"},
     {'4', "DESCENDIENTE       "}, {'5', "ASCENDIENTE        "}, {'6', "ASCENDIENTE 2 HIJOS"},
 };
 

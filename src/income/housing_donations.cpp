@@ -68,6 +68,15 @@ const OdLine* od_line(int base) {
   return nullptr;
 }
 
+// An amount of "OD": its check is the line's deduction alone, so "+" stays
+// bound to the calculator once the help line has offered it, and does
+// nothing on the text fields the user goes back to.
+FieldDecl od_amount(int n, int row, int col, std::string_view help, std::string_view picture = "") {
+  FieldDecl f = amount(n, row, col, help, picture);
+  f.keeps_calculator = true;
+  return f;
+}
+
 // The fields in their order: the text, the home's amounts, then the bases
 // with each rate just before its donation line.
 std::vector<FieldDecl> od_fields() {
@@ -77,13 +86,13 @@ std::vector<FieldDecl> od_fields() {
       text(4, 5, 58, "@!", "Código de la Cuenta/Refer.Catastral"_cp),
       date(1, 6, 16, "Viv.Habitual: Fecha Adquis./Obras/Depósito."_cp),
       nif(3, 6, 30, "N.I.F. del Promotor/Constructor/Arrendador/Empresa"),
-      amount(30, 6, 49, ". Importe pagado al Promotor/Constructor/Arrendador"),
-      amount(29, 6, 68, ". Porcentaje: Préstamo invertido/Participación deducción"_cp, "999.99"),
+      od_amount(30, 6, 49, ". Importe pagado al Promotor/Constructor/Arrendador"),
+      od_amount(29, 6, 68, ". Porcentaje: Préstamo invertido/Participación deducción"_cp, "999.99"),
   };
   for (const OdLine& l : kOdLines) {
-    if (l.base == 12) out.push_back(amount(kRate12, 20, 41, ". Tipo aplicable>150: 35.0/40.0->Reiteración de donaciones "_cp, "99.9"));
-    if (l.base == 13) out.push_back(amount(kRate13, 21, 41, ". Tipo aplicable>150: 30.0/35.0->Reiteración de donaciones "_cp, "99.9"));
-    out.push_back(amount(l.base, l.row, kBaseCol, l.help));
+    if (l.base == 12) out.push_back(od_amount(kRate12, 20, 41, ". Tipo aplicable>150: 35.0/40.0->Reiteración de donaciones "_cp, "99.9"));
+    if (l.base == 13) out.push_back(od_amount(kRate13, 21, 41, ". Tipo aplicable>150: 30.0/35.0->Reiteración de donaciones "_cp, "99.9"));
+    out.push_back(od_amount(l.base, l.row, kBaseCol, l.help));
   }
   return out;
 }

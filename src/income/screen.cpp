@@ -40,8 +40,9 @@ Value& nif_variable(ElementCycle& c, const FieldDecl& f) {
 entry::Check valid_of(Session& s, ElementCycle& c, Recompute recompute, const FieldDecl& f) {
   const std::string name = field_name(f);
   return [&s, &c, recompute, &f, name] {
-    // The calculator the help line offered goes with the field.
-    if (f.help_mode == kCalculatorHelp) s.con.unbind('+');
+    // The calculator the help line offered goes with the field, unless the
+    // screen keeps it for the rest of the read.
+    if (f.help_mode == kCalculatorHelp && !f.keeps_calculator) s.con.unbind('+');
     if (f.description) return F_ELIMINA(s, c);
     if (!f.allowed.empty() && !F_MENU(s, c.subfield(f.n), f.allowed)) return false;
     if (f.at_most && c.amount(f.n) > *f.at_most) return false;

@@ -165,13 +165,35 @@ bool write_file(Session& s, const std::function<bool(Session&)>& lines) {
   return refuse(s, "NO SE PUDO ESCRIBIR " + s.M_DISCO);
 }
 
+// The files that the one just written replaces (a couple's joint return
+// once its persons file separately, and the other way round), so that the
+// filing program never finds two modes of one family. They are names this
+// writer gives, in its own folder.
+bool erase_replaced_files(Session& s, const BatchKind& kind) {
+  if (kind.replaced == nullptr) return true;
+  const std::size_t cut = s.M_DISCO.rfind('\\');
+  const std::string folder = cut == std::string::npos ? std::string() : s.M_DISCO.substr(0, cut + 1);
+  for (const std::string& name : kind.replaced(std::string_view(s.M_DISCO).substr(folder.size()))) {
+    const std::string dos_path = folder + name;
+    const fs::path path = s.bridge_folder && folder.substr(0, folder.size() - 1) == s.bridge_folder_text
+                              ? s.bridge_folder->resolve(name)
+                              : files::drive_root_path(s.data_dir, dos_path);
+    std::string error;
+    if (!files::erase(path, &error)) {
+      s.run_end.details.push_back(error);
+      return refuse(s, "¡ NO SE PUEDE BORRAR "_cp + dos_path + ": REVISE LOS PERMISOS DE LA CARPETA !");
+    }
+  }
+  return true;
+}
+
 bool write_declaration(Session& s, const BatchKind& kind, const std::function<void(Session&)>& prepare,
                        const std::function<bool(Session&)>& lines) {
   bool list_open = s.areas->area(kListArea).used();
   if (s.MCANTIDEC == 0 && !list_open && !begin_batch(s, kind)) return false;
   s.areas->select(kFamilyArea);
   prepare(s);
-  return write_file(s, lines) && add_to_list(s);
+  return write_file(s, lines) && add_to_list(s) && erase_replaced_files(s, kind);
 }
 
 // The batch's list made anew: written under a temporary name and renamed

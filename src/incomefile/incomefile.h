@@ -54,6 +54,10 @@ int income_close_tag(std::string_view code);
 std::string income_file_dos_path(int family, std::string_view declaration);
 // The file name part of such a path: "100NNN_D.REN" exactly.
 bool is_income_file_name(std::string_view name);
+// The names of the same family's files of the other mode, which the file
+// `name` ("100NNN_D.REN") replaces: the joint return's "_0" for a return of
+// one person, the returns "_1" to "_8" of the persons for the joint one.
+std::vector<std::string> income_files_of_other_mode(std::string_view name);
 
 // Finds the page function of a name; F_FICHEREN uses income pages, tests
 // give their own.
@@ -70,8 +74,12 @@ struct BatchKind {
   std::string_view folder;                      // "\AEAT\100\"
   std::string_view list;                        // "INTERREN"
   bool (*is_file_name)(std::string_view name);  // a name the writer gives
+  // The files of the folder that the one just written makes stale, erased
+  // once it is in place; nullptr when no file replaces another.
+  std::vector<std::string> (*replaced)(std::string_view name) = nullptr;
 };
-inline constexpr BatchKind kIncomeBatch{"\\AEAT\\100\\", "INTERREN", is_income_file_name};
+inline constexpr BatchKind kIncomeBatch{"\\AEAT\\100\\", "INTERREN", is_income_file_name,
+                                        income_files_of_other_mode};
 
 // Creates the folder and the list when missing and opens the list
 // exclusively in area 10, erasing the files it names (only names the

@@ -100,6 +100,18 @@ bool is_income_file_name(std::string_view name) {
          all_digits(name.substr(7, 1)) && name.substr(8) == ".REN";
 }
 
+std::vector<std::string> income_files_of_other_mode(std::string_view name) {
+  if (!is_income_file_name(name)) return {};
+  const std::string family(name.substr(0, 7));  // "100NNN_"
+  std::vector<std::string> names;
+  if (name[7] != '0') {
+    names.push_back(family + "0.REN");
+  } else {
+    for (char person = '1'; person <= '8'; ++person) names.push_back(family + person + ".REN");
+  }
+  return names;
+}
+
 }  // namespace bridge
 
 }  // namespace tv

@@ -146,7 +146,7 @@ void EDITCIRC_body(Session& s) {
     yes_no(s, 12, 38, save);
     yes_no(s, 14, 38, test);
     s.engine.read();
-    const std::string more = test.as_text() == "+" ? "    ¡ PREPARE LA IMPRESORA !"_cp : std::string();
+    const std::string more = test.as_text() == "+" ? "  ¡ PREPARE LA IMPRESORA !"_cp : std::string();
     const std::string answer = office::confirm_exit(s, more);
     if (answer == "-") return;
     if (answer == " ") break;

@@ -172,6 +172,27 @@ TEST_F(FamilyLoop, OptionThreeOpensTheWealthMenu) {
   EXPECT_EQ(user->s.MOPCION.as_text(), "3");
 }
 
+// A joint return's pages sent to the text file: back at the family menu,
+// the prompt carries nothing of the viewer's last description.
+TEST_F(FamilyLoop, AfterTheJointPagesGoToTheTextFileTheFamilyPromptIsClean) {
+  {
+    User setup(dir.path());
+    ASSERT_TRUE(shell_configure(setup.s));
+    ASSERT_TRUE(shell_prepare_files(setup.s));
+    add_person(setup.s, 16, 0, "SOTO VILA, ROSA",
+               {{"ELEDECLAR", txt("C")}, {"PATIMPRES", txt("0 ")}, {"TIPDECLAR", txt("O")}});
+    add_person(setup.s, 16, 1, "SOTO VILA, ROSA", {{"TIPDECLAR", txt("O")}});
+    add_person(setup.s, 16, 2, "PONS MAS, ELOY", {{"TIPDECLAR", txt("O")}});
+    setup.s.mem.set("MMEMIMPWIN", txt("+"));
+    setup.s.mem.set("MMEMDIRWIN", txt("true"));
+    ASSERT_TRUE(shell_save_settings(setup.s));
+    setup.s.areas->close_all();
+  }
+  ASSERT_FALSE(run("x116{Enter}5+00-"));
+  EXPECT_TRUE(row_is(con(), 23, "║   ¿ OPCION ?    [ ]  [-] Salir" + std::string(47, ' ') + "║"));
+  EXPECT_TRUE(text_at(con(), 3, 25, " 1.- PREPARAR DECLARACIONES "));
+}
+
 TEST_F(FamilyLoop, MinusReleasesTheFamilyAndAsksForAnotherThenMinusLeaves) {
   ASSERT_FALSE(run("x112{Enter}-"));
   EXPECT_EQ(caracter(12), "  ");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -75,6 +76,50 @@ TEST_F(Entestad, LifeInsuranceAndAnnuityStandOnTheirOwnLines) {
   EXPECT_NE(file.find("\r\n Seguros de vida" + std::string(44, ' ') + "20,000.00"), std::string::npos) << file;
   EXPECT_NE(file.find("\r\n Rentas temporales o vitalicias" + std::string(30, ' ') + "5,000.00"), std::string::npos)
       << file;
+}
+
+// A line of the statistics file as its texts stand at their columns.
+std::string columns(std::initializer_list<std::pair<std::size_t, std::string_view>> at) {
+  std::string line;
+  for (const auto& [col, text] : at) {
+    line.resize(col, ' ');
+    line += text;
+  }
+  return "\r\n" + line + "\r\n";
+}
+
+// This year a flat let with a net income of 6,000.00 ("B " V19), 300.00
+// imputed for a property at the owner's disposal ("B " V1) and 1,800.00 of
+// interest ("C1" V8), which goes to the savings base. General base:
+// 21,412.50 + 6,000.00 + 300.00 = 27,712.50; base of the shares 27,712.50 +
+// 1,800.00 = 29,512.50. Shares: 6,000.00 x 100 / 29,512.50 = 20.33, so 20;
+// 300.00, 1.02, so 1; work 72.55, so 73; the general base 93.90, so 94.
+// Changes against last year's 16,730.00: the general base 10,982.50 x 100 /
+// 16,730.00 = 65.65, so 66; the base 12,782.50 x 100 / 16,730.00 = 76.41,
+// so 76.
+TEST_F(Entestad, RealEstateIncomeAndSavingsCapitalIncomeCount) {
+  last_year();
+  add_record(data(), kAreaRenta,
+             {{"RENTANUM", num(12)}, {"DECLANUM", num(1)}, {"APARTADO", txt("B ")}, {"ELEMENTO", num(1)},
+              {"TEXTO", txt("  PISO ALQUILADO")}, {"VALOR1", money("300.00")}, {"VALOR19", money("6000.00")}});
+  add_record(data(), kAreaRenta,
+             {{"RENTANUM", num(12)}, {"DECLANUM", num(1)}, {"APARTADO", txt("C1")}, {"ELEMENTO", num(1)},
+              {"TEXTO", txt("BANCO")}, {"VALOR8", money("1800.00")}});
+  ASSERT_TRUE(run(ENTESTAD, "+1-", 12, "1"));
+  const std::string file = shown_file("ESTADIS.TXT");
+  const std::string expected[] = {
+      columns({{1, "Rendimientos netos del trabajo"}, {39, "  16,730.00"}, {51, " 100"}, {58, "  21,412.50"},
+               {70, "  73"}, {75, "  28"}}),
+      columns({{1, "Capital inmobiliario"}, {58, "   6,000.00"}, {70, "  20"}}),
+      columns({{1, "Imputaciones de inmuebles"}, {58, "     300.00"}, {70, "   1"}}),
+      columns({{1, "Parte general de la renta"}, {39, "  16,730.00"}, {51, " 100"}, {58, "  27,712.50"},
+               {70, "  94"}, {75, "  66"}}),
+      columns({{1, "Base liquidable general"}, {39, "  16,730.00"}, {51, " 100"}, {58, "  27,712.50"},
+               {70, "  94"}, {75, "  66"}}),
+      columns({{1, "BASE DE LA RENTA"}, {39, "  16,730.00"}, {51, " 100"}, {58, "  29,512.50"}, {70, " 100"},
+               {75, "  76"}}),
+  };
+  for (const std::string& line : expected) EXPECT_NE(file.find(line), std::string::npos) << line << file;
 }
 
 // On the screen: the first 16 income lines, then a wait, where End stops

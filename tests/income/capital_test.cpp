@@ -280,3 +280,22 @@ TEST_F(Capital, ClearingTheCadastralReferenceDeletesTheProperty) {
 
 }  // namespace
 }  // namespace tv::test
+namespace tv::test {
+namespace {
+
+// After the Insert window the read goes on in the withholding field that
+// asked for it, showing the 19 %; Enter then goes to the line's income.
+TEST_F(Capital, AfterTheInsertWindowTheCursorIsBackOnItsWithholding) {
+  const std::string typed = script({kOpenC1, "+{Enter}BANCO CENTRAL DEPOSITO{Enter}{Ins}1234.56"});
+  EXPECT_FALSE(run(typed));
+  EXPECT_EQ(con().row(), 7);
+  EXPECT_EQ(con().col(), 51);
+  EXPECT_TRUE(text_at(con(), 7, 51, "     234.57"));
+  EXPECT_FALSE(text_at(con(), 6, 66, " INGRESOS "));
+  EXPECT_FALSE(run(typed + "{Enter}"));
+  EXPECT_EQ(con().row(), 7);
+  EXPECT_EQ(con().col(), 67);
+}
+
+}  // namespace
+}  // namespace tv::test

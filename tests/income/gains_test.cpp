@@ -371,6 +371,8 @@ TEST_F(Gains, APropertyTakesItsSituation) {
   EXPECT_FALSE(run(script({kOpenF3, "+1234567AB1234C{Enter}3"})));
   EXPECT_TRUE(row_has(con(), 7, " CLAVE SITUACION INMUEBLE "));
   EXPECT_TRUE(text_at(con(), 10, 48, "[1] Clave situación inmueble"));
+  // The class's label is there while the situation is asked.
+  EXPECT_TRUE(text_at(con(), 5, 57, "INM.NO AFECT"));
   EXPECT_TRUE(text_at(con(), 17, 52, "Válido [1]/[2]/[3]/[4]"));
   EXPECT_FALSE(run(script({kOpenF3, "+1234567AB1234C{Enter}35"})));
   EXPECT_TRUE(cursor_in(con(), 10, 49, 50));

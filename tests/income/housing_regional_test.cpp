@@ -68,6 +68,23 @@ TEST_F(Housing, AHousingLoanFromBefore2013) {
   EXPECT_TRUE(text_at(con(), 9, 67, "   1,356.00"));
 }
 
+// Once an amount's help has offered the calculator, "+" stays with it for
+// the rest of the read: back on the NIF, "+" types nothing and opens
+// nothing. After the read "+" is the confirmation's again: it revises.
+TEST_F(Housing, AfterTheCalculatorPlusDoesNothingOnATextField) {
+  const std::string to_nif =
+      script({"OD1", "+HIPOTECA{Enter}1BANCO 0001{Enter}010612{Enter}", "+250{Enter}", "{Up}"});
+  EXPECT_FALSE(run(to_nif + "+"));
+  EXPECT_TRUE(text_at(con(), 6, 30, std::string(10, ' ')));
+  EXPECT_TRUE(text_at(con(), 6, 49, "     250.00"));
+  EXPECT_FALSE(text_at(con(), 14, 3, " CALCULADORA "));
+  EXPECT_EQ(con().row(), 6);
+  ASSERT_FALSE(run(to_nif + "+{PgDn}+{PgDn} "));
+  const StoredElement e = elements().at(0);
+  EXPECT_EQ(e.texto.substr(20, 10), std::string(10, ' '));
+  EXPECT_EQ(e.amounts[30], Decimal(250));
+}
+
 TEST_F(Housing, ADonationToAFoundationAndTheRateOfItsRest) {
   // Bases 1-6, 8-11 left; amount 27 40.0; base 12 250.00.
   const std::string to_rate = script({"OD1", kOdHeader, "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}",

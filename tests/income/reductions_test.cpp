@@ -97,7 +97,7 @@ TEST_F(Reductions, TheKindOpensItsPickListAndRefusesAnotherKey) {
   EXPECT_TRUE(text_at(con(), 5, 58, std::string(19, ' ')));
   EXPECT_GT(con().beeps(), beeps);
   EXPECT_FALSE(run(script({"I41", "+FAMILIA{Enter}1"})));
-  EXPECT_TRUE(text_at(con(), 5, 58, "MATERNINAD         "));
+  EXPECT_TRUE(text_at(con(), 5, 58, "MATERNIDAD         "));
   EXPECT_TRUE(text_at(con(), 12, 46, std::string(31, ' ')));
 }
 
@@ -174,7 +174,7 @@ TEST_F(Reductions, ADateThatIsNoDateStays) {
 }
 
 TEST(FamilyKinds, LabelsOfTheSixKinds) {
-  EXPECT_EQ(family_kind_label("1"), "MATERNINAD         ");
+  EXPECT_EQ(family_kind_label("1"), "MATERNIDAD         ");
   EXPECT_EQ(family_kind_label("3"), "F.NUMEROSA ESPECIAL");
   EXPECT_EQ(family_kind_label("6"), "ASCENDIENTE 2 HIJOS");
   EXPECT_EQ(family_kind_label(" "), std::string(19, ' '));

@@ -106,6 +106,22 @@ TEST_F(PrintRun, ASeparateCoupleGivesAFileEach) {
   EXPECT_TRUE(fs::exists(bridge("100020_2.REN")));
 }
 
+// The couple filed jointly before: its joint file goes once its separate
+// ones are written; another family's joint file stays.
+TEST_F(PrintRun, ACoupleNowSeparateLosesItsJointFile) {
+  each(20, "S", 2);
+  fs::create_directories(bridge(""));
+  for (const char* name : {"100020_0.REN", "100021_0.REN"}) std::ofstream(bridge(name)) << "CONJUNTA";
+  bridge::PrintBatch b = batch(0, 999);
+  EXPECT_EQ(bridge::count_income_batch(s(), b), 2);
+  b.quantity = 2;
+  ASSERT_TRUE(bridge::prepare_income_batch(s(), b));
+  EXPECT_TRUE(fs::exists(bridge("100020_1.REN")));
+  EXPECT_TRUE(fs::exists(bridge("100020_2.REN")));
+  EXPECT_FALSE(fs::exists(bridge("100020_0.REN")));
+  EXPECT_TRUE(fs::exists(bridge("100021_0.REN")));
+}
+
 // Five pending returns; the reserved family, the printed ones and a family
 // whose return is not finished stay out.
 TEST_F(PrintRun, AQuantityBelowTheCountTakesTheFirstReturns) {

@@ -189,6 +189,18 @@ TEST_F(Prints, ANewLetterNotSavedLeavesNoFile) {
   EXPECT_TRUE(printed().empty());
 }
 
+// With a test print asked, the confirmation ends with the reminder two
+// blanks after its own text; without one, with nothing.
+TEST_F(Prints, TheTestPrintsReminderStandsAtColumn48) {
+  for (const char* test_print : {"+", "-"}) {
+    auto e = user(std::string("NUEVA{Enter}+HOLA{CtrlW}-") + test_print, "3");
+    EXPECT_FALSE(runs_to_end(e->s.con, [&] { ENTRADES(e->s); })) << "waits at the confirmation";
+    const std::string reminder = *test_print == '+' ? "¡ PREPARE LA IMPRESORA !" : "";
+    EXPECT_TRUE(text_at(e->s.con, 23, 4, "¿ CORRECTO ?  [ ]  [+] Revisar / [-] Salir  " + reminder + "   "))
+        << test_print;
+  }
+}
+
 TEST_F(Prints, ALetterTypedInTheEditorIsSavedAndPrintedForThreeFamilies) {
   family(5, "GARCIA LOPEZ, ANA");
   family(6, "PEREZ RUIZ, LUIS");

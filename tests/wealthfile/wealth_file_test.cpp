@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -355,6 +356,53 @@ TEST_F(WealthScreens, TheDirectPreparationOfTheIncomeReturnsOfAFamily) {
   EXPECT_TRUE(run(IMPRDIRE, "1++-"));
   EXPECT_TRUE(fs::exists(dir.path() / "AEAT" / "100" / "100012_0.REN"));
   EXPECT_EQ(field(12, 0, "RENIMPRES"), "+ ");
+}
+
+// A couple closed jointly, then separately, then jointly again, its files
+// prepared each time: the folder holds only the files of the last mode.
+// Another family's files and names this writer never gives stay.
+TEST_F(WealthScreens, PreparingACoupleInTheOtherModeRemovesTheFilesOfTheFirst) {
+  add_person(s(), 12, 0, "FAMILIA 12", {{"ELEDECLAR", txt("C")}, {"TIPDECLAR", txt("O")}, {"RENIMPRES", txt("  ")}});
+  add_person(s(), 12, 1, "DECLARANTE 12", {{"TIPDECLAR", txt("O")}});
+  add_person(s(), 12, 2, "CONYUGE 12", {{"TIPDECLAR", txt("O")}});
+  const fs::path folder = dir.path() / "AEAT" / "100";
+  fs::create_directories(folder);
+  for (const char* other : {"100013_0.REN", "100013_1.REN", "100012_0.BAK", "100012_9.REN"})
+    std::ofstream(folder / other) << "otro";
+  open_family();
+  const auto closed_as = [&](const char* mode) {
+    table::Area& a = s().areas->area(kAreaLista);
+    ASSERT_OK(a.go(s().MREGISLIS));
+    ASSERT_OK(a.lock_record());
+    ASSERT_OK(a.put("ELEDECLAR", txt(mode)));
+    a.unlock();
+  };
+  struct Step {
+    const char* mode;
+    std::vector<std::string> present, absent;
+  } steps[] = {
+      {"C", {"100012_0.REN"}, {"100012_1.REN", "100012_2.REN"}},
+      {"S", {"100012_1.REN", "100012_2.REN"}, {"100012_0.REN"}},
+      {"C", {"100012_0.REN"}, {"100012_1.REN", "100012_2.REN"}},
+  };
+  for (const Step& step : steps) {
+    closed_as(step.mode);
+    EXPECT_TRUE(run(IMPRDIRE, "1++-")) << step.mode;
+    for (const std::string& name : step.present) EXPECT_TRUE(fs::exists(folder / name)) << step.mode << " " << name;
+    for (const std::string& name : step.absent) EXPECT_FALSE(fs::exists(folder / name)) << step.mode << " " << name;
+  }
+  for (const char* other : {"100013_0.REN", "100013_1.REN", "100012_0.BAK", "100012_9.REN"})
+    EXPECT_TRUE(fs::exists(folder / other)) << other;
+}
+
+TEST(IncomeFileNames, TheFilesOfTheOtherMode) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(bridge::income_files_of_other_mode("100012_1.REN"), V{"100012_0.REN"});
+  EXPECT_EQ(bridge::income_files_of_other_mode("100998_8.REN"), V{"100998_0.REN"});
+  EXPECT_EQ(bridge::income_files_of_other_mode("100007_0.REN"),
+            (V{"100007_1.REN", "100007_2.REN", "100007_3.REN", "100007_4.REN", "100007_5.REN", "100007_6.REN",
+               "100007_7.REN", "100007_8.REN"}));
+  EXPECT_EQ(bridge::income_files_of_other_mode("714012_1.PAT"), V{});
 }
 
 TEST_F(WealthScreens, TheDirectPreparationRefusesAnUnfinishedIncomeReturn) {
