@@ -119,6 +119,7 @@ class PosixFile final : public File {
 
   bool sync(IoError* error) override {
     if (!allowed(name_, files::Change::Sync, "cannot flush", error)) return false;
+    files::note_sync();
     while (::fsync(fd_) != 0) {
       if (errno == EINTR) continue;
       set_error(error, "cannot flush", name_, errno);
@@ -169,6 +170,7 @@ class PosixFile final : public File {
     const std::string dir = std::filesystem::path(target).parent_path().string();
     const int d = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (d >= 0) {
+      files::note_sync();
       ::fsync(d);
       ::close(d);
     }
