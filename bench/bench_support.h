@@ -4,6 +4,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <stdlib.h>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/files.h"
 #include "platform/table/file.h"
 #include "platform/table/table.h"
 #include "shell/shipped.h"
@@ -59,17 +61,36 @@ inline int size_from_env(const char* name, int fallback) {
 // and what a file server's share makes a user wait for.
 class IoCounter {
  public:
-  IoCounter() : start_(table::io_counts()) {}
+  IoCounter() : start_(table::io_counts()), syncs_(files::sync_calls()) {}
   void report(benchmark::State& state, double units) const {
     const table::IoCounts d = table::io_counts() - start_;
     const double n = units > 0 ? units : 1;
     state.counters["locks"] = static_cast<double>(d.locks) / n;
     state.counters["reads"] = static_cast<double>(d.reads) / n;
     state.counters["writes"] = static_cast<double>(d.writes) / n;
+    state.counters["syncs"] = static_cast<double>(files::sync_calls() - syncs_) / n;
   }
 
  private:
   table::IoCounts start_;
+  std::uint64_t syncs_;
+};
+
+// Under ../shared/tools/netdelay started with NETDELAY_START_OFF set, the
+// share's delay switched on for the life of this object (a benchmark's
+// timed part), so that building the office costs no round trips; nothing
+// at all without the shim.
+class OnTheShare {
+ public:
+  OnTheShare() { call("netdelay_on"); }
+  ~OnTheShare() { call("netdelay_off"); }
+  OnTheShare(const OnTheShare&) = delete;
+  OnTheShare& operator=(const OnTheShare&) = delete;
+
+ private:
+  static void call(const char* name) {
+    if (auto f = reinterpret_cast<void (*)()>(::dlsym(RTLD_DEFAULT, name))) f();
+  }
 };
 
 // A new empty folder under the system's temporary folder.
