@@ -62,18 +62,30 @@ inline int size_from_env(const char* name, int fallback) {
 class IoCounter {
  public:
   IoCounter() : start_(table::io_counts()), syncs_(files::sync_calls()) {}
+  // The calls from pause() to resume() (a benchmark's set-up between its
+  // timed parts) are left out of the report.
+  void pause() {
+    paused_ = table::io_counts();
+    paused_syncs_ = files::sync_calls();
+  }
+  void resume() {
+    left_out_ = left_out_ + (table::io_counts() - paused_);
+    left_out_syncs_ += files::sync_calls() - paused_syncs_;
+  }
   void report(benchmark::State& state, double units) const {
-    const table::IoCounts d = table::io_counts() - start_;
+    const table::IoCounts d = table::io_counts() - start_ - left_out_;
     const double n = units > 0 ? units : 1;
     state.counters["locks"] = static_cast<double>(d.locks) / n;
     state.counters["reads"] = static_cast<double>(d.reads) / n;
     state.counters["writes"] = static_cast<double>(d.writes) / n;
-    state.counters["syncs"] = static_cast<double>(files::sync_calls() - syncs_) / n;
+    state.counters["syncs"] = static_cast<double>(files::sync_calls() - syncs_ - left_out_syncs_) / n;
   }
 
  private:
   table::IoCounts start_;
   std::uint64_t syncs_;
+  table::IoCounts paused_, left_out_;
+  std::uint64_t paused_syncs_ = 0, left_out_syncs_ = 0;
 };
 
 // Under ../shared/tools/netdelay started with NETDELAY_START_OFF set, the
@@ -93,9 +105,12 @@ class OnTheShare {
   }
 };
 
-// A new empty folder under the system's temporary folder.
+// A new empty folder under TALVEROS_BENCH_DIR when it is set (the folder a
+// share's delay is put on), else under the system's temporary folder.
 inline std::filesystem::path scratch_dir(const char* name) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / (std::string("talveros-") + name + "-XXXXXX")).string();
+  const char* under = std::getenv("TALVEROS_BENCH_DIR");
+  const std::filesystem::path root = under && *under ? std::filesystem::path(under) : std::filesystem::temp_directory_path();
+  std::string tmpl = (root / (std::string("talveros-") + name + "-XXXXXX")).string();
   if (!::mkdtemp(tmpl.data())) std::abort();
   return tmpl;
 }

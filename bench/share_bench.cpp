@@ -84,11 +84,13 @@ struct User {
 // claimed, the files prepared, the dead marks cleared, the folder shared.
 void BM_StartOfAFullOffice(benchmark::State& state) {
   (void)office();
-  const bench::IoCounter calls;
+  bench::IoCounter calls;
   int cleared = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    calls.pause();
     leave_marks();
+    calls.resume();
     state.ResumeTiming();
     const bench::OnTheShare share;
     Session s;
@@ -104,22 +106,22 @@ BENCHMARK(BM_StartOfAFullOffice)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Listing 4.6 of every person, in number order, into its text file; the
 // viewer is a program that does nothing.
 void BM_Listing46OfAFullOffice(benchmark::State& state) {
-  const bench::IoCounter calls;
+  bench::IoCounter calls;
+  std::unique_ptr<User> u;
   for (auto _ : state) {
     state.PauseTiming();
-    User u;
-    u.s.mem.set("MMEMIMPWIN", Value::text("+"));
-    u.s.mem.set("MMEMDIRWIN", Value::text("true"));
-    u.s.MOPCION.set_text("6");
-    u.keys->type("{Enter}{Enter}- ");
+    calls.pause();
+    u.reset();
+    u = std::make_unique<User>();
+    u->s.mem.set("MMEMIMPWIN", Value::text("+"));
+    u->s.mem.set("MMEMDIRWIN", Value::text("true"));
+    u->s.MOPCION.set_text("6");
+    u->keys->type("{Enter}{Enter}- ");
+    calls.resume();
     state.ResumeTiming();
-    {
-      const bench::OnTheShare share;
-      ENTRALIS(u.s);
-    }
-    state.PauseTiming();
+    const bench::OnTheShare share;
+    ENTRALIS(u->s);
   }
-  state.ResumeTiming();
   calls.report(state, static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Listing46OfAFullOffice)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -131,10 +133,12 @@ void BM_IndexRebuildOfAFullOffice(benchmark::State& state) {
   if (!admin::office_alone(u.s)) std::abort();
   // As menu 5 does before the option: the resident tables locked whole.
   for (int area : {kAreaTexto, kAreaRenta, kAreaTabla, kAreaLista}) die(u.s.areas->area(area).lock_file());
-  const bench::IoCounter calls;
+  bench::IoCounter calls;
   for (auto _ : state) {
     state.PauseTiming();
+    calls.pause();
     leave_marks(u.s.areas->area(kAreaLista));
+    calls.resume();
     state.ResumeTiming();
     const bench::OnTheShare share;
     const admin::Outcome r = admin::rebuild_indexes(u.s);
