@@ -4,6 +4,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <stdlib.h>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/files.h"
 #include "platform/table/file.h"
 #include "platform/table/table.h"
 #include "shell/shipped.h"
@@ -59,23 +61,56 @@ inline int size_from_env(const char* name, int fallback) {
 // and what a file server's share makes a user wait for.
 class IoCounter {
  public:
-  IoCounter() : start_(table::io_counts()) {}
+  IoCounter() : start_(table::io_counts()), syncs_(files::sync_calls()) {}
+  // The calls from pause() to resume() (a benchmark's set-up between its
+  // timed parts) are left out of the report.
+  void pause() {
+    paused_ = table::io_counts();
+    paused_syncs_ = files::sync_calls();
+  }
+  void resume() {
+    left_out_ = left_out_ + (table::io_counts() - paused_);
+    left_out_syncs_ += files::sync_calls() - paused_syncs_;
+  }
   void report(benchmark::State& state, double units) const {
-    const table::IoCounts d = table::io_counts() - start_;
+    const table::IoCounts d = table::io_counts() - start_ - left_out_;
     const double n = units > 0 ? units : 1;
     state.counters["locks"] = static_cast<double>(d.locks) / n;
     state.counters["reads"] = static_cast<double>(d.reads) / n;
     state.counters["writes"] = static_cast<double>(d.writes) / n;
-    state.counters["syncs"] = static_cast<double>(d.syncs) / n;
+    state.counters["syncs"] = static_cast<double>(files::sync_calls() - syncs_ - left_out_syncs_) / n;
   }
 
  private:
   table::IoCounts start_;
+  std::uint64_t syncs_;
+  table::IoCounts paused_, left_out_;
+  std::uint64_t paused_syncs_ = 0, left_out_syncs_ = 0;
 };
 
-// A new empty folder under the system's temporary folder.
+// Under ../shared/tools/netdelay started with NETDELAY_START_OFF set, the
+// share's delay switched on for the life of this object (a benchmark's
+// timed part), so that building the office costs no round trips; nothing
+// at all without the shim.
+class OnTheShare {
+ public:
+  OnTheShare() { call("netdelay_on"); }
+  ~OnTheShare() { call("netdelay_off"); }
+  OnTheShare(const OnTheShare&) = delete;
+  OnTheShare& operator=(const OnTheShare&) = delete;
+
+ private:
+  static void call(const char* name) {
+    if (auto f = reinterpret_cast<void (*)()>(::dlsym(RTLD_DEFAULT, name))) f();
+  }
+};
+
+// A new empty folder under TALVEROS_BENCH_DIR when it is set (the folder a
+// share's delay is put on), else under the system's temporary folder.
 inline std::filesystem::path scratch_dir(const char* name) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / (std::string("talveros-") + name + "-XXXXXX")).string();
+  const char* under = std::getenv("TALVEROS_BENCH_DIR");
+  const std::filesystem::path root = under && *under ? std::filesystem::path(under) : std::filesystem::temp_directory_path();
+  std::string tmpl = (root / (std::string("talveros-") + name + "-XXXXXX")).string();
   if (!::mkdtemp(tmpl.data())) std::abort();
   return tmpl;
 }

@@ -132,6 +132,7 @@ void BM_PrintRunOfTheWholeOffice(benchmark::State& state) {
   const tv::bench::IoCounter calls;
   table::IoCounts phase[3] = {};
   for (auto _ : state) {
+    const tv::bench::OnTheShare share;
     bridge::PrintBatch batch;
     table::IoCounts at = table::io_counts();
     batch.quantity = bridge::count_income_batch(s, batch);

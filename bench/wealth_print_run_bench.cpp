@@ -60,6 +60,7 @@ void BM_WealthPrintRunOfTheWholeOffice(benchmark::State& state) {
   const bench::IoCounter calls;
   table::IoCounts phase[3] = {};
   for (auto _ : state) {
+    const tv::bench::OnTheShare share;
     wealthfile::WealthBatch batch;
     table::IoCounts at = table::io_counts();
     batch.quantity = wealthfile::count_wealth_batch(s, batch);

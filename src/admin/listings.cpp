@@ -5,6 +5,7 @@
 // the program's private folder that is then handed to the viewer.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -697,11 +698,21 @@ void run_listing(Session& s, Listing& l, const Option& o) {
   if (!open_output(s, l, file)) return;
   bool listed = false;
   records_ui::forget_damaged_amounts(s);
-  if (l.option == "1") listed = LISTADEC(s, l);
-  else if (l.option == "2") listed = list_returns(s, l, false);
-  else if (l.option == "4") listed = list_returns(s, l, true);
-  else if (l.option == "6") listed = LISTATOT(s, l);
-  else listed = recompute_returns(s, l, l.option == "8");
+  {
+    // Into its text file the whole listing is one pass of reading with
+    // nobody waited for: each resident table's lock is taken once for it,
+    // not at every record, so a listing costs a file server's share the
+    // same whatever the office's size; the viewer is started once the run
+    // has let go. On the port the printer paces the lines, and other users'
+    // writes must not wait for the paper.
+    std::optional<ResidentRun> reading;
+    if (text_file_mode(s)) reading.emplace(s);
+    if (l.option == "1") listed = LISTADEC(s, l);
+    else if (l.option == "2") listed = list_returns(s, l, false);
+    else if (l.option == "4") listed = list_returns(s, l, true);
+    else if (l.option == "6") listed = LISTATOT(s, l);
+    else listed = recompute_returns(s, l, l.option == "8");
+  }
   // An amount listed as 0.00 because it could not be read is named before
   // anyone reads the listing.
   records_ui::show_damaged_amount(s);

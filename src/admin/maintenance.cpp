@@ -298,12 +298,17 @@ Outcome rebuild_indexes(Session& s) {
   table::Area& lista = s.areas->area(kAreaLista);
   if (table::Status st = lista.create_index(kListaIndex, kListaKey); !st) return failed(st);
   // Every reservation and batch mark cleared: nobody else is in the program.
+  // One pass of writes under the file lock the option holds, so the walk
+  // takes the table's update lock once rather than at every record.
   const Value free = Value::text(std::string(state::kFree));
-  for (table::Status st = lista.go_top(); !lista.eof(); st = lista.skip()) {
-    if (!st) return failed(st);
-    if (lista.text("CARACTER") == state::kFree) continue;
-    if (st = lista.lock_record(); st) st = lista.put("CARACTER", free);
-    if (!st) return failed(st);
+  {
+    const table::WriteRun clearing(lista);
+    for (table::Status st = lista.go_top(); !lista.eof(); st = lista.skip()) {
+      if (!st) return failed(st);
+      if (lista.text("CARACTER") == state::kFree) continue;
+      if (st = lista.lock_record(); st) st = lista.put("CARACTER", free);
+      if (!st) return failed(st);
+    }
   }
   lista.go_top();
   s.areas->select(kAreaLista);

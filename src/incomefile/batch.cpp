@@ -2,6 +2,7 @@
 // folder of the batch under the drive root, its list table, the files of
 // the previous batch, the auxiliary record, the page walk and the file
 // written whole or not at all.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -144,8 +145,9 @@ fs::path return_file_path(Session& s) {
 }
 
 // The file is written under a temporary name in its folder and renamed
-// when complete, so the filing program never finds an empty or partial
-// file under a real name; a refused one is removed.
+// when the batch ends, with the batch's other files, so the filing program
+// never finds an empty or partial file under a real name; a refused one is
+// removed.
 bool write_file(Session& s, const std::function<bool(Session&)>& lines) {
   const fs::path path = return_file_path(s);
   const fs::path tmp = files::temporary_beside(path);
@@ -156,8 +158,8 @@ bool write_file(Session& s, const std::function<bool(Session&)>& lines) {
   const bool closed = s.bridge_printer.close();
   const std::string error = s.bridge_printer.error();
   if (written && closed) {
-    std::string detail;
-    return files::put_in_place(tmp, path, &detail) ? true : refuse_folder(s, detail);
+    s.bridge_unplaced.push_back({tmp, path});
+    return true;
   }
   files::erase(tmp);
   if (const auto& m = s.bridge_misfit) return refuse(s, misfit_text(s, *m));
@@ -230,6 +232,28 @@ bool open_list(Session& s, const BatchKind& kind) {
   return true;
 }
 
+// The batch's files made durable and put in place, a folder at a time (one
+// sync point for each, not one a file), before any of the batch's returns
+// can be marked printed. False with the folder's message when they cannot:
+// none of those not yet in place is left behind.
+bool place_batch_files(Session& s) {
+  std::vector<files::Move> left = std::move(s.bridge_unplaced);
+  s.bridge_unplaced.clear();
+  while (!left.empty()) {
+    const fs::path dir = left.front().target.parent_path();
+    const auto others =
+        std::stable_partition(left.begin(), left.end(), [&](const files::Move& m) { return m.target.parent_path() == dir; });
+    const std::vector<files::Move> here(left.begin(), others);
+    left.erase(left.begin(), others);
+    std::string detail;
+    if (!files::put_batch_in_place(dir, here, &detail)) {
+      for (const files::Move& m : left) files::erase(m.tmp);
+      return refuse_folder(s, detail);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool begin_batch(Session& s, const BatchKind& kind) {
@@ -253,9 +277,11 @@ bool begin_batch(Session& s, const BatchKind& kind) {
   return true;
 }
 
-void end_batch(Session& s) {
+bool end_batch(Session& s) {
   s.areas->area(kListArea).close();
+  const bool placed = place_batch_files(s);
   s.bridge_folder.reset();
+  return placed;
 }
 
 std::string auxiliary_record(const Session& s, std::string_view language) {
@@ -275,7 +301,7 @@ bool write_batch_file(Session& s, const BatchKind& kind, const std::function<voi
                       const std::function<bool(Session&)>& lines) {
   shell_clear_prompt(s);
   bool written = write_declaration(s, kind, prepare, lines);
-  if (s.MCANTIDEC >= s.MCANTIDAD - 1) end_batch(s);
+  if (s.MCANTIDEC >= s.MCANTIDAD - 1) written = end_batch(s) && written;
   s.areas->select(kFamilyArea);
   return written;
 }

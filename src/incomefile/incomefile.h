@@ -86,9 +86,13 @@ inline constexpr BatchKind kIncomeBatch{"\\AEAT\\100\\", "INTERREN", is_income_f
 // writer gives, in its folder) and emptying it when M_COPIA is "+". False
 // with the message on row 23.
 bool begin_batch(Session& s, const BatchKind& kind);
-// Closes the list of the batch (area 10) if it is open; a run that stops
-// halfway calls it so that no list is left open.
-void end_batch(Session& s);
+// Closes the list of the batch (area 10) if it is open, and puts the
+// batch's files in place, made durable together at one sync point of their
+// folder; a run that stops halfway calls it so that no list is left open
+// and the files written whole are kept. False, with the folder's message on
+// row 23, when the files could not be made durable: nothing of the batch may
+// then be marked printed.
+bool end_batch(Session& s);
 
 // One declaration of a batch (F_FICHEREN, F_FICHEPAT). The batch is
 // MCANTIDAD calls counted by MCANTIDEC from 0: the first opens the list

@@ -19,6 +19,7 @@ void tell(Session& s, std::string_view text) {
 
 std::string family_name(Session& s, int family, std::string_view missing) {
   table::Area& a = s.areas->area(kAreaLista);
+  const table::ReadRun reading(a);
   for (table::Status st = a.go_top(); st && !a.eof(); st = a.skip())
     if (a.number("RENTANUM") == Decimal(family)) return a.text("DECLANOM");
   return std::string(missing);

@@ -37,23 +37,22 @@ std::vector<std::uint32_t> pending_returns(Session& s, const FamilyRecords& f) {
   return out;
 }
 
+int batch_slot(const PrintRunKind& run) { return run.position == 0 ? state::kIncomeBatchSlot : state::kWealthBatchSlot; }
+
 // The run's reservation in CARACTER of a record, under its lock; the record
 // is read again once the lock is granted, so the test sees another user's
-// reservation made meanwhile.
-// The mark is backed by the lock of its slot, held from before the mark is
-// written until after it is cleared.
+// reservation made meanwhile. The marks of the batch are backed by one lock
+// of their slot for the whole table, which the run holds from before its
+// first mark is written until after its last is cleared (release_batch).
 bool set_batch_mark(Session& s, std::uint32_t recno, const PrintRunKind& run, char mark, bool unless_reserved) {
   table::Area& a = lista(s);
   s.areas->select(kAreaLista);
+  if (mark != ' ' && !a.hold_batch_mark(batch_slot(run))) return false;
   if (!RECLOCK(s, 0, recno)) return false;
   std::string caracter = padr(a.text("CARACTER"), 2);
   if (unless_reserved && reserved_by_a_user(a)) return false;
-  const int slot = run.position == 0 ? state::kIncomeBatchSlot : state::kWealthBatchSlot;
-  if (mark != ' ' && !a.hold_mark(slot)) return false;
   caracter[run.position] = mark;
-  const bool done = a.put("CARACTER", Value::text(caracter)).ok();
-  if (mark == ' ' ? done : !done) a.release_mark(recno, slot);
-  return done;
+  return a.put("CARACTER", Value::text(caracter)).ok();
 }
 
 void set_return(Session& s, std::uint32_t recno) {
@@ -217,9 +216,14 @@ void mark_batch(Session& s, PrintBatch& batch, const PrintRunKind& run, bool pri
 }
 
 void release_batch(Session& s, PrintBatch& batch, const PrintRunKind& run) {
-  const table::WriteRun marking(lista(s));
-  for (std::uint32_t recno : batch.marked) set_batch_mark(s, recno, run, ' ', false);
+  {
+    const table::WriteRun marking(lista(s));
+    for (std::uint32_t recno : batch.marked) set_batch_mark(s, recno, run, ' ', false);
+  }
+  // A mark that could not be cleared is left to the takeover: once the
+  // lock goes, it reads as one an ended program left.
   batch.marked.clear();
+  lista(s).release_batch_mark(batch_slot(run));
   s.areas->select(kAreaLista);
 }
 
@@ -257,9 +261,9 @@ bool prepare_income_batch(Session& s, PrintBatch& batch) {
       ++s.MCANTIDEC;
     }
   }
-  end_batch(s);
+  const bool placed = end_batch(s);
   s.areas->select(kAreaLista);
-  return true;
+  return placed;
 }
 
 }  // namespace tv::bridge

@@ -36,6 +36,9 @@ struct IncomeFileState {
   // (such as "\AEAT\100") and its names read once for the whole batch.
   std::string bridge_folder_text;
   std::optional<files::FolderNames> bridge_folder;
+  // The batch's files written whole under their temporary names, put in
+  // place together when the batch ends (bridge::end_batch).
+  std::vector<files::Move> bridge_unplaced;
   // The first field of the current line that did not fit, if any.
   std::optional<FieldMisfit> bridge_misfit;
 

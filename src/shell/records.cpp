@@ -33,8 +33,8 @@ bool marks_held(table::Area& lista) {
   auto held = [&](char mark, std::size_t pos) {
     if (mark == ' ') return false;
     if (pos == 0 && mark == state::kReserved.front()) return lista.mark_held(recno, state::kReservedSlot);
-    if (pos == 0 && mark == state::kIncomeBatchMark) return lista.mark_held(recno, state::kIncomeBatchSlot);
-    if (pos == 1 && mark == state::kWealthBatchMark) return lista.mark_held(recno, state::kWealthBatchSlot);
+    if (pos == 0 && mark == state::kIncomeBatchMark) return lista.batch_mark_held(state::kIncomeBatchSlot);
+    if (pos == 1 && mark == state::kWealthBatchMark) return lista.batch_mark_held(state::kWealthBatchSlot);
     return true;
   };
   return held(caracter[0], 0) || held(caracter[1], 1);

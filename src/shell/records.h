@@ -112,8 +112,10 @@ inline constexpr std::string_view kFree = "  ";
 inline constexpr std::string_view kReserved = "R ";
 inline constexpr char kIncomeBatchMark = 'I';  // position 1, income print run
 inline constexpr char kWealthBatchMark = 'P';  // position 2, wealth print run
-// The lock behind each mark (table::Area::hold_mark), which the program
-// that wrote the mark holds while it stands.
+// The lock behind each mark, which the program that wrote the mark holds
+// while it stands: a reservation's own (table::Area::hold_mark), and for a
+// print run's batch one lock of its slot for the whole batch
+// (table::Area::hold_batch_mark).
 inline constexpr int kReservedSlot = 0;
 inline constexpr int kIncomeBatchSlot = 1;
 inline constexpr int kWealthBatchSlot = 2;

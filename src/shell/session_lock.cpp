@@ -72,22 +72,32 @@ bool share_while_another_prepares(Session& s) {
 }
 
 // Every record of LISTA16 whose CARACTER is not blank, blank again; how
-// many there were.
+// many there were. The start is alone in the folder, so the whole table is
+// locked once and walked in one pass of writes: on a file server's share
+// the walk then costs a handful of lock calls however large the office.
 int clear_dead_marks(Session& s) {
   table::Area& a = s.areas->area(kAreaLista);
   if (!a.used()) return 0;
   const int order = a.order();
   a.set_order(0);
   int cleared = 0;
-  for (a.go_top(); !a.eof(); a.skip(1)) {
-    if (a.text("CARACTER") == state::kFree) continue;
-    table::Status st = a.lock_record();
-    if (st) st = a.put("CARACTER", Value::text(std::string(state::kFree)));
-    if (!st) {
-      records_ui::show_failure(s, st);
-      break;
+  table::Status locked = a.lock_file();
+  if (!locked) {
+    records_ui::show_failure(s, locked);
+    a.set_order(order);
+    return 0;
+  }
+  {
+    const table::WriteRun clearing(a);
+    for (a.go_top(); !a.eof(); a.skip(1)) {
+      if (a.text("CARACTER") == state::kFree) continue;
+      table::Status st = a.put("CARACTER", Value::text(std::string(state::kFree)));
+      if (!st) {
+        records_ui::show_failure(s, st);
+        break;
+      }
+      ++cleared;
     }
-    ++cleared;
   }
   a.unlock();
   a.set_order(order);

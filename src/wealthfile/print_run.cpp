@@ -105,9 +105,9 @@ bool prepare_wealth_batch(Session& s, bridge::PrintBatch& b) {
       ++s.MCANTIDEC;
     }
   }
-  bridge::end_batch(s);
+  const bool placed = bridge::end_batch(s);
   s.areas->select(kAreaLista);
-  return true;
+  return placed;
 }
 
 void mark_wealth_batch(Session& s, bridge::PrintBatch& b, bool printed) { bridge::mark_batch(s, b, kWealthRun, printed); }

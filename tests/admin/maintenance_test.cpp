@@ -38,11 +38,12 @@ class Maintenance : public Office {
   // with the locks behind them held as their programs hold them.
   void mark_families(Session& s) {
     table::Area& a = s.areas->area(kAreaLista);
-    for (auto [family, mark, slot] :
-         {std::tuple{9, "R ", state::kReservedSlot}, std::tuple{20, " P", state::kWealthBatchSlot}}) {
+    for (auto [family, mark] : {std::pair{9, "R "}, std::pair{20, " P"}}) {
       ASSERT_OK(a.seek(Value::number(family, 3, 0)));
       ASSERT_OK(a.lock_record());
-      ASSERT_OK(a.hold_mark(slot));
+      const table::Status held =
+          family == 9 ? a.hold_mark(state::kReservedSlot) : a.hold_batch_mark(state::kWealthBatchSlot);
+      ASSERT_OK(held);
       ASSERT_OK(a.put("CARACTER", txt(mark)));
     }
     a.unlock();

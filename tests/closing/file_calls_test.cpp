@@ -34,5 +34,18 @@ TEST_F(ClosingCalls, TheClosingOfAFiftyElementDeclarantMakesAtMostFortyLockCalls
   expect_fields(7, 0, {{"ELEDECLAR", "I"}});
 }
 
+// The couple of Illes Balears with a joint account: each spouse computed
+// alone and both jointly, the joint return chosen and the refund question
+// answered, the results stored on the three records.
+TEST_F(ClosingCalls, TheClosingOfACoupleMakesAtMostFortyLockCalls) {
+  couple_two_children();
+  Session& s = open("C+", 30, "012");
+  const table::IoCounts before = table::io_counts();
+  ASSERT_TRUE(runs_to_end(con(), [&] { ACABARE(s); }));
+  const table::IoCounts calls = table::io_counts() - before;
+  EXPECT_LE(calls.locks, 40u) << "reads " << calls.reads << ", writes " << calls.writes;
+  expect_fields(30, 0, {{"ELEDECLAR", "C"}, {"CUOTA", "-90.24"}});
+}
+
 }  // namespace
 }  // namespace tv::test

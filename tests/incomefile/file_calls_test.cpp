@@ -5,12 +5,15 @@
 // adds is what the budget bounds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
-
 #include <string>
 
 #include "incomefile/incomefile.h"
+#include "platform/files/files.h"
 #include "platform/table/file.h"
+#include "platform/text/text.h"
+#include "support/held_locks.h"
 #include "support/office_root.h"
 
 namespace tv::test {
@@ -31,23 +34,38 @@ class IncomeRunCalls : public OfficeUnderRoot {
     }
   }
 
-  // The lock calls of a whole run by a new user: counted, prepared, and
-  // marked not printed, so that the next run finds every return again.
-  std::uint64_t run_locks(int families) {
+  // What a whole run by a new user costs: counted, prepared, and marked
+  // not printed, so that the next run finds every return again.
+  struct RunCost {
+    std::uint64_t locks = 0;  // lock calls of the whole run
+    int held = 0;             // locks on LISTA16 while the batch's marks stand
+    std::uint64_t syncs = 0;  // syncs from the preparation to the marks
+    std::uint64_t marking_syncs = 0;  // the table syncs of the marking alone
+  };
+  RunCost run(int families) {
     s().areas->commit_all();
     User u(data(), "{Enter}{Enter}{Enter}{Enter}");
     EXPECT_TRUE(shell_configure(u.s) && shell_prepare_files(u.s));
+    RunCost cost;
     const table::IoCounts before = table::io_counts();
     bridge::PrintBatch b;
     b.quantity = bridge::count_income_batch(u.s, b);
     EXPECT_EQ(b.quantity, families);
+    cost.held = held_locks(data() / "LISTA16.DBF");
+    const std::uint64_t syncs = files::sync_calls();
     EXPECT_TRUE(bridge::prepare_income_batch(u.s, b));
     EXPECT_TRUE(b.refused.empty());
     const table::IoCounts marking = table::io_counts();
     bridge::mark_income_batch(u.s, b, false);
-    const table::IoCounts spent = table::io_counts() - before;
-    syncs_.push_back((table::io_counts() - marking).syncs);
-    return spent.locks;
+    cost.syncs = files::sync_calls() - syncs;
+    cost.marking_syncs = (table::io_counts() - marking).syncs;
+    cost.locks = (table::io_counts() - before).locks;
+    return cost;
+  }
+  std::uint64_t run_locks(int families) {
+    const RunCost cost = run(families);
+    syncs_.push_back(cost.marking_syncs);
+    return cost.locks;
   }
   std::vector<std::uint64_t> syncs_;
 };
@@ -68,6 +86,24 @@ TEST_F(IncomeRunCalls, EachFamilyOfTheIncomePrintRunAddsAtMostTwelveLockCalls) {
   EXPECT_EQ(syncs_[1], syncs_[0]);
   for (int f = 1; f <= 6; ++f) {
     EXPECT_EQ(field(f, 0, "RENIMPRES"), "- ") << f;
+    EXPECT_EQ(field(f, 0, "CARACTER"), "  ") << f;
+  }
+}
+
+// While the batch stands its families' marks are backed by one lock, not
+// one a family, and its files are made durable together before the marks
+// are written: neither grows with the batch.
+TEST_F(IncomeRunCalls, ABatchHoldsAFewLocksAndSyncsItsFilesOnce) {
+  int families = 0;
+  for (int size : {2, 12}) {
+    for (; families < size; ++families) family(families + 1);
+    const RunCost cost = run(size);
+    EXPECT_LE(cost.held, 10) << size << " families";
+    EXPECT_LE(cost.syncs, 5u) << size << " families";
+  }
+  for (int f = 1; f <= families; ++f) {
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "AEAT" / "100" / ("100" + padl(std::to_string(f), 3, '0') + "_0.REN")))
+        << f;
     EXPECT_EQ(field(f, 0, "CARACTER"), "  ") << f;
   }
 }

@@ -132,14 +132,12 @@ TEST_F(Selection, RefusalsAreAppendedToThePrompt) {
       {"99", "", " ¡ NO EXISTE !"},
       {"13", "", " ¡ DECLARACION GUARDADA !"},
   };
-  // The print runs that marked families 14 and 15 are running: they hold
-  // the locks behind their marks.
+  // The print runs that marked families 14 and 15 are running: each holds
+  // the one lock behind its batch's marks.
   auto runs = user("");
   table::Area& marked = runs->s.areas->area(kAreaLista);
-  ASSERT_OK(marked.seek(Value::number(14)));
-  ASSERT_OK(marked.hold_mark(state::kIncomeBatchSlot));
-  ASSERT_OK(marked.seek(Value::number(15)));
-  ASSERT_OK(marked.hold_mark(state::kWealthBatchSlot));
+  ASSERT_OK(marked.hold_batch_mark(state::kIncomeBatchSlot));
+  ASSERT_OK(marked.hold_batch_mark(state::kWealthBatchSlot));
   for (const auto& c : cases) {
     auto u = user(std::string(c.number) + "{Enter}");
     u->s.MMENSAJE = tv::utf8_to_cp850(c.message_before);

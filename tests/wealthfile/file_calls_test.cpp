@@ -5,9 +5,13 @@
 // adds is what the budget bounds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "platform/files/files.h"
 #include "platform/table/file.h"
+#include "platform/text/text.h"
+#include "support/held_locks.h"
 #include "support/office_root.h"
 #include "wealthfile/print_run.h"
 
@@ -28,21 +32,32 @@ class WealthRunCalls : public OfficeUnderRoot {
     }
   }
 
-  // The lock calls of a whole run by a new user: counted, prepared, and
-  // marked not printed, so that the next run finds every return again.
-  std::uint64_t run_locks(int families) {
+  // What a whole run by a new user costs: counted, prepared, and marked
+  // not printed, so that the next run finds every return again.
+  struct RunCost {
+    std::uint64_t locks = 0;  // lock calls of the whole run
+    int held = 0;             // locks on LISTA16 while the batch's marks stand
+    std::uint64_t syncs = 0;  // syncs from the preparation to the marks
+  };
+  RunCost run(int families) {
     s().areas->commit_all();
     User u(data(), "{Enter}{Enter}{Enter}{Enter}");
     EXPECT_TRUE(shell_configure(u.s) && shell_prepare_files(u.s));
+    RunCost cost;
     const table::IoCounts before = table::io_counts();
     wealthfile::WealthBatch b;
     b.quantity = wealthfile::count_wealth_batch(u.s, b);
     EXPECT_EQ(b.quantity, families);
+    cost.held = held_locks(data() / "LISTA16.DBF");
+    const std::uint64_t syncs = files::sync_calls();
     EXPECT_TRUE(wealthfile::prepare_wealth_batch(u.s, b));
     EXPECT_TRUE(b.refused.empty());
     wealthfile::mark_wealth_batch(u.s, b, false);
-    return (table::io_counts() - before).locks;
+    cost.syncs = files::sync_calls() - syncs;
+    cost.locks = (table::io_counts() - before).locks;
+    return cost;
   }
+  std::uint64_t run_locks(int families) { return run(families).locks; }
 };
 
 // Three writes a family (its reservation, the printed mark on the
@@ -57,6 +72,24 @@ TEST_F(WealthRunCalls, EachFamilyOfTheWealthPrintRunAddsAtMostTwelveLockCalls) {
   EXPECT_LE(six - two, 4u * 12u) << "two families " << two << ", six " << six;
   for (int f = 1; f <= 6; ++f) {
     EXPECT_EQ(field(f, 1, "PATIMPRES"), "- ") << f;
+    EXPECT_EQ(field(f, 0, "CARACTER"), "  ") << f;
+  }
+}
+
+// While the batch stands its families' marks are backed by one lock, not
+// one a family, and its files are made durable together before the marks
+// are written: neither grows with the batch.
+TEST_F(WealthRunCalls, ABatchHoldsAFewLocksAndSyncsItsFilesOnce) {
+  int families = 0;
+  for (int size : {2, 12}) {
+    for (; families < size; ++families) family(families + 1);
+    const RunCost cost = run(size);
+    EXPECT_LE(cost.held, 10) << size << " families";
+    EXPECT_LE(cost.syncs, 5u) << size << " families";
+  }
+  for (int f = 1; f <= families; ++f) {
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "AEAT" / "714" / ("714" + padl(std::to_string(f), 3, '0') + "_1.PAT")))
+        << f;
     EXPECT_EQ(field(f, 0, "CARACTER"), "  ") << f;
   }
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -19,6 +20,18 @@ namespace {
 
 void set_error(std::string* error, const std::string& what, int err) {
   if (error) *error = what + ": " + std::strerror(err);
+}
+
+std::atomic<std::uint64_t> syncs{0};
+
+int counted_fsync(int fd) {
+  note_sync();
+  return ::fsync(fd);
+}
+
+int counted_syncfs(int fd) {
+  note_sync();
+  return ::syncfs(fd);
 }
 
 // ".NAME.tmp<pid>_<random>": the process that writes it is in the name, so
@@ -168,7 +181,7 @@ bool write_beside(const fs::path& target, std::string_view bytes, std::string* e
     set_error(error, "cannot create " + tmp.string(), errno);
     return false;
   }
-  bool ok = write_fd_all(tmp, fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  bool ok = write_fd_all(tmp, fd, bytes.data(), bytes.size()) && counted_fsync(fd) == 0;
   int err = errno;
   ::close(fd);
   if (!ok) {
@@ -224,9 +237,12 @@ fs::path temporary_beside(const fs::path& target) {
   return (target.has_parent_path() ? target.parent_path() : fs::path(".")) / temp_name_for(target);
 }
 
+std::uint64_t sync_calls() { return syncs.load(std::memory_order_relaxed); }
+void note_sync() { syncs.fetch_add(1, std::memory_order_relaxed); }
+
 bool put_in_place(const fs::path& tmp, const fs::path& target, std::string* error) {
   int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
-  bool ok = fd >= 0 && ::fsync(fd) == 0;
+  bool ok = fd >= 0 && counted_fsync(fd) == 0;
   int err = errno;
   if (fd >= 0) ::close(fd);
   if (ok && !change_allowed(target, Change::Rename)) {
@@ -240,12 +256,46 @@ bool put_in_place(const fs::path& tmp, const fs::path& target, std::string* erro
   return false;
 }
 
+bool put_batch_in_place(const fs::path& dir, const std::vector<Move>& moves, std::string* error) {
+  if (moves.empty()) return true;
+  std::size_t renamed = 0;
+  int err = 0;
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  bool ok = fd >= 0;
+  if (!ok) err = errno;
+  auto synced = [&](int (*sync)(int)) {
+    if (!change_allowed(dir, Change::Sync)) err = ENOSPC;
+    else if (sync(fd) == 0) return true;
+    else err = errno;
+    return false;
+  };
+  ok = ok && synced(counted_syncfs);
+  while (ok && renamed < moves.size()) {
+    const Move& m = moves[renamed];
+    if (!change_allowed(m.target, Change::Rename)) {
+      err = ENOSPC;
+      ok = false;
+    } else if (::rename(m.tmp.c_str(), m.target.c_str()) != 0) {
+      err = errno;
+      ok = false;
+    } else {
+      ++renamed;
+    }
+  }
+  ok = ok && synced(counted_fsync);
+  if (fd >= 0) ::close(fd);
+  if (ok) return true;
+  set_error(error, "cannot write the files of " + dir.string(), err);
+  for (std::size_t i = renamed; i < moves.size(); ++i) ::unlink(moves[i].tmp.c_str());
+  return false;
+}
+
 bool sync_folder_of(const fs::path& p) {
   const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   int rc;
-  while ((rc = ::fsync(fd)) != 0 && errno == EINTR) {
+  while ((rc = counted_fsync(fd)) != 0 && errno == EINTR) {
   }
   ::close(fd);
   return rc == 0;

@@ -3,6 +3,7 @@
 // of names that users type into a path.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 
@@ -92,6 +93,27 @@ fs::path temporary_beside(const fs::path& target);
 bool put_in_place(const fs::path& tmp, const fs::path& target, std::string* error = nullptr);
 // remove_stale_temporaries() for every target of a folder.
 int remove_stale_temporaries_in(const fs::path& dir);
+
+// How many syncs (fsync, syncfs) of files on disk the program has made
+// since it started, in all its threads: those of the files written whole
+// here and, through note_sync(), the table files'. On a file server's share
+// each is a round trip that waits for the disk, so the tests count them.
+std::uint64_t sync_calls();
+void note_sync();
+
+// A temporary (of temporary_beside()) and the name it is to take.
+struct Move {
+  fs::path tmp, target;
+};
+// The files of one batch, each written whole under its temporary in `dir`,
+// put in place together: one sync of the file system that holds `dir`
+// makes all of them durable, then each is renamed over its target, then
+// the folder is synced once so that the names outlast a power cut too. Two
+// syncs for the whole batch rather than one a file, and a crash at any
+// point leaves under each real name the old file or the complete new one.
+// False with the reason when it cannot; the temporaries not yet renamed are
+// then removed.
+bool put_batch_in_place(const fs::path& dir, const std::vector<Move>& moves, std::string* error = nullptr);
 
 // What a change does to the file it names.
 enum class Change {

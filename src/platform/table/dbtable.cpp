@@ -1024,6 +1024,34 @@ bool DbTable::mark_held(std::uint32_t recno, int slot) {
   return true;
 }
 
+// A batch's mark is kept in marks_ as record 0, which no record is.
+Status DbTable::hold_batch_mark(int slot) {
+  if (slot < 0 || slot >= kMarkSlots) return Status::error(label() + ": no such mark");
+  if (marks_.count({0, slot}) != 0) return {};
+  IoError io;
+  if (Guard::wait_for_lock(dbf_->file(), batch_mark_byte(slot), LockKind::Exclusive, &io) != LockResult::Granted)
+    return Status::error(io.message);
+  marks_.insert({0, slot});
+  return {};
+}
+
+void DbTable::release_batch_mark(int slot) {
+  if (marks_.erase({0, slot}) != 0) dbf_->file().unlock(batch_mark_byte(slot), 1);
+}
+
+bool DbTable::batch_mark_held(int slot) {
+  if (slot < 0 || slot >= kMarkSlots) return false;
+  if (marks_.count({0, slot}) != 0) return true;
+  IoError io;
+  switch (dbf_->file().lock(batch_mark_byte(slot), 1, LockKind::Exclusive, false, &io)) {
+    case LockResult::Granted: dbf_->file().unlock(batch_mark_byte(slot), 1); return false;
+    // A lock that cannot be tried is taken as held: the marks stay.
+    case LockResult::Busy:
+    case LockResult::Error: return true;
+  }
+  return true;
+}
+
 void DbTable::unlock() {
   if (file_locked_ && !exclusive()) dbf_->file().unlock(kRecordBase + 1, kRecordSpan);
   file_locked_ = false;

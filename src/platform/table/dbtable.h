@@ -73,6 +73,11 @@ inline constexpr std::uint64_t kMarkBase = kRecordBase + kRecordSpan + 1;
 constexpr std::uint64_t mark_byte(std::uint32_t recno, int slot) {
   return kMarkBase + std::uint64_t{kMarkSlots} * (recno - 1) + static_cast<std::uint64_t>(slot);
 }
+// The lock behind the marks of one slot that a program writes into many
+// records at once (a print run's batch): one byte a slot for the whole
+// table, between the update lock and the records, so that what a batch holds
+// does not grow with the batch.
+constexpr std::uint64_t batch_mark_byte(int slot) { return kOpenByte + 4 + static_cast<std::uint64_t>(slot); }
 
 // Where a work area stands: a record and its bytes as last read, or the end
 // (recno = count + 1 and a blank record).
@@ -179,6 +184,12 @@ class DbTable {
   void release_mark(std::uint32_t recno, int slot);
   // Whether any open of the table, this one too, holds it.
   bool mark_held(std::uint32_t recno, int slot);
+  // The one lock behind every mark of `slot` that this open writes as a
+  // batch, kept as hold_mark's are. Another open only ever holds it for a
+  // moment, to see whether it is held (batch_mark_held), so taking it waits.
+  Status hold_batch_mark(int slot);
+  void release_batch_mark(int slot);
+  bool batch_mark_held(int slot);
   bool holds_record(std::uint32_t recno) const { return file_locked_ || exclusive() || held_.count(recno) != 0; }
 
   // Index files found damaged and rebuilt from the records since the last

@@ -131,6 +131,7 @@ class PosixFile final : public File {
 
   bool sync(IoError* error) override {
     if (!allowed(name_, files::Change::Sync, "cannot flush", error)) return false;
+    files::note_sync();
     while ((count(sync_calls), ::fsync(fd_)) != 0) {
       if (errno == EINTR) continue;
       set_error(error, "cannot flush", name_, errno);
@@ -286,7 +287,7 @@ bool sync_folder(const std::filesystem::path& dir, IoError* error) {
     return false;
   }
   int rc;
-  while ((count(sync_calls), rc = ::fsync(d)) != 0 && errno == EINTR) {
+  while ((count(sync_calls), files::note_sync(), rc = ::fsync(d)) != 0 && errno == EINTR) {
   }
   const int err = errno;
   ::close(d);

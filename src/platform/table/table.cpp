@@ -722,6 +722,17 @@ void Area::release_mark(std::uint32_t recno, int slot) {
 
 bool Area::mark_held(std::uint32_t recno, int slot) { return table_ && table_->mark_held(recno, slot); }
 
+Status Area::hold_batch_mark(int slot) {
+  if (Status s = require_table(); !s) return s;
+  return table_->hold_batch_mark(slot);
+}
+
+void Area::release_batch_mark(int slot) {
+  if (table_) table_->release_batch_mark(slot);
+}
+
+bool Area::batch_mark_held(int slot) { return table_ && table_->batch_mark_held(slot); }
+
 void Area::set_append_hook(std::function<void()> hook) {
   if (table_) table_->set_append_hook(std::move(hook));
 }

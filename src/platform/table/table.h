@@ -194,6 +194,14 @@ class Area {
   void release_mark(std::uint32_t recno, int slot);
   // Whether anyone, this area too, holds the lock of that mark.
   bool mark_held(std::uint32_t recno, int slot);
+  // The marks of one slot that a program writes into many records as one
+  // batch (a print run's) are backed instead by one lock for the whole
+  // table, held from before the first is written until after the last is
+  // cleared, so that the locks a batch holds do not grow with it. Taking it
+  // waits out another user's look at it (batch_mark_held).
+  Status hold_batch_mark(int slot);
+  void release_batch_mark(int slot);
+  bool batch_mark_held(int slot);
 
   // The message of the last call that could not return a Status.
   const std::string& error() const { return error_; }
