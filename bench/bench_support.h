@@ -17,7 +17,7 @@
 
 #include "platform/table/file.h"
 #include "platform/table/table.h"
-#include "shell/shipped.h"
+#include "shipped/shipped.h"
 
 namespace tv::bench {
 
