@@ -1,23 +1,20 @@
-// What the income print run costs a data folder on a file server, where
-// every lock call is a round trip: counted by the file layer, so the
-// figures are exact. The run's own cost (the batch list, the first reads,
-// the reference table) does not grow with the office; what each family
-// adds is what the budget bounds.
+// What the income print run costs a data folder on a file server, counted as
+// tests/support/run_calls.h says.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "incomefile/incomefile.h"
-#include "platform/table/file.h"
-#include "support/office_root.h"
+#include "support/run_calls.h"
 
 namespace tv::test {
 namespace {
 
-class IncomeRunCalls : public OfficeUnderRoot {
+class IncomeRunCalls : public RunCalls<bridge::PrintBatch, bridge::count_income_batch, bridge::prepare_income_batch,
+                                       bridge::mark_income_batch> {
  protected:
   // A couple with a finished joint return and a job each.
-  void family(int number) {
+  void family(int number) override {
     add_person(s(), number, 0, "FAMILIA " + std::to_string(number),
                {{"ELEDECLAR", txt("C")}, {"TIPDECLAR", txt("O")}, {"RENIMPRES", txt("  ")}, {"CARACTER", txt("  ")}});
     for (int p = 1; p <= 2; ++p) {
@@ -28,22 +25,6 @@ class IncomeRunCalls : public OfficeUnderRoot {
                   {"VALOR2", Value::number(Decimal("3000.00"), 15, 2)}});
     }
   }
-
-  // The lock calls of a whole run by a new user: counted, prepared, and
-  // marked not printed, so that the next run finds every return again.
-  std::uint64_t run_locks(int families) {
-    s().areas->commit_all();
-    User u(data(), "{Enter}{Enter}{Enter}{Enter}");
-    EXPECT_TRUE(shell_configure(u.s) && shell_prepare_files(u.s));
-    const table::IoCounts before = table::io_counts();
-    bridge::PrintBatch b;
-    b.quantity = bridge::count_income_batch(u.s, b);
-    EXPECT_EQ(b.quantity, families);
-    EXPECT_TRUE(bridge::prepare_income_batch(u.s, b));
-    EXPECT_TRUE(b.refused.empty());
-    bridge::mark_income_batch(u.s, b, false);
-    return (table::io_counts() - before).locks;
-  }
 };
 
 // Two writes a family (its reservation; the printed mark, which gives the
@@ -51,11 +32,7 @@ class IncomeRunCalls : public OfficeUnderRoot {
 // under one hold of the update lock, and the reads of its computation
 // under one hold of each table's lock.
 TEST_F(IncomeRunCalls, EachFamilyOfTheIncomePrintRunAddsAtMostTwelveLockCalls) {
-  for (int f = 1; f <= 2; ++f) family(f);
-  const std::uint64_t two = run_locks(2);
-  for (int f = 3; f <= 6; ++f) family(f);
-  const std::uint64_t six = run_locks(6);
-  EXPECT_LE(six - two, 4u * 12u) << "two families " << two << ", six " << six;
+  expect_each_family_adds_at_most(12);
   for (int f = 1; f <= 6; ++f) {
     EXPECT_EQ(field(f, 0, "RENIMPRES"), "- ") << f;
     EXPECT_EQ(field(f, 0, "CARACTER"), "  ") << f;
