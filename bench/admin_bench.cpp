@@ -12,9 +12,8 @@
 
 #include "admin/admin.h"
 #include "bench_support.h"
-#include "shell/records.h"
 #include "shell/shell.h"
-#include "shell/shipped.h"
+#include "shipped/shipped.h"
 
 namespace {
 

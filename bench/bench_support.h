@@ -19,7 +19,7 @@
 #include "platform/files/files.h"
 #include "platform/table/file.h"
 #include "platform/table/table.h"
-#include "shell/shipped.h"
+#include "shipped/shipped.h"
 
 namespace tv::bench {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "incomefile/incomefile.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "calc/calc.h"
 #include "shell/shell.h"
-#include "shell/shipped.h"
+#include "shipped/shipped.h"
 #include "bench_support.h"
 
 namespace {

@@ -19,9 +19,8 @@
 #include <vector>
 
 #include "incomefile/incomefile.h"
-#include "shell/records.h"
 #include "shell/shell.h"
-#include "shell/shipped.h"
+#include "shipped/shipped.h"
 #include "bench_support.h"
 
 namespace {

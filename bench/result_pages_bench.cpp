@@ -13,9 +13,8 @@
 #include "calc/calc.h"
 #include "platform/console/console.h"
 #include "platform/table/table.h"
-#include "shell/records.h"
-#include "shell/session.h"
-#include "shell/shipped.h"
+#include "shell/shell.h"
+#include "shipped/shipped.h"
 #include "views/views.h"
 #include "bench_support.h"
 

@@ -13,8 +13,7 @@
 
 #include "platform/table/table.h"
 #include "platform/text/text.h"
-#include "shell/records.h"
-#include "shell/session.h"
+#include "shell/shell.h"
 #include "views/views.h"
 #include "bench_support.h"
 

@@ -9,7 +9,7 @@
 
 #include "bench_support.h"
 #include "shell/shell.h"
-#include "shell/shipped.h"
+#include "shipped/shipped.h"
 #include "wealth/wealth.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "bench_support.h"
 #include "shell/shell.h"
-#include "shell/shipped.h"
+#include "shipped/shipped.h"
 #include "wealthfile/print_run.h"
 
 namespace {

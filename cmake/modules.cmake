@@ -4,6 +4,15 @@
 # folders it includes, each declared before it, and outside libraries.
 # Folders that hold no source yet are skipped, so a module can be declared
 # before it is written.
+#
+# The compiler keeps the layers: src/ is on no library's include path.
+# Each module sees its own headers through a private root, and the modules
+# it stands on only through their faces: a public root holding the header
+# named after the folder and the headers of the folder that it includes,
+# nothing else. Both roots are folders of one-line headers under the build
+# folder that include the real file, so "calc/calc.h" is spelt as before
+# and a private or upward include is a missing file. Tests and benchmarks
+# look inside the modules and have src/ on their own path.
 set(TALVEROS_MODULES "" CACHE INTERNAL "")
 set(TALVEROS_MODULE_PATHS "" CACHE INTERNAL "")
 
@@ -27,7 +36,11 @@ function(talveros_module path)
     add_library(${target} INTERFACE)
     set(scope INTERFACE)
   endif()
-  target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR}/src)
+  talveros_include_roots(${path} ${target} "${headers}" own face)
+  if(sources)
+    target_include_directories(${target} PRIVATE ${own})
+  endif()
+  target_include_directories(${target} ${scope} ${face})
   foreach(dep ${M_DEPS})
     if(dep MATCHES "^platform/" OR IS_DIRECTORY ${PROJECT_SOURCE_DIR}/src/${dep})
       talveros_target_name(${dep} dep_target)
@@ -42,6 +55,67 @@ function(talveros_module path)
   set(TALVEROS_MODULE_PATHS ${TALVEROS_MODULE_PATHS} ${path} CACHE INTERNAL "")
 endfunction()
 
+# A folder of one-line headers, each including the real file it is named
+# after: `root`/`path`/NAME.h includes src/`path`/NAME.h. Written only when
+# it changes, so that nothing is compiled again for nothing.
+function(talveros_forward root path names)
+  foreach(name ${names})
+    file(CONFIGURE OUTPUT ${root}/${path}/${name}
+         CONTENT "#include \"${PROJECT_SOURCE_DIR}/src/${path}/${name}\"\n" @ONLY)
+  endforeach()
+endfunction()
+
+# The headers of src/`path` that its face shows: the face itself and, from
+# it on, every header of the same folder that one of them includes.
+function(talveros_face_headers path out)
+  get_filename_component(folder ${path} NAME)
+  set(face "")
+  set(open ${folder}.h)
+  while(open)
+    list(POP_FRONT open name)
+    if(name IN_LIST face OR NOT EXISTS ${PROJECT_SOURCE_DIR}/src/${path}/${name})
+      continue()
+    endif()
+    list(APPEND face ${name})
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 ${PROJECT_SOURCE_DIR}/src/${path}/${name})
+    file(STRINGS ${PROJECT_SOURCE_DIR}/src/${path}/${name} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"${path}/")
+    foreach(line ${lines})
+      if(line MATCHES "\"${path}/([^\"/]+)\"")
+        list(APPEND open ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${face} PARENT_SCOPE)
+endfunction()
+
+# The private root (every header of the module) and the public root (its
+# face) of module `path`, built as `target`.
+function(talveros_include_roots path target headers own_out face_out)
+  set(own ${CMAKE_BINARY_DIR}/include/own/${target})
+  set(face ${CMAKE_BINARY_DIR}/include/face/${target})
+  set(all "")
+  foreach(header ${headers})
+    get_filename_component(name ${header} NAME)
+    list(APPEND all ${name})
+  endforeach()
+  talveros_face_headers(${path} shown)
+  foreach(root ${own} ${face})
+    file(GLOB_RECURSE stale LIST_DIRECTORIES false ${root}/*)
+    foreach(file ${stale})
+      get_filename_component(name ${file} NAME)
+      if(("${root}" STREQUAL "${own}" AND NOT name IN_LIST all) OR
+         ("${root}" STREQUAL "${face}" AND NOT name IN_LIST shown))
+        file(REMOVE ${file})
+      endif()
+    endforeach()
+  endforeach()
+  talveros_forward(${own} ${path} "${all}")
+  talveros_forward(${face} ${path} "${shown}")
+  set(${own_out} ${own} PARENT_SCOPE)
+  set(${face_out} ${face} PARENT_SCOPE)
+endfunction()
+
 # tests/support: the harness shared by every test program.
 function(talveros_test_support)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
@@ -50,9 +124,9 @@ function(talveros_test_support)
   else()
     add_library(tv_test_support INTERFACE)
   endif()
-  target_include_directories(tv_test_support INTERFACE ${PROJECT_SOURCE_DIR}/tests)
+  target_include_directories(tv_test_support INTERFACE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   if(sources)
-    target_include_directories(tv_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+    target_include_directories(tv_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(tv_test_support PUBLIC talveros_core GTest::gtest)
   endif()
 endfunction()

@@ -24,7 +24,6 @@ namespace {
 // this one when the setting is missing or blank.
 constexpr std::string_view kDeveloperTaxId = "B00000000";
 constexpr int kTaxIdWidth = 9;
-constexpr int kFamilyArea = 5;
 constexpr int kListArea = 10;
 constexpr int kMessageRow = 23;
 constexpr int kMessageCol = 4;
@@ -193,7 +192,7 @@ bool write_declaration(Session& s, const BatchKind& kind, const std::function<vo
                        const std::function<bool(Session&)>& lines) {
   bool list_open = s.areas->area(kListArea).used();
   if (s.MCANTIDEC == 0 && !list_open && !begin_batch(s, kind)) return false;
-  s.areas->select(kFamilyArea);
+  s.areas->select(kAreaLista);
   prepare(s);
   return write_file(s, lines) && add_to_list(s) && erase_replaced_files(s, kind);
 }
@@ -302,7 +301,7 @@ bool write_batch_file(Session& s, const BatchKind& kind, const std::function<voi
   shell_clear_prompt(s);
   bool written = write_declaration(s, kind, prepare, lines);
   if (s.MCANTIDEC >= s.MCANTIDAD - 1) written = end_batch(s) && written;
-  s.areas->select(kFamilyArea);
+  s.areas->select(kAreaLista);
   return written;
 }
 

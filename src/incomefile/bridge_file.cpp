@@ -9,7 +9,6 @@ namespace tv::bridge {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr int kFamilyArea = 5;
 
 std::string close_tag(int n) { return "</T100" + two_digits(n) + "000>"; }
 
@@ -21,7 +20,7 @@ bool write_sheet(Session& s, std::string_view code, IncomePageFunction page) {
       !F_IMPR(s, text(first_only_blank ? " " : "C", 1)))
     return false;
   bool written = page(s);
-  s.areas->select(kFamilyArea);
+  s.areas->select(kAreaLista);
   if (!written || s.bridge_misfit) return false;
   int close = income_close_tag(code);
   return close == 0 || write_raw(s, close_tag(close));

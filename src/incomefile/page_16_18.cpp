@@ -144,8 +144,8 @@ Action load(std::string_view section, int columns) {
   return [section, columns](C c) { return form::visulin(c.s, section, columns); };
 }
 
-Number base(Number sum, int cell, const char* rate) {
-  return [sum, cell, rate](C c) { return F_BAS_DE(sum(c), c.L(cell), Decimal(rate)); };
+Number base(Number sum, int cell, const Decimal& rate) {
+  return [sum, cell, rate](C c) { return F_BAS_DE(sum(c), c.L(cell), rate); };
 }
 
 std::string column_text(C c, int n, int from, int to) {
@@ -215,8 +215,11 @@ const PageLayout kPage17{
       auto add = [&items](Items more) { items.insert(items.end(), more.begin(), more.end()); };
       const struct {
         int k, cell;
-        const char* rate;
-      } deductions[] = {{2, 122, "0.15"}, {3, 124, "0.15"}, {4, 59, "0.15"}, {1, 135, "0.20"}};
+        Decimal rate;
+      } deductions[] = {{2, 122, tax2016::kHousingRate},
+                        {3, 124, tax2016::kHousingRate},
+                        {4, 59, tax2016::kHousingRate},
+                        {1, 135, tax2016::kDisabledWorksRate}};
       for (const auto& d : deductions) {
         items.push_back(amount(base(total(d.k), d.cell, d.rate)));
         add(halves(L(d.cell)));
@@ -247,7 +250,7 @@ const PageLayout kPage17{
            amount(sum_of_columns(5)),
            donation_nif(1),
            donation_nif(2),
-           amount(base(sum_of_columns(5), 60, "0.20")),
+           amount(base(sum_of_columns(5), 60, tax2016::kNewCompanyRate)),
            amount(L(60))});
       add(entity(1));
       add(entity(2));
@@ -278,7 +281,7 @@ const PageLayout kPage18{
         items.push_back(amount(L(cell)));
       }
       add(halves([](C c) { return c.L(67) + c.L(68) + c.L(115) + c.L(49); }));
-      items.push_back(amount(base(total(9), 62, "0.15")));
+      items.push_back(amount(base(total(9), 62, tax2016::kHeritageRate)));
       items.push_back(amount(L(62)));
       add(halves(L(62)));
       items.push_back(amount(L(72)));

@@ -318,22 +318,22 @@ void VISURO18(Session& s, std::string_view key) {
   const auto total = [&s](int n) { return a(s, 3, n); };
   page_start(s, key);
   Walk w(s);
-  const auto base_line = [&](int n, int deduction, const char* rate) {
+  const auto base_line = [&](int n, int deduction, const Decimal* rate) {
     w.line(35, total(n), {1, 34});
-    if (rate) w.at(47, F_BAS_DE(total(n), cell(s, deduction), Decimal(rate)));
+    if (rate) w.at(47, F_BAS_DE(total(n), cell(s, deduction), *rate));
     w.at(67, cell(s, deduction), {59, 66});
   };
   w.text(3);
   base_line(12, 67, nullptr);
   w.line();
   base_line(13, 68, nullptr);
-  base_line(10, 115, "0.10");
-  base_line(11, 49, "0.20");
+  base_line(10, 115, &tax2016::kOtherFoundationsRate.value);
+  base_line(11, 49, &tax2016::kPoliticalPartiesRate.value);
   w.line();
   const Decimal housing = cell(s, 67) + cell(s, 68) + cell(s, 115) + cell(s, 49);
   w.line(49, half(housing), {1, 48}).at(66, rest(housing), kRest);
   w.text(3);
-  base_line(9, 62, "0.15");
+  base_line(9, 62, &tax2016::kHeritageRate.value);
   w.line();
   w.line(49, half(cell(s, 62)), {1, 48}).at(66, rest(cell(s, 62)), kRest);
   w.line();

@@ -13,7 +13,6 @@ namespace wealthfile {
 
 namespace {
 
-constexpr int kFamilyArea = 5;
 constexpr int kPageOneBlanks = 286;
 constexpr int kPageBlanks = 300;
 
@@ -34,7 +33,7 @@ bool write_sheet(Session& s, std::string_view code, WealthPageFunction page) {
   if (!bridge::write_raw(s, "<T714" + tag) || !F_IMPP(s, bridge::text(s.MPAGACTU == 1 ? " " : "C", 1)))
     return false;
   bool written = page(s);
-  s.areas->select(kFamilyArea);
+  s.areas->select(kAreaLista);
   if (!written || s.bridge_misfit) return false;
   return bridge::write_raw(s, space(code == "1 " ? kPageOneBlanks : kPageBlanks)) &&
          bridge::write_raw(s, "</T714" + tag);

@@ -21,7 +21,7 @@
 #include "platform/table/table.h"
 #include "shell/records_fixture.h"
 #include "shell/shell.h"
-#include "shell/shipped.h"
+#include "shipped/shipped.h"
 #include "support/screen.h"
 #include "support/tempdir.h"
 

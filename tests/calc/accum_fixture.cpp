@@ -9,7 +9,7 @@
 #include "calc/calc.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
-#include "shell/shipped.h"
+#include "shipped/shipped.h"
 
 namespace tv::test {
 namespace {

@@ -169,6 +169,22 @@ struct PlanGenCase {
   Slots slots;
 };
 
+// What F_PLANGEN reads for two persons: its three tiers and the reduction
+// that limits each person.
+struct PlanGenPersons {
+  Amounts plan4, plan, plan1, pland, dedu;
+};
+
+void plan_gen(Session& s, const PlanGenPersons& p, const char* total) {
+  persons(s, 2);
+  set(s.A_PLAN4, p.plan4);
+  set(s.A_PLAN, p.plan);
+  set(s.A_PLAN1, p.plan1);
+  set(s.A_PLAND, p.pland);
+  set(s.A_DEDU, p.dedu);
+  s.A_LIQUI[30] = D(total);
+}
+
 // Person 1: A_PLAN4 3000.00, A_PLAN + A_PLAN1 4000.00 + 1000.00, A_PLAND
 // 2000.00, A_DEDU 6000.00. Person 2: 1000.00, 2000.00 + 0, 3000.00, A_DEDU
 // 5000.00.
@@ -188,13 +204,9 @@ TEST(PlanGen, ThreeTiersLimitedPerPersonByItsReduction) {
   for (const PlanGenCase& c : cases) {
     SCOPED_TRACE(c.what);
     Session s;
-    persons(s, 2);
-    set(s.A_PLAN4, {"3000.00", "1000.00"});
-    set(s.A_PLAN, {"4000.00", "2000.00"});
-    set(s.A_PLAN1, {"1000.00", "0"});
-    set(s.A_PLAND, {"2000.00", "3000.00"});
-    set(s.A_DEDU, {"6000.00", "5000.00"});
-    s.A_LIQUI[30] = D(c.total);
+    plan_gen(s, {{"3000.00", "1000.00"}, {"4000.00", "2000.00"}, {"1000.00", "0"}, {"2000.00", "3000.00"},
+                 {"6000.00", "5000.00"}},
+             c.total);
     EXPECT_TRUE(F_PLANGEN(s));
     expect_split(s, c.nn1, c.nn2, c.slots);
   }
@@ -202,13 +214,9 @@ TEST(PlanGen, ThreeTiersLimitedPerPersonByItsReduction) {
 
 TEST(PlanGen, ThirdTierSharedWithTheRoundingDifference) {
   Session s;
-  persons(s, 2);
-  set(s.A_PLAN4, {"3000.00", "1000.00"});
-  set(s.A_PLAN, {"4000.00", "2000.00"});
-  set(s.A_PLAN1, {"1000.00", "0"});
-  set(s.A_PLAND, {"2000.00", "3000.00"});
-  set(s.A_DEDU, {"10000.00", "6000.00"});
-  s.A_LIQUI[30] = D("12000.01");
+  plan_gen(s, {{"3000.00", "1000.00"}, {"4000.00", "2000.00"}, {"1000.00", "0"}, {"2000.00", "3000.00"},
+               {"10000.00", "6000.00"}},
+           "12000.01");
   F_PLANGEN(s);
   // Tiers 1 and 2 fit (4000, then 7000 in the room 8000.01). Tier 3: 2000 and
   // 3000, both within A_DEDU, exceed the room 1000.01: 1000.01 x 2000 / 5000
@@ -230,13 +238,7 @@ TEST(PlanGen, OnePersonLimitedByTheTotalAndByItsReduction) {
   for (const PlanGenCase& c : cases) {
     SCOPED_TRACE(c.what);
     Session s;
-    persons(s, 2);
-    set(s.A_PLAN4, {"0", "3000.00"});
-    set(s.A_PLAN, {"0", "1500.00"});
-    set(s.A_PLAN1, {"0", "500.00"});
-    set(s.A_PLAND, {"0", "4000.00"});
-    set(s.A_DEDU, {"0", "8000.00"});
-    s.A_LIQUI[30] = D(c.total);
+    plan_gen(s, {{"0", "3000.00"}, {"0", "1500.00"}, {"0", "500.00"}, {"0", "4000.00"}, {"0", "8000.00"}}, c.total);
     F_PLANGEN(s);
     expect_split(s, c.nn1, c.nn2, c.slots);
   }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/table/table.h"
-#include "shell/shipped.h"
+#include "shipped/shipped.h"
 
 namespace {
 

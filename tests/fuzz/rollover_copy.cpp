@@ -19,7 +19,7 @@
 #include "platform/files/files.h"
 #include "shell/records.h"
 #include "shell/shell.h"
-#include "shell/shipped.h"
+#include "shipped/shipped.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "platform/date/date.h"
 #include "platform/table/status.h"
-#include "shell/shipped.h"
+#include "shipped/shipped.h"
 #include "support/tempdir.h"
 
 namespace tv::test {

@@ -36,6 +36,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,24 @@ void store_first_pass(const std::filesystem::path& dir, int family, const std::s
   closing.s.areas->close_all();
 }
 
-class JointCouple : public test::ViewerFamily {
+// The keys of one run of the viewer and the file written by hand that the
+// text file it was handed must be, byte for byte.
+struct TextFileCase {
+  std::string_view keys, expected;
+};
+
+class GoldenFamily : public test::ViewerFamily {
+ protected:
+  // Each case a run of its own with `family` open, its declarants `codes`.
+  void expect_text_files(int family, std::string_view codes, std::initializer_list<TextFileCase> cases) {
+    for (const TextFileCase& c : cases) {
+      ASSERT_TRUE(run(c.keys, family, codes)) << c.keys;
+      EXPECT_EQ(shown_file(), expected_bytes(std::string(c.expected))) << c.expected;
+    }
+  }
+};
+
+class JointCouple : public GoldenFamily {
  protected:
   void add_families(Session& s) override {
     test::add_person(s, 30, 0, "SANZ MOLL PERE",
@@ -236,7 +254,7 @@ TEST_F(JointCouple, PageOneOnThePortLeavesItsHeaderClear) {
 //                     half 37.50 for each quota.
 // Lines with a label stretch show only their stretches; passed blocks write
 // nothing; in the text file ó and í are their Windows-1252 codes.
-class FlatSharesActivityDonation : public test::ViewerFamily {
+class FlatSharesActivityDonation : public GoldenFamily {
  protected:
   void add_families(Session& s) override {
     test::add_person(s, 40, 0, "MORA VIDAL LUISA",
@@ -274,18 +292,13 @@ class FlatSharesActivityDonation : public test::ViewerFamily {
 };
 
 TEST_F(FlatSharesActivityDonation, EachPageIntoTheTextFileIsWhatItsTableSays) {
-  const struct {
-    std::string_view keys, expected;
-  } cases[] = {
-      {"1+4 --", "flat_page4.txt"},
-      {"1+5 --", "flat_page5.txt"},
-      {"1+10--", "flat_page10.txt"},
-      {"1+19--", "flat_page19.txt"},
-  };
-  for (const auto& c : cases) {
-    ASSERT_TRUE(run(c.keys, 40, "1")) << c.keys;
-    EXPECT_EQ(shown_file(), expected_bytes(std::string(c.expected))) << c.expected;
-  }
+  expect_text_files(40, "1",
+                    {
+                        {"1+4 --", "flat_page4.txt"},
+                        {"1+5 --", "flat_page5.txt"},
+                        {"1+10--", "flat_page10.txt"},
+                        {"1+19--", "flat_page19.txt"},
+                    });
 }
 
 // One declarant (family 45, Madrid, individual return) with two activities
@@ -319,7 +332,7 @@ TEST_F(FlatSharesActivityDonation, EachPageIntoTheTextFileIsWhatItsTableSays) {
 //                         kind of 500.00 with 95.00 paid on account, so
 //                         1595.00 of prizes; 400.00 of other gains, 800.00 of
 //                         public aid, a loss of 100.00.
-class ActivitiesEntitiesPrize : public test::ViewerFamily {
+class ActivitiesEntitiesPrize : public GoldenFamily {
  protected:
   void add_families(Session& s) override {
     test::add_person(s, 45, 0, "GIL SERRANO JAVIER",
@@ -372,18 +385,13 @@ class ActivitiesEntitiesPrize : public test::ViewerFamily {
 };
 
 TEST_F(ActivitiesEntitiesPrize, EachPageIntoTheTextFileIsWhatItsTableSays) {
-  const struct {
-    std::string_view keys, expected;
-  } cases[] = {
-      {"1+6 --", "activities_page6.txt"},
-      {"1+7 --", "activities_page7.txt"},
-      {"1+8 --", "activities_page8.txt"},
-      {"1+9 --", "activities_page9.txt"},
-  };
-  for (const auto& c : cases) {
-    ASSERT_TRUE(run(c.keys, 45, "1")) << c.keys;
-    EXPECT_EQ(shown_file(), expected_bytes(std::string(c.expected))) << c.expected;
-  }
+  expect_text_files(45, "1",
+                    {
+                        {"1+6 --", "activities_page6.txt"},
+                        {"1+7 --", "activities_page7.txt"},
+                        {"1+8 --", "activities_page8.txt"},
+                        {"1+9 --", "activities_page9.txt"},
+                    });
 }
 
 // The couple of JointCouple with deductions from the quota, carried
@@ -417,17 +425,12 @@ class CoupleWithDeductions : public JointCouple {
 };
 
 TEST_F(CoupleWithDeductions, PagesEighteenTwentyAndTwentyOneIntoTheTextFileAreWhatTheirTablesSay) {
-  const struct {
-    std::string_view keys, expected;
-  } cases[] = {
-      {"+18-", "deductions_page18.txt"},
-      {"+20-", "deductions_page20.txt"},
-      {"+21-", "deductions_page21.txt"},
-  };
-  for (const auto& c : cases) {
-    ASSERT_TRUE(view(c.keys)) << c.keys;
-    EXPECT_EQ(shown_file(), expected_bytes(std::string(c.expected))) << c.expected;
-  }
+  expect_text_files(30, "012",
+                    {
+                        {"+18-", "deductions_page18.txt"},
+                        {"+20-", "deductions_page20.txt"},
+                        {"+21-", "deductions_page21.txt"},
+                    });
 }
 
 // On the screen the sum of page 21 stands on a row of its own below the
@@ -455,7 +458,7 @@ TEST_F(CoupleWithDeductions, PageTwentyOneOnTheScreenShowsItsSumOnARowOfItsOwn) 
 // the disability, protected-assets and sports-mutual blocks shown without
 // a person (no amounts, only their stretches and texts), the compensatory
 // pensions passed (no "J2") and then the taxable bases.
-class PensionPlanOverItsLimit : public test::ViewerFamily {
+class PensionPlanOverItsLimit : public GoldenFamily {
  protected:
   void add_families(Session& s) override {
     test::add_person(s, 50, 0, "GIL SANZ ELENA",
@@ -478,16 +481,11 @@ class PensionPlanOverItsLimit : public test::ViewerFamily {
 };
 
 TEST_F(PensionPlanOverItsLimit, PagesTwelveAndThirteenIntoTheTextFileAreWhatTheirTablesSay) {
-  const struct {
-    std::string_view keys, expected;
-  } cases[] = {
-      {"1+12--", "plan_page12.txt"},
-      {"1+13--", "plan_page13.txt"},
-  };
-  for (const auto& c : cases) {
-    ASSERT_TRUE(run(c.keys, 50, "1")) << c.keys;
-    EXPECT_EQ(shown_file(), expected_bytes(std::string(c.expected))) << c.expected;
-  }
+  expect_text_files(50, "1",
+                    {
+                        {"1+12--", "plan_page12.txt"},
+                        {"1+13--", "plan_page13.txt"},
+                    });
 }
 
 }  // namespace

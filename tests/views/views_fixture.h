@@ -19,7 +19,7 @@
 #include "platform/files/files.h"
 #include "platform/table/table.h"
 #include "shell/records.h"
-#include "shell/shipped.h"
+#include "shipped/shipped.h"
 #include "support/tempdir.h"
 #include "views/views.h"
 

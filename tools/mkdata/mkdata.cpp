@@ -2,7 +2,7 @@
 //   mkdata DATA_DIR OUT_DIR
 #include <iostream>
 
-#include "shell/shipped.h"
+#include "shipped/shipped.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -1,4 +1,4 @@
-#include "shell/shipped.h"
+#include "shipped/shipped.h"
 
 #include <algorithm>
 #include <cctype>
