@@ -16,7 +16,6 @@
 #include "app/app.h"
 #include "bench_support.h"
 #include "platform/console/console.h"
-#include "shell/records.h"
 #include "shell/shell.h"
 
 namespace {
