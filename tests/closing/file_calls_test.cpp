@@ -44,7 +44,7 @@ TEST_F(ClosingCalls, TheClosingOfACoupleMakesAtMostFortyLockCalls) {
   ASSERT_TRUE(runs_to_end(con(), [&] { ACABARE(s); }));
   const table::IoCounts calls = table::io_counts() - before;
   EXPECT_LE(calls.locks, 40u) << "reads " << calls.reads << ", writes " << calls.writes;
-  expect_fields(30, 0, {{"ELEDECLAR", "C"}, {"CUOTA", "-90.24"}});
+  expect_fields(30, 0, {{"ELEDECLAR", "C"}, {"CUOTA", "-25.03"}});
 }
 
 }  // namespace

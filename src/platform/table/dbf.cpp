@@ -257,14 +257,18 @@ std::unique_ptr<Dbf> Dbf::open(std::unique_ptr<File> file, bool repair, Clock cl
   const std::uint64_t present = (size - static_cast<std::uint64_t>(length)) /
                                 static_cast<std::uint64_t>(header.schema.record_length);
   const std::uint32_t counted = header.count;
-  if (counted > present && !repair && !lenient)
+  // An append that stopped before its count was raised explains records
+  // past the count. A count above the records the file holds that no
+  // stopped append explains means records are missing: the table is
+  // refused as it is, for its backup, and nothing in it is changed.
+  const bool append_stopped = bytes.size() > kChangeMark && bytes[kChangeMark] == kAppending;
+  if (counted > present && ((!repair && !lenient) || !append_stopped))
     return damaged("the header counts " + std::to_string(counted) + " records but the file holds " +
                    std::to_string(present));
   std::unique_ptr<Dbf> dbf(new Dbf(std::move(file), std::move(header), clock));
   if (counted <= present && !dbf->check_end_mark(size, error)) return nullptr;
-  // A count no journal explains is mended from the whole records the file
-  // holds by whoever may write the table first, never by cutting records.
-  const bool append_stopped = bytes.size() > kChangeMark && bytes[kChangeMark] == kAppending;
+  // A count below the whole records the file holds is mended from them by
+  // whoever may write the table first, never by cutting records.
   dbf->count_off_ = counted > present || (counted < present && dbf->end_mark_missing_ && !append_stopped);
   if (counted > present) dbf->end_mark_missing_ = true;
   if (repair && (dbf->count_off_ || dbf->end_mark_missing_) && !dbf->mend(notice, error)) return nullptr;

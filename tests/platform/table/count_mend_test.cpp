@@ -62,8 +62,6 @@ TEST_F(CountMend, ASharedOpenKeepsEveryWholeRecordAndNamesTheTable) {
   const Case cases[] = {
       {"the header counts two records too few", with_count(good_, 3), 5, good_,
        "LISTA16.DBF: CABECERA CORREGIDA A 5 REGISTROS (DECIA 3)"},
-      {"the header counts two records too many", with_count(good_, 7), 5, good_,
-       "LISTA16.DBF: CABECERA CORREGIDA A 5 REGISTROS (DECIA 7)"},
       {"the end mark is missing", records, 5, good_, "LISTA16.DBF: MARCA DE FIN REPUESTA"},
       {"too few and no end mark", with_count(records, 4), 5, good_,
        "LISTA16.DBF: CABECERA CORREGIDA A 5 REGISTROS (DECIA 4)"},
@@ -90,6 +88,21 @@ TEST_F(CountMend, ASharedOpenKeepsEveryWholeRecordAndNamesTheTable) {
     std::string expected = c.after;
     expected.replace(1, 3, after.substr(1, 3));
     EXPECT_EQ(after, expected);
+  }
+}
+
+// A header that counts records the file does not hold means records are
+// missing: the table is refused for its backup, byte for byte as it was.
+TEST_F(CountMend, ACountAboveTheRecordsRefusesTheTableAndChangesNothing) {
+  for (const std::string& bytes : {with_count(good_, 7), with_count(good_.substr(0, kHeader + 4 * kRecord), 5)}) {
+    put(bytes);
+    {
+      WorkAreas w(dir_.path(), kToday);
+      const Status st = w.area(5).use_shared("LISTA16");
+      EXPECT_FALSE(st.ok());
+      EXPECT_NE(st.message().find("LISTA16.DBF"), std::string::npos) << st.message();
+    }
+    EXPECT_EQ(bytes_of(path()), bytes);
   }
 }
 
