@@ -257,12 +257,13 @@ std::unique_ptr<Dbf> Dbf::open(std::unique_ptr<File> file, bool repair, Clock cl
   const std::uint64_t present = (size - static_cast<std::uint64_t>(length)) /
                                 static_cast<std::uint64_t>(header.schema.record_length);
   const std::uint32_t counted = header.count;
-  // An append that stopped before its count was raised explains records
-  // past the count. A count above the records the file holds that no
-  // stopped append explains means records are missing: the table is
-  // refused as it is, for its backup, and nothing in it is changed.
+  // An append that stopped before its count was raised explains a count
+  // past the records. Otherwise a count above the records the file holds
+  // means records are missing: a shared open refuses the table as it is,
+  // for its backup, and changes nothing; an exclusive open, which alone may
+  // decide for the table, lowers the count to the records there and says so.
   const bool append_stopped = bytes.size() > kChangeMark && bytes[kChangeMark] == kAppending;
-  if (counted > present && ((!repair && !lenient) || !append_stopped))
+  if (counted > present && !repair && (!lenient || !append_stopped))
     return damaged("the header counts " + std::to_string(counted) + " records but the file holds " +
                    std::to_string(present));
   std::unique_ptr<Dbf> dbf(new Dbf(std::move(file), std::move(header), clock));

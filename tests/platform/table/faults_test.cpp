@@ -113,8 +113,8 @@ TEST_F(CrashTest, KillBetweenRecordAndCountLeavesTheEarlierTable) {
 }
 
 // A count raised while its record never reached the disk (writes can reach
-// it out of order when the power fails): any open corrects the count to the
-// whole records and says so, a shared one under the update lock.
+// it out of order when the power fails): a shared open refuses the table
+// with the reason, an exclusive open corrects the count and says so.
 TEST_F(CrashTest, ACountAheadOfTheRecordsIsCorrectedByAnExclusiveOpen) {
   const auto path = dir_.path() / "LISTA16.DBF";
   std::string bytes;
@@ -124,19 +124,11 @@ TEST_F(CrashTest, ACountAheadOfTheRecordsIsCorrectedByAnExclusiveOpen) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
   }
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-  }
-  ASSERT_OK(a().use_shared("LISTA16"));
-  EXPECT_NE(a().notice().find("LISTA16.DBF: the header counts 5 records but the file holds 4"), std::string::npos)
-      << a().notice();
-  EXPECT_EQ(a().reccount(), 4u);
-  a().close();
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-  }
+  Status s = a().use_shared("LISTA16");
+  EXPECT_FALSE(s.ok());
+  EXPECT_NE(s.message().find("LISTA16.DBF: damaged table: the header counts 5 records but the file holds 4"),
+            std::string::npos)
+      << s.message();
 
   ASSERT_OK(a().use_exclusive("LISTA16"));
   EXPECT_NE(a().notice().find("corrected to 4"), std::string::npos) << a().notice();
