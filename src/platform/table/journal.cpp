@@ -463,8 +463,10 @@ Status Journal::open_journal() {
 std::string Journal::stored_path(const std::string& name) const {
   std::error_code ec;
   const fs::path p = fs::absolute(name, ec).lexically_normal();
-  const fs::path d = fs::absolute(dir_, ec).lexically_normal();
-  if (p.parent_path() == d || p.parent_path() == d.parent_path() / d.filename()) return p.filename().string();
+  fs::path d = fs::absolute(dir_, ec).lexically_normal();
+  // "." and "DIR/" come out of the normalising with a trailing separator.
+  if (!d.has_filename()) d = d.parent_path();
+  if (p.parent_path() == d) return p.filename().string();
   return p.string();
 }
 
