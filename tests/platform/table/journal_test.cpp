@@ -470,5 +470,50 @@ TEST_F(JournalTest, AUnitSyncsEachChangedFileOnceAndTheJournalTwice) {
   EXPECT_EQ((io_counts() - again).syncs, 3u);
 }
 
+// A record written three times in one unit costs the disk what one write
+// of it costs, and holds what the last write left.
+TEST_F(JournalTest, ARecordWrittenAgainInAUnitIsWrittenOnceWithItsLastBytes) {
+  WorkAreas w(dir_.path(), kToday);
+  Area& l = w.area(5);
+  ASSERT_OK(l.use_shared("LISTA16"));
+  ASSERT_OK(l.set_index({"LISTA16"}));
+  ASSERT_OK(l.go(kFamily));
+  {
+    // The first change of the day also dates the header.
+    Unit unit(w, "FAMILIA 7");
+    ASSERT_OK(l.lock_record());
+    ASSERT_OK(l.replace({{"DECLANOM", Value::text("CERO")}}));
+    l.unlock();
+    ASSERT_OK(unit.commit());
+  }
+  const IoCounts once = io_counts();
+  {
+    Unit unit(w, "FAMILIA 7");
+    ASSERT_OK(l.lock_record());
+    ASSERT_OK(l.replace({{"DECLANOM", Value::text("PRIMERO")}}));
+    ASSERT_OK(l.replace({{"BLOQUE7", Value::text("SEGUNDO")}}));
+    ASSERT_OK(l.replace({{"DECLANOM", Value::text("TERCERO")}}));
+    l.unlock();
+    ASSERT_OK(unit.commit());
+  }
+  const IoCounts twice = io_counts() - once;
+  {
+    Unit unit(w, "FAMILIA 7");
+    ASSERT_OK(l.lock_record());
+    ASSERT_OK(l.replace({{"DECLANOM", Value::text("CUARTO")}}));
+    l.unlock();
+    ASSERT_OK(unit.commit());
+  }
+  const IoCounts one = io_counts() - once - twice;
+  EXPECT_EQ(twice.writes, one.writes);
+  w.close_all();
+  WorkAreas again(dir_.path(), kToday);
+  Area& r = again.area(5);
+  ASSERT_OK(r.use_shared("LISTA16"));
+  ASSERT_OK(r.go(kFamily));
+  EXPECT_EQ(alltrim(r.text("DECLANOM")), "CUARTO");
+  EXPECT_EQ(alltrim(r.text("BLOQUE7")), "SEGUNDO");
+}
+
 }  // namespace
 }  // namespace tv::table::test
