@@ -9,7 +9,7 @@
 #include "platform/text/text.h"
 #include "shell/shell.h"
 #include "views/views.h"
-#include "wealth/views.h"
+#include "wealth/result_view.h"
 #include "wealth/wealth.h"
 
 namespace tv {

@@ -12,7 +12,7 @@
 #include "shell/shell.h"
 #include "views/views.h"
 #include "wealth/entry.h"
-#include "wealth/views.h"
+#include "wealth/result_view.h"
 #include "wealth/wealth.h"
 
 namespace tv {
