@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "calc/calc.h"
+#include "page/page.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
-#include "views/views.h"
 
 namespace tv {
 

@@ -396,6 +396,11 @@ const ResultPage* result_page(std::string_view function) {
   return nullptr;
 }
 
+void run_result_page(Session& s, const ResultPage& p) {
+  const PageReading reading(s);
+  p.run(s, p.key);
+}
+
 void ENTRAVIS(Session& s) {
   ViewerContext v;
   show_start(s, v);
