@@ -152,8 +152,4 @@ bool each_element(Session& s, std::string_view persons, std::string_view section
 // Without a spouse among the persons shown, position 2 is the first child.
 std::string F_PERCE(Session& s, int position);
 // The base that matches a deduction after its limit: `base` when base x rate
-// The base that matches a deduction after its limit: `base` when base x rate
-// rounded to cents is `amount`, otherwise amount / rate rounded to cents.
-Decimal F_BAS_DE(const Decimal& base, const Decimal& amount, const Decimal& rate);
-
 }  // namespace tv

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calc/calc.h"
+#include "page/page.h"
 #include "platform/console/console.h"
 #include "platform/launch/launch.h"
 #include "platform/text/text.h"

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "page/page.h"
 #include "shell/shell.h"
 
 namespace tv {
