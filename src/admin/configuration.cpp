@@ -25,7 +25,7 @@ struct Screen {
   Value MSUENA;
 };
 
-Value& setting(Session& s, std::string_view name, const Value& missing) {
+Value& setting(Session& s, SettingName name, const Value& missing) {
   if (Value* v = s.mem.find(name)) return *v;
   return s.mem.set(name, missing);
 }

@@ -121,7 +121,7 @@ void option_indexes(Session& s) {
 // "¿ FAMILIA ?" of the deletion: the family prompt without the reservation.
 int ask_family(Session& s) {
   shell_ask_family_number(s);
-  return static_cast<int>(s.MNUMERO.as_number().to_long());
+  return family_number(s);
 }
 
 // The records of family `family` in `a` from its first one (where a seek of

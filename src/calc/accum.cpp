@@ -202,7 +202,7 @@ bool accumulate(Session& s, std::string_view codes, int area, KeptReading& kept)
   kept.clear();
   if (!valid_codes(codes)) return false;
   start(s, codes.size());
-  const int family = static_cast<int>(s.MNUMERO.as_number().to_long());
+  const int family = family_number(s);
   const bool couple = s.MMENUDECLA.starts_with("0");
   const table::ReadRun persons(s.areas->area(kAreaLista));
   bool read = true;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/cells.h"
 #include "platform/decimal/decimal.h"
 #include "shell/shell.h"
 

@@ -15,8 +15,6 @@ namespace {
 
 table::Area& lista(Session& s) { return s.areas->area(kAreaLista); }
 
-long family_number(const Session& s) { return s.MNUMERO.as_number().to_long(); }
-
 char first_char(const std::string& text) { return text.empty() ? ' ' : text.front(); }
 
 char field_char(const table::Area& a, int position) { return first_char(a.get(position).as_text()); }
@@ -131,7 +129,7 @@ bool go_family_record(Session& s) {
 
 bool go_person_record(Session& s, char declarant) {
   table::Area& a = lista(s);
-  const long family = family_number(s);
+  const int family = family_number(s);
   while (!a.eof() && a.number("RENTANUM").to_long() == family) {
     if (a.number("DECLANUM").to_long() == declarant - '0') return true;
     if (!a.skip(1)) return false;

@@ -241,7 +241,7 @@ void kept_pass(Session& s, const StoredPass& pass, char disability) {
 void read_pass(Session& s, const Liquidation& l, char digit, const Decimal& share, char disability) {
   thread_local StoredPass pass;
   pass.share = share;
-  const int family = static_cast<int>(s.MNUMERO.as_number().to_long());
+  const int family = family_number(s);
   table::Area& elements = s.areas->area(l.area);
   const std::uint64_t invalid = elements.invalid_reads();
   if (!read_elements(elements, family, digit - '0', amounts_reread, nullptr, pass))

@@ -274,7 +274,7 @@ bool compute_years(Session& s, Years& y) {
 void one_declarant(Session& s, Years& y) {
   const std::string code = s.MDECLAR.as_text();
   if (!closing::go_declarant(s, code.front())) closing::go_family(s);
-  s.MNOMBREVIS = "ESTADISTICA DE : " + closing::family_number(s) + "/ " + code + ".- " + s.MPERCE + " " +
+  s.MNOMBREVIS = "ESTADISTICA DE : " + family_digits(s) + "/ " + code + ".- " + s.MPERCE + " " +
                  lista(s).text("DECLANOM");
   const bool printing = printer_mode(s);
   if (printing && !closing::printer_ready_or_not(s)) {

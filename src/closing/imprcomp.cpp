@@ -130,7 +130,7 @@ void IMPRCOMP(Session& s) {
   if (!r.open()) return;
   r.put(1, 1, "INFORME COMPARATIVO EJERCICIO 2016");
   r.put(0, 65, format_date(s.MFECHA.as_date(), s.date_format));
-  r.put(2, 1, "Familia : " + closing::family_number(s) + " " + s.MNOMBRE.as_text());
+  r.put(2, 1, "Familia : " + family_digits(s) + " " + s.MNOMBRE.as_text());
   r.put(2, 2, "Declarante de Renta                           Cuota   Tipo   Oblig.  Impr.");
   quota_table(s, r);
   r.MCONTALINEA = s.MLIN;
@@ -144,12 +144,12 @@ namespace closing {
 // ENTELEME.
 void element_list(Session& s, Report& r) {
   ElementList l;
-  l.heading = "Familia : " + closing::family_number(s) + " " + s.MNOMBRE.as_text();
+  l.heading = "Familia : " + family_digits(s) + " " + s.MNOMBRE.as_text();
   l.MLINMAX = static_cast<int>(s.MLONG.as_number().to_long()) - 10;
   table::Area& renta = s.areas->area(kAreaRenta);
   renta.set_order(kOrderDeclarant);
   const Decimal family = s.MNUMERO.as_number();
-  renta.seek(closing::family_number(s), true);
+  renta.seek(family_digits(s), true);
   int declarant = -1;
   for (; !renta.eof() && renta.number("RENTANUM") == family; renta.skip(1)) {
     const std::string clave = renta.text("CLAVE");
@@ -158,7 +158,7 @@ void element_list(Session& s, Report& r) {
     const int d = static_cast<int>(renta.number("DECLANUM").to_long());
     if (d != declarant) {
       declarant = d;
-      l.group = "ELEMENTOS DE : " + closing::family_number(s) + "/ " + std::to_string(d) + ".- " +
+      l.group = "ELEMENTOS DE : " + family_digits(s) + "/ " + std::to_string(d) + ".- " +
                 person_label(s, d) + " " + person_name(s, d);
       renta.go(here);
       r.put(2, 1, kDashes);

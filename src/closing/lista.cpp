@@ -95,6 +95,5 @@ std::string shown(const Decimal& d, std::string_view picture) {
   return entry::transform(Value::number(d, 15, 2), picture, DateFormat{});
 }
 
-std::string family_number(const Session& s) { return padl(std::to_string(s.MNUMERO.as_number().to_long()), 3); }
 
 }  // namespace tv::closing

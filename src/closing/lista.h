@@ -53,7 +53,5 @@ std::string prompt(Session& s, std::string_view text, std::string start, std::st
 
 // An amount as a picture shows it ("9999,999.99").
 std::string shown(const Decimal& d, std::string_view picture);
-// The family number in three characters.
-std::string family_number(const Session& s);
 
 }  // namespace tv::closing

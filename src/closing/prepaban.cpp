@@ -52,7 +52,7 @@ table::Area& renta(Session& s) { return s.areas->area(kAreaRenta); }
 Account find_account(Session& s, char code) {
   Account acc;
   table::Area& a = renta(s);
-  a.seek(family_prefix(s.MNUMERO.as_number().to_long()) + std::string(1, code) + std::string(kBankAccount));
+  a.seek(family_prefix(family_number(s)) + std::string(1, code) + std::string(kBankAccount));
   const std::string text = a.found() ? padr(a.text("TEXTO"), 22) : space(22);
   if (a.found()) acc.record = a.recno();
   int at = 0;

@@ -162,7 +162,7 @@ std::vector<FreeItem> free_items(Session& s) {
   std::vector<FreeItem> out;
   table::Area& a = s.areas->area(kAreaRenta);
   const std::string prefix =
-      padl(std::to_string(s.MNUMERO.as_number().to_long()), 3) + s.MDECLAR.as_text().substr(0, 1);
+      family_digits(s) + s.MDECLAR.as_text().substr(0, 1);
   const table::ReadRun reading(a);
   for (a.seek(prefix); !a.eof(); a.skip()) {
     const std::string key = padl(std::to_string(a.number("RENTANUM").to_long()), 3) +

@@ -513,7 +513,7 @@ void read_family_rows(PageOne& p) {
 char complementary_code(Session& s, const PageOne& p) {
   table::Area& r = s.areas->area(kAreaRenta);
   const int previous = r.order();
-  const long family = s.MNUMERO.as_number().to_long();
+  const int family = family_number(s);
   char found = ' ';
   if (r.set_order(kOrderSection)) {
     for (table::Status st = r.seek(family_prefix(static_cast<int>(family)) + "DC");
@@ -573,7 +573,7 @@ std::string form::bank_account(Session& s) {
   const int previous = r.order();
   std::string account(22, ' ');
   if (r.set_order(kOrderWealth)) {
-    const std::string key = family_prefix(static_cast<int>(s.MNUMERO.as_number().to_long())) + s.MDECLAR.as_text() +
+    const std::string key = family_prefix(family_number(s)) + s.MDECLAR.as_text() +
                             std::string(kBankAccount);
     if (r.seek(key) && r.found()) account = padr(substr(r.text("TEXTO"), 1, 22), 22);
   }

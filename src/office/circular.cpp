@@ -65,7 +65,7 @@ struct Addressee {
 void header_lines(Session& s, Printer& p) {
   using namespace office;
   for (int i = 1; i <= 6; ++i) {
-    const std::string l = setting_text(s, "MMEMLINEA" + std::to_string(i));
+    const std::string l = setting_text(s, header_line_setting(i));
     std::string text;
     if (i == 1)
       text = esc('E') + SO + l + DC4 + esc('F');

@@ -37,7 +37,7 @@ namespace {
 
 struct HeaderRow {
   int row;
-  const char* name;
+  SettingName name;
   std::string_view label;
 };
 
@@ -62,7 +62,7 @@ void legend(Session& s) {
 }
 
 Value working(const Session& s, int i) {
-  const std::string name = kHeaderRows[i].name;
+  const SettingName name = kHeaderRows[i].name;
   if (i < 7) return Value::text(padr(setting_text(s, name), 30));
   if (i < 9) return Value::text(padr(setting_text(s, name), 1));
   return Value::number(setting_number(s, name), 2, 0);
@@ -82,11 +82,11 @@ void MODICABE(Session& s) {
     for (int i = 0; i < kRows; ++i) {
       const HeaderRow& h = kHeaderRows[i];
       if (i < 7) {
-        F_GET(s, h.row, 21, v[i], h.name, std::string(30, 'X'), {}, {});
+        F_GET(s, h.row, 21, v[i], std::string(h.name.text()), std::string(30, 'X'), {}, {});
       } else if (i < 9) {
-        F_GET(s, h.row, 21, v[i], h.name, "#", {}, [&s, &v, i] { return F_MENU(s, v[i].as_text(), "+-"); });
+        F_GET(s, h.row, 21, v[i], std::string(h.name.text()), "#", {}, [&s, &v, i] { return F_MENU(s, v[i].as_text(), "+-"); });
       } else {
-        F_GET(s, h.row, 21, v[i], h.name, "99", {}, [&s, &v, i] {
+        F_GET(s, h.row, 21, v[i], std::string(h.name.text()), "99", {}, [&s, &v, i] {
           const Decimal d = v[i].as_number();
           if (d > Decimal(0) && d <= Decimal(99)) return true;
           shell_beep(s);

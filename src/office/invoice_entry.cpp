@@ -606,7 +606,7 @@ void PREPAFAC(Session& s) {
   renta.set_order(kOrderWealth);
   Invoice base;
   base.counter = office::read_counter(s);
-  base.family = static_cast<int>(s.MNUMERO.as_number().to_long());
+  base.family = family_number(s);
   s.MMENUVAL = s.MMENUDECLA;
   s.MMENSAJE = "/ [" + F_DECLA(s.MMENUVAL) + "] Declarantes";
   // Closing calls this screen after the bank account one: its title and

@@ -306,7 +306,7 @@ void IMPRFACT(Session& s, PrintRun& run, const InvoiceRun& inv) {
   std::string line[7];
   for (int i = 1; i <= 6; ++i) {
     const int from = invoice ? i : i - 1;
-    line[i] = from >= 1 ? setting_text(s, "MMEMLINEA" + std::to_string(from)) : std::string();
+    line[i] = from >= 1 ? setting_text(s, header_line_setting(from)) : std::string();
   }
   const bool header = setting_on(s, "MMEMCABFAC");
   auto condensed = [&](int i) { return std::string(1, office::SI) + line[i] + office::DC2; };

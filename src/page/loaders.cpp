@@ -290,7 +290,7 @@ void set_searched(Session& s, std::string_view persons) {
 template <typename Place>
 table::Status walk(Session& s, const LoadRequest& r, Place place) {
   if (r.columns < 1) throw std::invalid_argument("an element list needs at least one column");
-  const long family = s.MNUMERO.as_number().to_long();
+  const int family = family_number(s);
   s.M_MAX = static_cast<int>(r.persons.size());
   set_searched(s, r.persons);
   s.MAMBITO = family_prefix(static_cast<int>(family)) + std::string(r.section);

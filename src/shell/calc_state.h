@@ -1,6 +1,10 @@
 // What the income-tax computation leaves for every other subsystem: the
 // result arrays and the working values, under the names the rest of the
 // system reads them by. The Session inherits it, so code reads s.A_LIQUI[34].
+//
+// Owned by calc/, which writes it; its callers set MPOS and MMAX, MOBLDEC
+// and MCLADEC before they call the computation, and the family's choice
+// sets MCOMUNIDAD and MCONYUCOM.
 #pragma once
 
 #include <string>

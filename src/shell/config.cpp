@@ -17,7 +17,11 @@ namespace tv {
 
 namespace {
 
-using Settings = std::vector<std::pair<std::string_view, Value>>;
+struct Setting {
+  SettingName name;
+  Value value;
+};
+using Settings = std::vector<Setting>;
 
 // The settings that have a value before RENMEMOR.MEM is read.
 const Settings& built_in_defaults() {
@@ -164,17 +168,23 @@ void restore_damaged(Session& s, std::string_view bytes, Reading reading) {
 
 }  // namespace
 
-std::string setting_text(const Session& s, std::string_view name) {
+SettingName header_line_setting(int n) {
+  static constexpr SettingName kLines[] = {"MMEMLINEA1", "MMEMLINEA2", "MMEMLINEA3",
+                                           "MMEMLINEA4", "MMEMLINEA5", "MMEMLINEA6"};
+  return kLines[static_cast<std::size_t>(n - 1)];
+}
+
+std::string setting_text(const Session& s, SettingName name) {
   const Value* v = s.mem.find(name);
   return v && v->is_text() ? v->as_text() : std::string();
 }
 
-Decimal setting_number(const Session& s, std::string_view name) {
+Decimal setting_number(const Session& s, SettingName name) {
   const Value* v = s.mem.find(name);
   return v && v->is_number() ? v->as_number() : Decimal();
 }
 
-bool setting_on(const Session& s, std::string_view name) { return setting_text(s, name) == "+"; }
+bool setting_on(const Session& s, SettingName name) { return setting_text(s, name) == "+"; }
 
 bool shell_configure(Session& s) {
   for (const auto& [name, value] : built_in_defaults()) s.mem.set(name, value);

@@ -115,7 +115,7 @@ void show_failure(Session& s, std::string_view detail) {
 
 void show_failure(Session& s, const table::Status& st) { show_failure(s, st.message()); }
 
-std::string unit_name(Session& s) { return "FAMILIA " + std::to_string(s.MNUMERO.as_number().to_long()); }
+std::string unit_name(Session& s) { return "FAMILIA " + std::to_string(family_number(s)); }
 
 bool commit_unit(Session& s, table::Unit& unit) {
   const table::Status st = unit.commit();

@@ -3,6 +3,9 @@
 // printer device the bridge file is written through. The output mode is the
 // shell's MOPCION. The Session inherits it, so the page functions read
 // s.MCOL.
+//
+// Owned by incomefile/; the bridge-file field writer of formfile/ and the
+// form 714 file of wealthfile/ keep their running values here too.
 #pragma once
 
 #include <optional>

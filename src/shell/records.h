@@ -13,6 +13,7 @@
 
 #include "platform/decimal/decimal.h"
 #include "platform/value/value.h"
+#include "shell/settings.h"
 
 namespace tv {
 
@@ -288,11 +289,11 @@ bool shell_configure(Session& s);
 // written: the message is shown on row 23 and the user presses a key.
 bool shell_save_settings(Session& s);
 // A setting's value as text, number or date; the type's empty value when
-// the setting is missing or of another type.
-std::string setting_text(const Session& s, std::string_view name);
-Decimal setting_number(const Session& s, std::string_view name);
+// the setting is missing or of another type. The names: shell/settings.h.
+std::string setting_text(const Session& s, SettingName name);
+Decimal setting_number(const Session& s, SettingName name);
 // Whether a switch setting is "+".
-bool setting_on(const Session& s, std::string_view name);
+bool setting_on(const Session& s, SettingName name);
 
 // ---------------------------------------------------------------------------
 // Data-file preparation (start-up step 7)

@@ -2,6 +2,8 @@
 // directory with the work areas of its tables, the configuration store, the
 // declarant prompt's results, and the tax-period parameters and working
 // values that start-up creates. The Session inherits it.
+//
+// Owned by shell/.
 #pragma once
 
 #include <filesystem>

@@ -20,8 +20,6 @@ const std::string_view kTakenOver = "¡ LA DEJÓ RESERVADA UN PROGRAMA QUE YA TE
 
 table::Area& lista(Session& s) { return s.areas->area(kAreaLista); }
 
-int family_number(const Session& s) { return static_cast<int>(s.MNUMERO.as_number().to_long()); }
-
 int number_of(const table::Area& a, std::string_view field) {
   return static_cast<int>(a.number(field).to_long());
 }
@@ -201,6 +199,10 @@ void show_declarant_line(Session& s, int code) {
 }
 
 }  // namespace
+
+int family_number(const Session& s) { return static_cast<int>(s.MNUMERO.as_number().to_long()); }
+
+std::string family_digits(const Session& s) { return padl(std::to_string(family_number(s)), 3); }
 
 void shell_ask_family_number(Session& s) {
   s.engine.set_confirm(false);

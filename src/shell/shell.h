@@ -167,6 +167,11 @@ std::string F_RENTA(Session& s);
 // number from 1 to 998 into MNUMERO, "+", "-" and "." bound to F_SETMENU;
 // nothing found nor reserved.
 void shell_ask_family_number(Session& s);
+// The chosen family's number (MNUMERO: 1 to 998, 999 while a new one is
+// made), and the same as the three characters screens and keys show it in
+// ("  7").
+int family_number(const Session& s);
+std::string family_digits(const Session& s);
 
 // ---------------------------------------------------------------------------
 // The family's data menus

@@ -6,6 +6,8 @@
 // GETLIST, the fields of the screen being built, is the entry engine's
 // pending list (s.engine): F_GET adds to it, a read empties it and
 // s.engine.clear_gets() ends the read that runs.
+//
+// Owned by shell/.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,8 @@
 // the list buffers the loaders fill, and the working values they leave. The
 // line counter MLIN, the output mode MOPCION and MCORTAR are the shell's.
 // The Session inherits it, so a page reads s.A_ELEM3[14].
+//
+// Owned by page/; its callers set MMENUVIS, the persons a page shows.
 #pragma once
 
 #include <optional>

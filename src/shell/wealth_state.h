@@ -3,6 +3,8 @@
 // names the rest of the system reads them by. The Session holds it apart, as
 // s.patri, because several of these names (MOBLDEC above all, here "a wealth
 // return is due") are also globals of the income-tax computation.
+//
+// Owned by wealth/.
 #pragma once
 
 #include <string>

@@ -33,7 +33,7 @@ table::Area& view_record(Session& s) {
   table::Area& lista = family_record(s);
   const std::string who = s.MDECLAR.as_text();
   if (who.empty() || who == "0" || who == " ") return lista;
-  const long family = s.MNUMERO.as_number().to_long();
+  const int family = family_number(s);
   for (lista.skip(1); !lista.eof() && lista.get("RENTANUM").as_number().to_long() == family; lista.skip(1))
     if (lista.get("DECLANUM").as_number().to_long() == who[0] - '0') return lista;
   return family_record(s);

@@ -53,8 +53,6 @@ const std::string kSeparator(79, '-');
 
 table::Area& lista(Session& s) { return s.areas->area(kAreaLista); }
 
-std::string family_number(Session& s) { return padl(std::to_string(s.MNUMERO.as_number().to_long()), 3); }
-
 std::string class_text(std::string_view tipdeclar, bool with_104) {
   if (tipdeclar == "O") return "ORDINARIA   ";
   if (tipdeclar == "S") return "SIMPLIFICADA";
@@ -78,7 +76,7 @@ void show_state(Session& s, int row, bool with_104) {
 bool go_person(Session& s, char code) {
   table::Area& a = lista(s);
   a.go(s.MREGISLIS);
-  const long family = s.MNUMERO.as_number().to_long();
+  const int family = family_number(s);
   for (a.skip(1); !a.eof() && a.get("RENTANUM").as_number().to_long() == family; a.skip(1))
     if (a.get("DECLANUM").as_number().to_long() == code - '0') return true;
   a.go(s.MREGISLIS);
@@ -110,7 +108,7 @@ void show_start(Session& s, ViewerContext& v) {
   if (v.joint) {
     s.con.write(1, 4, "Declarante : ");
     s.con.write(1, 20, "/0.- CONJUNTA : " + s.MNOMBRE.as_text());
-    s.MNOMBREVIS = "RENTA : " + family_number(s) + "/ 0.- CONJUNTA : " + s.MNOMBRE.as_text();
+    s.MNOMBREVIS = "RENTA : " + family_digits(s) + "/ 0.- CONJUNTA : " + s.MNOMBRE.as_text();
     s.MPOS = s.MMAX + 1;
     s.MDECLAR.set_text("0");
     s.MMENUVIS = s.MMENUDECLA;
@@ -141,7 +139,7 @@ bool choose_person(Session& s) {
   if (code == "-") return false;
   s.MMENUVIS = code;
   go_person(s, code.at(0));
-  s.MNOMBREVIS = "RENTA : " + family_number(s) + "/ " + code + ".- " + s.MPERCE + " " + lista(s).text("DECLANOM");
+  s.MNOMBREVIS = "RENTA : " + family_digits(s) + "/ " + code + ".- " + s.MPERCE + " " + lista(s).text("DECLANOM");
   s.con.clear_box(5, 1, 7, 78);
   s.con.write(5, 47, "CLASE          IMPRESION");
   show_state(s, 7, true);

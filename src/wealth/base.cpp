@@ -167,7 +167,7 @@ bool F_ZANCALPA(Session& s, std::string_view codes, int area) {
   WealthState& p = s.patri;
   start(p);
   if (codes.empty() || codes.find_first_not_of("12345678") != std::string_view::npos) return false;
-  const int family = static_cast<int>(s.MNUMERO.as_number().to_long());
+  const int family = family_number(s);
   const bool couple = s.MMENUDECLA.starts_with("0");
   table::Area& items = s.areas->area(area);
   // The items and the persons' records each read under one hold of their

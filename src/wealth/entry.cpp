@@ -64,7 +64,7 @@ void edit_declarant(Session& s, ItemEditor* e, DeclarationData* d) {
   const std::uint32_t declarant = lista.recno();
   s.MPASA = "+";
   if (e) {
-    e->family = static_cast<int>(s.MNUMERO.as_number().to_long());
+    e->family = family_number(s);
     e->declarant = s.MDECLAR.as_text().at(0);
     e->M_POS = e->M_NUM = 1;
     F_BUSCAPAT(s, *e);

@@ -168,7 +168,7 @@ bool room_for_item(Session& s, WealthView& v, const WealthClass& cls, const Deci
 bool list_pass(Session& s, WealthView& v, const WealthClass& cls, const Decimal& total, std::string_view header,
                int declarant, const Decimal& share, bool& first) {
   table::Area& a = s.areas->area(kAreaRenta);
-  const long long family = s.MNUMERO.as_number().to_long();
+  const int family = family_number(s);
   const table::ReadRun reading(a);
   a.seek(family_prefix(static_cast<int>(family)) + static_cast<char>('0' + declarant) + std::string(cls.stored));
   for (; a.found() && !a.eof(); a.skip(1)) {

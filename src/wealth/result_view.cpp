@@ -48,7 +48,7 @@ table::Area& lista(Session& s) { return s.areas->area(kAreaLista); }
 // The declarant's record, found forward from the family record.
 bool find_declarant(Session& s, char digit) {
   table::Area& a = lista(s);
-  const long long family = s.MNUMERO.as_number().to_long();
+  const int family = family_number(s);
   const table::ReadRun reading(a);
   for (a.go(s.MREGISLIS); !a.eof() && a.number("RENTANUM").to_long() == family; a.skip(1))
     if (a.number("DECLANUM").to_long() == digit - '0') return true;
@@ -224,7 +224,7 @@ void view_declarant(Session& s, WealthView& v) {
   find_declarant(s, digit);
   table::Area& a = lista(s);
   v.declarant = digit;
-  v.MNOMBREVIS = "PATRIMONIO : " + padl(std::to_string(s.MNUMERO.as_number().to_long()), 3) + "/ " + digit +
+  v.MNOMBREVIS = "PATRIMONIO : " + family_digits(s) + "/ " + digit +
                  ".- " + s.MPERCE + " " + a.text("DECLANOM");
   s.con.clear_box(5, 1, 21, 78);
   header(s);

@@ -93,7 +93,7 @@ bool write_family_files(Session& s, const std::vector<std::uint32_t>& records, s
     const ResidentRun reading(s);
     lista(s).go(recno);
     set_return(s);
-    s.MNOMBREVIS = padl(std::to_string(s.MNUMERO.as_number().to_long()), 3) + "/" + s.MDECLAR.as_text() + ".- " +
+    s.MNOMBREVIS = family_digits(s) + "/" + s.MDECLAR.as_text() + ".- " +
                    lista(s).text("DECLANOM");
     if (!write(s)) {
       shell_beep(s);
@@ -154,7 +154,7 @@ void IMPDIRRE(Session& s) {
   std::vector<std::uint32_t> records;
   if (joint) {
     records.push_back(s.MREGISLIS);
-    s.con.write(1, 4, "Declarante : " + padl(std::to_string(s.MNUMERO.as_number().to_long()), 3) + "/0.- CONJUNTA : " +
+    s.con.write(1, 4, "Declarante : " + family_digits(s) + "/0.- CONJUNTA : " +
                           s.MNOMBRE.as_text());
     s.con.write(7, 47, class_name(a.text("TIPDECLAR")));
     s.con.write(7, 62, a.text("RENIMPRES").starts_with('+') ? "IMPRESA  " : "PENDIENTE");
@@ -216,7 +216,7 @@ void IMPRDIRE(Session& s) {
   s.MPOS = 1;
   for (;;) {
     header(s, " 1.8.- IMPRESION/PREPARACION DIRECTA");
-    s.con.write(1, 4, "Familia    : " + padl(std::to_string(s.MNUMERO.as_number().to_long()), 3) + " " +
+    s.con.write(1, 4, "Familia    : " + family_digits(s) + " " +
                           s.MNOMBRE.as_text());
     shell_ask(s, "DECLARACION   [ ]  [-] Salir / [1] Renta / [2] Patrimonio", "-12");
     const std::string choice = s.MOPCION.as_text();

@@ -39,7 +39,7 @@ struct List {
 std::vector<Entry> list_items(Session& s, std::string_view code) {
   const bool home = code == "A1";
   const std::string clave = home ? std::string("A ") : std::string(code);
-  const int family = static_cast<int>(s.MNUMERO.as_number().to_long());
+  const int family = family_number(s);
   const std::string declarant = alltrim(s.MDECLAR.as_text());
   std::vector<std::string> digits;
   if (declarant == "1" || declarant == "2") digits.push_back("0");

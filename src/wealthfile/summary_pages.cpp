@@ -50,7 +50,7 @@ std::string bank_account(Session& s) {
   table::Area& r = s.areas->area(kAreaRenta);
   std::string account;
   if (r.set_order(kOrderWealth)) {
-    const std::string key = family_prefix(static_cast<int>(s.MNUMERO.as_number().to_long())) +
+    const std::string key = family_prefix(family_number(s)) +
                             alltrim(s.MDECLAR.as_text()) + std::string(kBankAccount);
     if (r.seek(key) && r.found()) account = substr(r.text("TEXTO"), 1, 22);
   }

@@ -75,7 +75,7 @@ TEST(Configuration, SavedSettingsComeBackAtTheNextStart) {
   EXPECT_EQ(setting_text(next.s, "MMEMLINEA1"), padr("ASESORES", 30));
   EXPECT_TRUE(next.s.engine.confirm());
   EXPECT_EQ(setting_text(next.s, "MMEMDIRANT"), "RENTA15 ");
-  EXPECT_EQ(setting_text(next.s, "MMEMOTRA"), "viaja");
+  EXPECT_EQ(next.s.mem.get("MMEMOTRA"), Value::text("viaja"));  // a variable the program does not use travels too
   EXPECT_FALSE(next.s.mem.exists("OTRA"));
 }
 
