@@ -4,6 +4,7 @@
 // written whole or not at all.
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -71,10 +72,23 @@ bool erase_previous_files(Session& s, const BatchKind& kind, table::Area& list) 
   return st ? true : refuse(s, st);
 }
 
+// The batch's files are listed together when it ends, before they take
+// their names (list_batch_files): one change of the list for the batch.
 bool add_to_list(Session& s) {
+  s.bridge_listed.push_back(s.M_DISCO);
+  return true;
+}
+
+// A file that takes its name is already listed, so that the next batch can
+// erase it; a listed file that never took its name is passed over then.
+bool list_batch_files(Session& s) {
+  std::vector<std::vector<table::FieldValue>> rows;
+  rows.reserve(s.bridge_listed.size());
+  for (const std::string& name : s.bridge_listed) rows.push_back({{"TEXTO", Value::text(name)}});
+  s.bridge_listed.clear();
   table::Area& list = s.areas->area(kListArea);
-  const table::FieldValue line[] = {{"TEXTO", Value::text(s.M_DISCO)}};
-  table::Status st = list.append_record(line);
+  if (rows.empty() || !list.used()) return true;
+  table::Status st = list.append_records(rows);
   return st ? true : refuse(s, st);
 }
 
@@ -198,7 +212,11 @@ bool write_declaration(Session& s, const BatchKind& kind, const std::function<vo
 }
 
 // The batch's list made anew: written under a temporary name and renamed
-// over whatever stood under its name.
+// over whatever stood under its name. It is not synced on its own: the
+// sync of the file system at the batch's end (place_batch_files) makes it
+// durable with the batch's files and the names listed in it, and a list
+// that a power cut before then leaves unreadable is made anew (open_list),
+// losing nothing, since it was empty.
 table::Status make_list(Session& s, const BatchKind& kind) {
   const fs::path path = files::resolve(s.data_dir, std::string(kind.list) + ".DBF");
   // In upper case, as the engine names the tables it creates.
@@ -206,7 +224,7 @@ table::Status make_list(Session& s, const BatchKind& kind) {
   table::Status st = table::create_table(s.data_dir, tmp.filename().string(), {{"TEXTO", 'C', kListWidth}},
                                          s.areas->clock());
   std::string detail;
-  if (st && !files::put_in_place(tmp, path, &detail)) st = table::Status::error(detail);
+  if (st && !files::rename_into_place(tmp, path, &detail)) st = table::Status::error(detail);
   if (!st) files::erase(tmp);
   return st;
 }
@@ -257,6 +275,7 @@ bool place_batch_files(Session& s) {
 
 bool begin_batch(Session& s, const BatchKind& kind) {
   s.bridge_folder_failed = false;
+  s.bridge_listed.clear();
   const fs::path folder = files::drive_root_path(s.data_dir, kind.folder);
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -277,10 +296,30 @@ bool begin_batch(Session& s, const BatchKind& kind) {
 }
 
 bool end_batch(Session& s) {
+  // Files the list could not name are not put in place: the next batch
+  // could not erase them.
+  const bool listed = list_batch_files(s);
+  if (!listed) {
+    for (const files::Move& m : s.bridge_unplaced) files::erase(m.tmp);
+    s.bridge_unplaced.clear();
+  }
   s.areas->area(kListArea).close();
   const bool placed = place_batch_files(s);
   s.bridge_folder.reset();
-  return placed;
+  return listed && placed;
+}
+
+FamiliesRun::FamiliesRun(Session& s) : s_(s) {}
+
+FamiliesRun::~FamiliesRun() = default;
+
+void FamiliesRun::next_family() {
+  if (held_ == kFamiliesPerHold) run_.reset();
+  if (!run_) {
+    run_ = std::make_unique<ResidentRun>(s_);
+    held_ = 0;
+  }
+  ++held_;
 }
 
 std::string auxiliary_record(const Session& s, std::string_view language) {

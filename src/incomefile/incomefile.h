@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 namespace tv {
 
 struct Session;
+class ResidentRun;
 
 namespace table {
 class Area;
@@ -93,6 +95,26 @@ bool begin_batch(Session& s, const BatchKind& kind);
 // row 23, when the files could not be made durable: nothing of the batch may
 // then be marked printed.
 bool end_batch(Session& s);
+
+// The reads of a print run's families, a few families under each hold of
+// the resident tables' locks: the lock calls and index-header looks of one
+// hold are shared by several families, and another user's save waits at
+// most for those few. A wait for a key lets the locks go, as any run's.
+class FamiliesRun {
+ public:
+  static constexpr int kFamiliesPerHold = 10;
+  explicit FamiliesRun(Session& s);
+  ~FamiliesRun();
+  FamiliesRun(const FamiliesRun&) = delete;
+  FamiliesRun& operator=(const FamiliesRun&) = delete;
+  // Before each family's reads.
+  void next_family();
+
+ private:
+  Session& s_;
+  std::unique_ptr<ResidentRun> run_;
+  int held_ = 0;
+};
 
 // One declaration of a batch (F_FICHEREN, F_FICHEPAT). The batch is
 // MCANTIDAD calls counted by MCANTIDEC from 0: the first opens the list

@@ -243,8 +243,9 @@ bool prepare_income_batch(Session& s, PrintBatch& batch) {
   // RENTABLA, the shipped reference table that only file maintenance
   // writes, is read by every return: one hold of its lock for the batch.
   const table::ReadRun reference(s.areas->area(kAreaTabla));
+  FamiliesRun reading(s);
   for (auto& [family, returns] : batch_returns(s, batch, kIncomeRun)) {
-    const ResidentRun reading(s);
+    reading.next_family();
     set_batch_family(s, family);
     for (std::uint32_t recno : returns) {
       set_return(s, recno);

@@ -42,6 +42,8 @@ struct IncomeFileState {
   // The batch's files written whole under their temporary names, put in
   // place together when the batch ends (bridge::end_batch).
   std::vector<files::Move> bridge_unplaced;
+  // Their DOS paths, for the batch's list, written when the batch ends.
+  std::vector<std::string> bridge_listed;
   // The first field of the current line that did not fit, if any.
   std::optional<FieldMisfit> bridge_misfit;
 

@@ -87,8 +87,9 @@ bool prepare_wealth_batch(Session& s, bridge::PrintBatch& b) {
   // RENTABLA, the shipped reference table that only file maintenance
   // writes, is read by every return: one hold of its lock for the batch.
   const table::ReadRun reference(s.areas->area(kAreaTabla));
+  bridge::FamiliesRun reading(s);
   for (auto& [family, returns] : bridge::batch_returns(s, b, kWealthRun)) {
-    const ResidentRun reading(s);
+    reading.next_family();
     set_family(s, family);
     for (std::uint32_t recno : returns) {
       set_return(s, recno);

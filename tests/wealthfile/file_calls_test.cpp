@@ -85,9 +85,11 @@ TEST_F(WealthRunCalls, ABatchHoldsAFewLocksAndSyncsItsFilesOnce) {
     for (; families < size; ++families) family(families + 1);
     const RunCost cost = run(size);
     EXPECT_LE(cost.held, 10) << size << " families";
-    // The files' one sync point and the commit of the batch's marks, the
-    // same for any batch.
-    EXPECT_LE(cost.syncs, 6u) << size << " families";
+    // The files' one sync point (their file system, then their folder)
+    // and the commit of the batch's marks (the journal, the table, the
+    // journal emptied): the same for any batch, the first of an office,
+    // which makes the batch's list, as well.
+    EXPECT_LE(cost.syncs, 5u) << size << " families";
   }
   for (int f = 1; f <= families; ++f) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "AEAT" / "714" / ("714" + padl(std::to_string(f), 3, '0') + "_1.PAT")))

@@ -71,14 +71,14 @@ class Printer {
 
   // The head to (row, col) by the rules above, then the text. False when
   // nothing is open or the bytes could not be written. Bytes are written in
-  // large pieces, so a failure may show only at the next eject or at
-  // close(); it stays until close(), so a caller checking only at the end
-  // still hears of it.
+  // large pieces (a redirected file in one, at close), so a failure may
+  // show only at the next eject or at close(); it stays until close(), so a
+  // caller checking only at the end still hears of it.
   bool write_at(int row, int col, std::string_view bytes);
   // The head to (row, col) without text.
   bool move_to(int row, int col) { return write_at(row, col, {}); }
-  // Form feed, and everything gathered written out; the head at row 0,
-  // column 0.
+  // Form feed, and on the port everything gathered written out; the head
+  // at row 0, column 0.
   bool eject();
   // The head's position as the caller says it is, writing nothing.
   void set_position(int row, int col);
@@ -100,12 +100,14 @@ class Printer {
  private:
   bool open_fd(int fd, Kind kind, const std::string& what);
   bool emit(const std::string& bytes);
+  bool flush_due() const;
   bool flush();
   // The gathered job handed to the spooler; a refusal fails the close.
   void send_job();
 
-  // Output is gathered here and written in large pieces: at an eject, at
-  // close and whenever this much is waiting.
+  // Output is gathered here. On the port it is written in large pieces:
+  // at an eject, at close and whenever this much is waiting; a redirected
+  // file gets it whole at close.
   static constexpr std::size_t kFlushAt = 16384;
   std::string pending_;
   // Where write_at puts bytes that cannot be written.

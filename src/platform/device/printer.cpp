@@ -176,7 +176,7 @@ bool Printer::emit(const std::string& bytes) {
   }
   if (failed_) return false;
   pending_ += bytes;
-  return pending_.size() < kFlushAt || flush();
+  return !flush_due() || flush();
 }
 
 bool Printer::flush() {
@@ -229,13 +229,18 @@ bool Printer::write_at(int row, int col, std::string_view bytes) {
   out.append(bytes);
   col_ += static_cast<int>(bytes.size());
   if (!open) return emit(std::string());
-  return pending_.size() < kFlushAt || flush();
+  return !flush_due() || flush();
 }
 
 bool Printer::eject() {
   row_ = col_ = 0;
-  return emit(std::string(1, kFormFeed)) && flush();
+  return emit(std::string(1, kFormFeed)) && (kind_ == Kind::File || flush());
 }
+
+// A printer is fed as the output comes; a file is written whole at its
+// close, in one write, since on a file server's share every write is a
+// round trip.
+bool Printer::flush_due() const { return kind_ == Kind::Port && pending_.size() >= kFlushAt; }
 
 void Printer::set_position(int row, int col) {
   row_ = std::max(row, 0);

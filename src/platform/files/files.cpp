@@ -240,11 +240,9 @@ fs::path temporary_beside(const fs::path& target) {
 std::uint64_t sync_calls() { return syncs.load(std::memory_order_relaxed); }
 void note_sync() { syncs.fetch_add(1, std::memory_order_relaxed); }
 
-bool put_in_place(const fs::path& tmp, const fs::path& target, std::string* error) {
-  int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
-  bool ok = fd >= 0 && counted_fsync(fd) == 0;
-  int err = errno;
-  if (fd >= 0) ::close(fd);
+namespace {
+
+bool rename_over(const fs::path& tmp, const fs::path& target, bool ok, int err, std::string* error) {
   if (ok && !change_allowed(target, Change::Rename)) {
     err = ENOSPC;
   } else if (ok) {
@@ -254,6 +252,20 @@ bool put_in_place(const fs::path& tmp, const fs::path& target, std::string* erro
   set_error(error, "cannot write " + target.string(), err);
   ::unlink(tmp.c_str());
   return false;
+}
+
+}  // namespace
+
+bool put_in_place(const fs::path& tmp, const fs::path& target, std::string* error) {
+  int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
+  bool ok = fd >= 0 && counted_fsync(fd) == 0;
+  int err = errno;
+  if (fd >= 0) ::close(fd);
+  return rename_over(tmp, target, ok, err, error);
+}
+
+bool rename_into_place(const fs::path& tmp, const fs::path& target, std::string* error) {
+  return rename_over(tmp, target, true, 0, error);
 }
 
 bool put_batch_in_place(const fs::path& dir, const std::vector<Move>& moves, std::string* error) {

@@ -91,6 +91,10 @@ fs::path temporary_beside(const fs::path& target);
 // Syncs `tmp` and renames it over `target`; false with the reason, `tmp`
 // then removed.
 bool put_in_place(const fs::path& tmp, const fs::path& target, std::string* error = nullptr);
+// The same without the sync, for a file whose bytes a later sync of its
+// file system makes durable and that its reader makes anew when a power
+// cut leaves it unreadable.
+bool rename_into_place(const fs::path& tmp, const fs::path& target, std::string* error = nullptr);
 // remove_stale_temporaries() for every target of a folder.
 int remove_stale_temporaries_in(const fs::path& dir);
 

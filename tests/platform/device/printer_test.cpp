@@ -180,6 +180,36 @@ TEST_F(PrinterTest, AMissingPrinterFileIsReadyAndMadeWhenOpened) {
   EXPECT_EQ(contents(port), "  A\r\nB");
 }
 
+// On a file server's share every write is a round trip: a redirected file,
+// however long and however many pages it ejects, is written once, at its
+// close, and nothing of it is on the disk before.
+TEST_F(PrinterTest, ARedirectedFileIsWrittenWholeInOneWrite) {
+  const auto file = dir_.path() / "100001_0.REN";
+  int writes = 0;
+  files::set_change_hook([&](const std::filesystem::path& what, files::Change change) {
+    if (what == file && change == files::Change::Write) ++writes;
+    return true;
+  });
+  Printer p;
+  ASSERT_TRUE(p.redirect(file)) << p.error();
+  const std::string line(500, 'X');
+  std::string expected;
+  for (int row = 0; row < 100; ++row) {
+    ASSERT_TRUE(p.write_at(row, 0, line));
+    expected += (row == 0 ? "" : "\r\n") + line;
+  }
+  ASSERT_TRUE(p.eject());
+  expected += '\f';
+  ASSERT_TRUE(p.write_at(0, 0, "FIN"));
+  expected += "FIN";
+  EXPECT_EQ(writes, 0);
+  EXPECT_EQ(std::filesystem::file_size(file), 0u);
+  EXPECT_TRUE(p.close());
+  files::set_change_hook(nullptr);
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(contents(file), expected);
+}
+
 TEST_F(PrinterTest, AFailedWriteIsReportedUntilClose) {
   ::setenv("TALVEROS_PRINTER", "/dev/full", 1);
   Printer p;
