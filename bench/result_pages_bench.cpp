@@ -11,6 +11,7 @@
 #include <string>
 
 #include "calc/calc.h"
+#include "page/page.h"
 #include "platform/console/console.h"
 #include "platform/table/table.h"
 #include "shell/shell.h"

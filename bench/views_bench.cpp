@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "page/page.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"

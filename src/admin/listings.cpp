@@ -12,13 +12,13 @@
 #include "admin/admin.h"
 #include "admin/maintenance.h"
 #include "calc/calc.h"
+#include "page/page.h"
 #include "platform/device/device.h"
 #include "platform/files/files.h"
 #include "platform/launch/launch.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
-#include "views/views.h"
 
 namespace tv {
 

@@ -147,4 +147,8 @@ bool F_PLANDEP(Session& s);
 // has (1 and 10 to 16); 0 for the others.
 void set_pages_from_flags(Session& s);
 
+// The base that matches a deduction after its limit: `base` when base x rate
+// rounded to cents is `amount`, otherwise amount / rate rounded to cents.
+Decimal F_BAS_DE(const Decimal& base, const Decimal& amount, const Decimal& rate);
+
 }  // namespace tv

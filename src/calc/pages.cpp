@@ -55,4 +55,9 @@ void set_pages_from_flags(Session& s) {
     s.A_PAGINA[static_cast<std::size_t>(rule.page)] = page_needed(s, rule) ? Decimal(1) : Decimal(0);
 }
 
+Decimal F_BAS_DE(const Decimal& base, const Decimal& amount, const Decimal& rate) {
+  if (round(base * rate, 2) == amount) return base;
+  return round(amount / rate, 2);
+}
+
 }  // namespace tv

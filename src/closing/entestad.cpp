@@ -13,11 +13,11 @@
 #include "closing/closing.h"
 #include "closing/lista.h"
 #include "closing/report.h"
+#include "page/page.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
 #include "platform/value/value.h"
 #include "shell/shell.h"
-#include "views/views.h"
 #include "wealth/wealth.h"
 
 namespace tv {

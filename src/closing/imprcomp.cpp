@@ -12,7 +12,6 @@
 #include "closing/report.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
-#include "views/views.h"
 #include "wealth/wealth.h"
 
 namespace tv {

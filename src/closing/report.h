@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "page/page.h"
 #include "shell/shell.h"
-#include "views/views.h"
 
 namespace tv::closing {
 

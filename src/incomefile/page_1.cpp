@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "incomefile/form_pages.h"
+#include "page/page.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
-#include "views/views.h"
 
 namespace tv {
 

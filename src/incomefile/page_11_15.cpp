@@ -6,9 +6,9 @@
 
 #include "calc/calc.h"
 #include "incomefile/form_pages.h"
+#include "page/page.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
-#include "views/views.h"
 
 namespace tv {
 

@@ -4,11 +4,11 @@
 #include <array>
 #include <string>
 
+#include "calc/calc.h"
 #include "incomefile/form_pages.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
-#include "views/views.h"
 
 namespace tv {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "incomefile/form_pages.h"
+#include "page/page.h"
 #include "shell/shell.h"
-#include "views/views.h"
 
 namespace tv {
 

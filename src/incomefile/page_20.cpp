@@ -10,9 +10,9 @@
 
 #include "incomefile/form_pages.h"
 #include "incomefile/incomefile.h"
+#include "page/page.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
-#include "views/views.h"
 
 namespace tv {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "incomefile/form_pages.h"
+#include "page/page.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
-#include "views/views.h"
 
 namespace tv {
 

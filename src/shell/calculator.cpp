@@ -168,7 +168,7 @@ bool F_CALCULA(Session& s) {
 }
 
 bool F_ESCAPE(Session& s) {
-  s.MPASA = "+";
+  s.MPASA.assign(1, '+');
   s.engine.clear_gets();
   static constexpr int kScreenKeys[] = {
       '+',           '-',           '.',          console::kPgDn, console::kPgUp,  console::kHome, console::kEnd,

@@ -94,6 +94,9 @@ std::optional<std::string> reserve_family(Session& s, int number) {
     return refusal_message(s, " ¡ RESERVADA !"_cp, " ¡ DECLARACION RESERVADA !"_cp);
   }
   take_family(s);
+  // A change a program that died left half done on this family was put
+  // back when its record was locked: the user is told before anything else.
+  records_ui::show_notice(s);
   if (taken_over) records_ui::show_and_wait(s, kTakenOver);
   return std::nullopt;
 }

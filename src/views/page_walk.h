@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "page/page.h"
 #include "platform/decimal/decimal.h"
 #include "shell/shell.h"
-#include "views/views.h"
 
 namespace tv::views {
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "page/page.h"
 #include "shell/shell.h"
 #include "views/page_helpers.h"
 #include "views/page_walk.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "page/page.h"
 #include "shell/shell.h"
 #include "views/page_helpers.h"
 #include "views/page_walk.h"

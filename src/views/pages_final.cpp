@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "calc/calc.h"
+#include "page/page.h"
 #include "shell/shell.h"
 #include "views/page_helpers.h"
 #include "views/page_walk.h"

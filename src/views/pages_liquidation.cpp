@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/calc.h"
+#include "page/page.h"
 #include "shell/shell.h"
 #include "views/page_helpers.h"
 #include "views/page_walk.h"

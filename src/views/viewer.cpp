@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calc/calc.h"
+#include "page/page.h"
 #include "platform/console/console.h"
 #include "platform/launch/launch.h"
 #include "platform/text/text.h"
@@ -394,6 +395,11 @@ const ResultPage* result_page(std::string_view function) {
   for (const ResultPage& p : kPages)
     if (p.function == function) return &p;
   return nullptr;
+}
+
+void run_result_page(Session& s, const ResultPage& p) {
+  const PageReading reading(s);
+  p.run(s, p.key);
 }
 
 void ENTRAVIS(Session& s) {

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "page/page.h"
 #include "platform/date/date.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
-#include "views/views.h"
-#include "wealth/views.h"
+#include "wealth/result_view.h"
 #include "wealth/wealth.h"
 
 namespace tv {

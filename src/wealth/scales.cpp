@@ -2,7 +2,7 @@
 // of shell/tax2016.h) on the taxable base.
 #include "shell/shell.h"
 #include "wealth/ratio.h"
-#include "wealth/views.h"
+#include "wealth/result_view.h"
 #include "wealth/wealth.h"
 
 namespace tv {

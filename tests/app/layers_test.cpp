@@ -28,8 +28,10 @@ TEST(Layers, AnIncludeIsJudgedByTheFolderItReachesAndTheDeclaredOrder) {
     bool wrong;
   } const cases[] = {
       {"calc/accum.cpp", "calc/accum.h", false},             // its own folder
-      {"views/page.cpp", "platform/entry/entry.h", false},   // a public face below it
-      {"views/page.cpp", "platform/entry/picture.h", true},  // a private header
+      {"page/page.cpp", "platform/entry/entry.h", false},   // a public face below it
+      {"page/page.cpp", "platform/entry/picture.h", true},  // a private header
+      {"wealth/pages.cpp", "page/page.h", false},          // the page engine, below the computation
+      {"wealth/pages.cpp", "views/views.h", true},         // not the income result pages
       {"shell/session.h", "platform/table/schema.h", true},
       {"wealthfile/pages.h", "incomefile/layout.h", true},
       {"wealthfile/pages.h", "formfile/formfile.h", false},

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,6 +34,7 @@
 #include "calc-dump/dump.h"
 #include "calc/accum_fixture.h"
 #include "calc/calc.h"
+#include "calc/cells.h"
 #include "platform/text/text.h"
 #include "shell/records.h"
 #include "shell/session.h"
@@ -173,11 +175,29 @@ void compute(Session& s, const Computation& c) {
   EXPECT_EQ(test::computed(s), in_two_calls);
 }
 
+// The cell of a short name of the cell table; 0 for none.
+std::size_t cell_named(const std::string& name) {
+  for (const cells::Cell& c : cells::kCells)
+    if (c.name == name) return static_cast<std::size_t>(c.number);
+  return 0;
+}
+
+// The cell an A_LIQUI[...] check names, by number or short name.
+int cell_number(const std::string& name) {
+  const std::string index = name.substr(8, name.find(']') - 8);
+  return std::isdigit(static_cast<unsigned char>(index.front())) ? std::stoi(index)
+                                                                 : static_cast<int>(cell_named(index));
+}
+
 std::optional<Decimal> value_of(const Session& s, const std::string& name) {
   const std::size_t open = name.find('[');
   if (open != std::string::npos) {
     const std::string array = name.substr(0, open);
-    const std::size_t i = std::stoul(name.substr(open + 1));
+    // A cell by its number or by its short name: A_LIQUI[work_allowance].
+    const std::string index = name.substr(open + 1, name.find(']') - open - 1);
+    const std::size_t i = std::isdigit(static_cast<unsigned char>(index.front())) ? std::stoul(index)
+                                                                                  : cell_named(index);
+    if (i == 0) return std::nullopt;
     if (array == "A_LIQUI") return s.A_LIQUI[i];
     if (array == "A_PAGINA") return s.A_PAGINA[i];
     if (array == "A_DED_APL") return s.A_DED_APL[i];
@@ -200,7 +220,15 @@ void check_computation(const Session& s, const Computation& c) {
     const std::optional<Decimal> got = value_of(s, check.name);
     ASSERT_TRUE(got.has_value()) << "unknown name";
     EXPECT_EQ(got->to_string(), Decimal(check.value).to_string());
-    if (check.name.starts_with("A_LIQUI[")) checked[std::stoul(check.name.substr(8))] = true;
+    if (check.name.starts_with("A_LIQUI[")) checked[static_cast<std::size_t>(cell_number(check.name))] = true;
+  }
+  // What no step of the computation writes is 0 after every computation.
+  std::vector<bool> written(221, false);
+  for (const cells::Cell& cell : cells::kCells)
+    written[static_cast<std::size_t>(cell.number)] = cell.steps != cells::kNoStep;
+  for (std::size_t i = 1; i <= 220; ++i) {
+    if (written[i]) continue;
+    EXPECT_TRUE(s.A_LIQUI[i].is_zero()) << "A_LIQUI[" << i << "] " << s.A_LIQUI[i].to_string();
   }
   if (!c.complete) return;
   for (std::size_t i = 1; i <= 220; ++i) {

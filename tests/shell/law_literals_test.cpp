@@ -68,7 +68,7 @@ constexpr Allowed kAllowed[] = {
     {"wealth/pages.cpp", "99999999.99_dec", "the widest amount without the thousands commas"},
     {"wealth/pages.cpp", "9999999.99_dec", "the widest amount with the thousands commas"},
     {"wealth/rows.cpp", "9999999.99_dec", "the widest amount with the thousands commas"},
-    {"views/page.cpp", "9999999.99_dec", "the widest amount with the thousands commas"},
+    {"page/page.cpp", "9999999.99_dec", "the widest amount with the thousands commas"},
     {"office/invoice_entry.cpp", "9999999.99_dec", "the widest amount with the thousands commas"},
     // The correction indices of the farming activities and of a new
     // activity by modules, as the return writes them, not yet rows of

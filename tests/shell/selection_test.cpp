@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <string>
 
+#include "platform/files/files.h"
 #include "platform/text/text.h"
 #include "records_fixture.h"
 #include "shell/shell.h"
@@ -264,6 +265,47 @@ TEST_F(Selection, AFamilyLeftOpenByAKilledProgramIsTakenOver) {
   EXPECT_EQ(heir->s.MNUMERO.as_number(), Decimal(12));
   EXPECT_EQ(heir->console->keys_left(), 0u);  // the notice took its key
   EXPECT_EQ(caracter(12), "R ");
+}
+
+// A program killed in the middle of a change to a family, while another
+// user is in: that user's opening of the family puts the change back and
+// says so, before it says the family is now theirs.
+TEST_F(Selection, AChangeLeftHalfDoneByAKilledProgramIsPutBackAndToldWhenTheFamilyOpens) {
+  auto heir = user("12{Enter}");
+  heir->s.MOPCION.set_text("1");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto u = user("12{Enter}");
+    u->s.MOPCION.set_text("1");
+    if (F_RENTA(u->s) != "1") ::_exit(2);
+    table::Area& l = u->s.areas->area(kAreaLista);
+    // Killed once the journal holds the change and the table is marked.
+    int changes = 0;
+    files::set_change_hook([&](const std::filesystem::path&, files::Change) {
+      if (++changes >= 4) ::_exit(71);
+      return true;
+    });
+    {
+      table::Unit unit(*u->s.areas, "FAMILIA 12");
+      if (!l.go(u->s.MREGISLIS) || !l.lock_record()) ::_exit(3);
+      if (!l.replace({{"DECLANOM", Value::text("A MEDIO CAMBIAR")}})) ::_exit(4);
+      l.unlock();
+      (void)unit.commit();
+    }
+    ::_exit(72);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 71);
+  EXPECT_TRUE(stops_at_a_prompt([&] { F_RENTA(heir->s); }));
+  EXPECT_TRUE(text_at(heir->s.con, 23, 4, "CAMBIO INTERRUMPIDO DESHECHO: FAMILIA 12"));
+  User reader(dir_.path());
+  table::Area& a = reader.s.areas->area(kAreaLista);
+  ASSERT_OK(a.use_shared("LISTA16.DBF"));
+  ASSERT_OK(a.locate([](const table::Area& r) { return r.number("RENTANUM") == Decimal(12); }));
+  EXPECT_EQ(alltrim(a.text("DECLANOM")), "GARCIA PEREZ ANA");
 }
 
 TEST_F(Selection, NameSearchShowsFivePersonsAPage) {

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "calc/calc.h"
+#include "page/page.h"
 #include "platform/date/date.h"
 #include "platform/files/files.h"
 #include "support/screen.h"

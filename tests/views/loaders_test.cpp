@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/calc.h"
+#include "page/page.h"
 #include "platform/text/text.h"
 #include "support/damage.h"
 #include "support/screen.h"

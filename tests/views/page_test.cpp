@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "page/page.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
 #include "support/screen.h"

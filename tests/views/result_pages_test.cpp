@@ -23,6 +23,7 @@
 #include <functional>
 #include <string>
 
+#include "page/page.h"
 #include "platform/text/text.h"
 #include "support/screen.h"
 #include "viewer_fixture.h"

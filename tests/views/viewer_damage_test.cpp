@@ -3,6 +3,7 @@
 // return from a 0.00 nobody entered.
 #include <gtest/gtest.h>
 
+#include "page/page.h"
 #include "platform/text/text.h"
 #include "support/damage.h"
 #include "support/screen.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "page/page.h"
 #include "support/screen.h"
 #include "viewer_fixture.h"
 #include "views/views.h"

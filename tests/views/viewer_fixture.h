@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "page/page.h"
 #include "platform/files/files.h"
 #include "shell/records_fixture.h"
 #include "shell/shell.h"

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "page/page.h"
 #include "platform/text/text.h"
 #include "support/screen.h"
 #include "support/spooler_stand_in.h"

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "page/page.h"
 #include "platform/console/console.h"
 #include "platform/files/files.h"
 #include "platform/table/table.h"

@@ -207,6 +207,20 @@ bool JournaledFile::enlist(IoError* error) {
 bool JournaledFile::write(std::uint64_t offset, const void* buf, std::size_t n, IoError* error) {
   if (!journal_->active() || direct_) return inner_->write(offset, buf, n, error);
   if (!enlist(error)) return false;
+  // A record written again in the same unit (a save that puts its fields
+  // in two steps) replaces the held-back write of the same bytes, when no
+  // later write or size change touches them: one write reaches the disk
+  // instead of two, the same bytes in the end.
+  for (auto op = ops_.rbegin(); op != ops_.rend(); ++op) {
+    if (op->truncate) break;
+    const std::uint64_t end = op->offset + op->bytes.size();
+    if (end <= offset || op->offset >= offset + n) continue;
+    if (op->offset == offset && op->bytes.size() == n) {
+      op->bytes.assign(static_cast<const char*>(buf), n);
+      return true;
+    }
+    break;
+  }
   ops_.push_back({offset, std::string(static_cast<const char*>(buf), n), false});
   return true;
 }
@@ -463,8 +477,10 @@ Status Journal::open_journal() {
 std::string Journal::stored_path(const std::string& name) const {
   std::error_code ec;
   const fs::path p = fs::absolute(name, ec).lexically_normal();
-  const fs::path d = fs::absolute(dir_, ec).lexically_normal();
-  if (p.parent_path() == d || p.parent_path() == d.parent_path() / d.filename()) return p.filename().string();
+  fs::path d = fs::absolute(dir_, ec).lexically_normal();
+  // "." and "DIR/" come out of the normalising with a trailing separator.
+  if (!d.has_filename()) d = d.parent_path();
+  if (p.parent_path() == d) return p.filename().string();
   return p.string();
 }
 

@@ -300,7 +300,11 @@ Status Area::use(std::string_view name, std::string_view alias, bool exclusive) 
   at_ = std::make_unique<Position>();
   alias_ = std::move(wanted);
   order_ = 0;
-  return go_top();
+  // A table whose first record cannot be read (a change of a program that
+  // died that cannot be put back) is not left open with no record to read.
+  Status first = go_top();
+  if (!first) close();
+  return first;
 }
 
 void Area::close() {

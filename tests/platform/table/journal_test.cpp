@@ -238,6 +238,84 @@ TEST_F(JournalTest, KilledBeforeAnyChangeTheNextStartFindsTheUnitWholeOrNotThere
   EXPECT_GT(put_back, 0) << "no kill came between the journal and the commit";
 }
 
+// A program started in its data folder names it "."; the journal it leaves
+// names the tables by that folder alone, so that whoever reaches the folder
+// by another path (another machine's mount of the share, a folder restored
+// under a new name) puts the unit back in that folder.
+TEST_F(JournalTest, AUnitLeftByAProgramInItsFolderIsPutBackWhereverTheFolderIsReached) {
+  const fs::path moved = dir_.path().parent_path() / (dir_.path().filename().string() + ".movido");
+  int put_back = 0;
+  for (int n = 1;; ++n) {
+    put_files(dir_.path(), start_);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(dir_.path().c_str()) != 0) _exit(70);
+      int changes = 0;
+      files::set_change_hook([&](const fs::path&, files::Change) {
+        if (++changes >= n) _exit(71);
+        return true;
+      });
+      {
+        WorkAreas w(".", kToday);
+        (void)change_family(w);
+      }
+      _exit(72);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 70);
+    SCOPED_TRACE("killed before change " + std::to_string(n));
+    fs::remove_all(moved);
+    fs::rename(dir_.path(), moved);
+    std::string notice;
+    const Seen seen = look(moved, &notice);
+    if (seen == Seen::Old && notice.find("FAMILIA 7") != std::string::npos) ++put_back;
+    fs::rename(moved, dir_.path());
+    if (HasFailure() || put_back > 0 || WEXITSTATUS(status) == 72) break;
+  }
+  EXPECT_GT(put_back, 0) << "no kill came between the journal and the commit";
+}
+
+// A unit that cannot be put back (an index of it gone since the program
+// died) refuses the table, and leaves nothing open to read: a field read
+// after the refusal gets nothing rather than bytes of no record.
+TEST_F(JournalTest, AUnitThatCannotBePutBackLeavesTheTableClosed) {
+  bool tried = false;
+  for (int n = 1; !tried; ++n) {
+    put_files(dir_.path(), start_);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      int changes = 0;
+      files::set_change_hook([&](const fs::path&, files::Change) {
+        if (++changes >= n) _exit(71);
+        return true;
+      });
+      {
+        WorkAreas w(dir_.path(), kToday);
+        (void)change_family(w);
+      }
+      _exit(72);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 71) << "the unit ended before its journal held anything";
+    bool hot = false;
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+      if (e.path().extension() == ".JNL" && fs::file_size(e.path()) > 0) hot = true;
+    if (!hot || read_file(dir_.path() / "LISTA16.DBF")[14] == 0) continue;
+    SCOPED_TRACE("killed before change " + std::to_string(n));
+    tried = true;
+    for (const std::string& index : kRentaIndexes) fs::remove(dir_.path() / index);
+    WorkAreas w(dir_.path(), kToday);
+    Area& l = w.area(5);
+    EXPECT_FALSE(l.use_shared("LISTA16"));
+    EXPECT_EQ(l.text("DECLANOM"), "");
+    EXPECT_EQ(l.reccount(), 0u);
+  }
+}
+
 // Both users are in; one dies in the middle of its unit. The other's next
 // read of the table puts the family back before it reads, and says so.
 TEST_F(JournalTest, AKilledUsersUnitIsPutBackByTheOtherUsersNextReadWhileBothAreIn) {
@@ -390,6 +468,51 @@ TEST_F(JournalTest, AUnitSyncsEachChangedFileOnceAndTheJournalTwice) {
   }
   // A record whose key stays: the journal, the table, the commit.
   EXPECT_EQ((io_counts() - again).syncs, 3u);
+}
+
+// A record written three times in one unit costs the disk what one write
+// of it costs, and holds what the last write left.
+TEST_F(JournalTest, ARecordWrittenAgainInAUnitIsWrittenOnceWithItsLastBytes) {
+  WorkAreas w(dir_.path(), kToday);
+  Area& l = w.area(5);
+  ASSERT_OK(l.use_shared("LISTA16"));
+  ASSERT_OK(l.set_index({"LISTA16"}));
+  ASSERT_OK(l.go(kFamily));
+  {
+    // The first change of the day also dates the header.
+    Unit unit(w, "FAMILIA 7");
+    ASSERT_OK(l.lock_record());
+    ASSERT_OK(l.replace({{"DECLANOM", Value::text("CERO")}}));
+    l.unlock();
+    ASSERT_OK(unit.commit());
+  }
+  const IoCounts once = io_counts();
+  {
+    Unit unit(w, "FAMILIA 7");
+    ASSERT_OK(l.lock_record());
+    ASSERT_OK(l.replace({{"DECLANOM", Value::text("PRIMERO")}}));
+    ASSERT_OK(l.replace({{"BLOQUE7", Value::text("SEGUNDO")}}));
+    ASSERT_OK(l.replace({{"DECLANOM", Value::text("TERCERO")}}));
+    l.unlock();
+    ASSERT_OK(unit.commit());
+  }
+  const IoCounts twice = io_counts() - once;
+  {
+    Unit unit(w, "FAMILIA 7");
+    ASSERT_OK(l.lock_record());
+    ASSERT_OK(l.replace({{"DECLANOM", Value::text("CUARTO")}}));
+    l.unlock();
+    ASSERT_OK(unit.commit());
+  }
+  const IoCounts one = io_counts() - once - twice;
+  EXPECT_EQ(twice.writes, one.writes);
+  w.close_all();
+  WorkAreas again(dir_.path(), kToday);
+  Area& r = again.area(5);
+  ASSERT_OK(r.use_shared("LISTA16"));
+  ASSERT_OK(r.go(kFamily));
+  EXPECT_EQ(alltrim(r.text("DECLANOM")), "CUARTO");
+  EXPECT_EQ(alltrim(r.text("BLOQUE7")), "SEGUNDO");
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "page/page.h"
 #include "platform/launch/launch.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
-#include "views/views.h"
 #include "wealth/entry.h"
-#include "wealth/views.h"
+#include "wealth/result_view.h"
 #include "wealth/wealth.h"
 
 namespace tv {

@@ -1,14 +1,13 @@
 // The element column loaders F_VISULIN, F_IMPRLIN and F_CONTAELE, with the
-// person labels F_PERCE and the base of a limited deduction F_BAS_DE.
+// person labels F_PERCE.
 
 #include <bitset>
 #include <stdexcept>
 
-#include "calc/calc.h"
+#include "page/page.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
 #include "shell/shell.h"
-#include "views/views.h"
 
 namespace tv {
 
@@ -316,7 +315,7 @@ table::Status walk(Session& s, const LoadRequest& r, Place place) {
       ++s.MLISTAELE;
       place(Element{rec, section.apartado, declarant, section.whole});
     }
-    if (a.invalid_reads() != invalid) return table::Status::error(damaged_amount_message(a));
+    if (a.invalid_reads() != invalid) return table::Status::error(records_ui::damaged_amount_words(a, a.last_invalid_field()));
     st = a.skip(1);
   }
   table::Status order = a.set_order(kOrderDeclarant);
@@ -329,7 +328,7 @@ void tell_failure(Session& s, const table::Status& st) {
   page_reading_pause(s);
   // A damaged amount is named as it stands; engine failures get their
   // Spanish message.
-  if (st.message().starts_with(damaged_amount_prefix())) records_ui::show_and_wait(s, st.message());
+  if (st.message().starts_with(records_ui::damaged_amount_prefix())) records_ui::show_and_wait(s, st.message());
   else records_ui::show_failure(s, st);
 }
 
@@ -444,11 +443,6 @@ std::string F_PERCE(Session& s, int position) {
   if (position == 1) return "DECLAR.";
   if (position == 2) return "CONYUG.";
   return "HIJO " + std::to_string(position - 2);
-}
-
-Decimal F_BAS_DE(const Decimal& base, const Decimal& amount, const Decimal& rate) {
-  if (round(base * rate, 2) == amount) return base;
-  return round(amount / rate, 2);
 }
 
 }  // namespace tv

@@ -8,8 +8,8 @@
 
 #include "platform/entry/entry.h"
 #include "platform/text/text.h"
+#include "page/page.h"
 #include "shell/shell.h"
-#include "views/views.h"
 
 namespace tv {
 
@@ -222,18 +222,6 @@ namespace {
 constexpr int kPageAreas[] = {kAreaTexto, kAreaRenta, kAreaLista, kAreaTabla};
 static_assert(std::size(kPageAreas) == std::extent_v<decltype(ViewsState::page_runs)>);
 
-// The read runs of one sheet, ended however the page returns.
-class PageReading {
- public:
-  explicit PageReading(Session& s) : s_(s) { page_reading_resume(s_); }
-  ~PageReading() { page_reading_pause(s_); }
-  PageReading(const PageReading&) = delete;
-  PageReading& operator=(const PageReading&) = delete;
-
- private:
-  Session& s_;
-};
-
 }  // namespace
 
 void page_reading_pause(Session& s) {
@@ -243,11 +231,6 @@ void page_reading_pause(Session& s) {
 void page_reading_resume(Session& s) {
   for (std::size_t i = 0; i < std::size(kPageAreas); ++i)
     if (!s.page_runs[i]) s.page_runs[i].emplace(s.areas->area(kPageAreas[i]));
-}
-
-void run_result_page(Session& s, const ResultPage& p) {
-  const PageReading reading(s);
-  p.run(s, p.key);
 }
 
 }  // namespace tv
