@@ -83,6 +83,7 @@ void BM_ClosingOf50Elements(benchmark::State& state) {
     s.MPANTAMENU = s.con.save_screen();
     // The individual return; "-" answers a payment question when there is one.
     console->type("I-");
+    const tv::bench::OnTheShare share;
     try {
       if (!ACABARE(s)) die(table::Status::error("the closing stopped: " + s.con.text(23, 0, 80)));
     } catch (const console::ScriptError&) {

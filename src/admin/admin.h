@@ -58,10 +58,11 @@ bool valid_folder_name(std::string_view folder);
 
 // The activity tables loaded from their text files (EMPDN16, EMPDS16,
 // EMPEM16, AGREM16, each when both its .TXT and .DBF exist). A table that
-// another user holds open is skipped; its name is added to `skipped`. Each
-// table is built anew beside the old one and renamed into place when whole:
-// a table whose text file could not be loaded (a full disk, a line that is
-// no record, a kill) keeps its old records.
+// another user holds open is skipped; its name is added to `skipped`. The
+// import is one change: each table is built anew beside the old one, and
+// only when every one is whole do they take the tables' names together. A
+// text file that cannot be loaded (a full disk, a line that is no record)
+// or a kill at any moment leaves every table with its old records.
 Outcome import_activity_files(Session& s, std::string& skipped);
 
 }  // namespace admin

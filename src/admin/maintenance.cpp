@@ -2,9 +2,6 @@
 // configuration screen to one user, the index rebuild, the deletion of a
 // family and the activity import. The roll-over is in rollover.cpp and the
 // configuration screen in configuration.cpp.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,7 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kImportTables[] = {"EMPDN16", "EMPDS16", "EMPEM16", "AGREM16"};
 constexpr int kAreaImport = 7;
 // The new activity table while it is filled.
 constexpr int kAreaImportNew = 8;
@@ -66,36 +62,18 @@ bool guard(Session& s) {
   return true;
 }
 
-// The folder's entries reach the disk: a rename is not durable until then.
-void sync_folder(const fs::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// The activity table open in `old` (exclusively) replaced by the records of
-// `text`: the new table is built whole under a temporary name beside it,
-// with its fields, synced and only then renamed over it, so a kill or a full
-// disk at any moment, or a line that cannot be read, leaves the old table
-// as it was. What imports killed half-way left beside it goes first.
-table::Status replace_from_text(Session& s, table::Area& old, const std::string& dbf, const std::string& text) {
-  const fs::path path = data_file(s, dbf);
-  files::remove_stale_temporaries(path);
-  // In upper case, as the engine names the tables it creates.
-  const fs::path tmp = path.parent_path() / upper(files::temporary_beside(path).filename().string());
+// The new activity table for the one open in `old` (exclusively), built
+// whole under a temporary name beside it from the records of `text`, with
+// its fields, and synced. False, with the temporary removed, when it cannot
+// be (a full disk, a line that is no record); the old table is untouched.
+table::Status build_from_text(Session& s, table::Area& old, const fs::path& tmp, const std::string& text) {
   table::Status st = old.copy_structure(tmp.filename().string());
   table::Area& fresh = s.areas->area(kAreaImportNew);
   if (st) st = fresh.use_exclusive(tmp.filename().string(), "IMPORTA");
   if (st) st = fresh.append_from_text(text);
+  if (st) st = fresh.commit();
   fresh.close();
-  std::string detail;
-  if (st && !files::put_in_place(tmp, path, &detail)) st = table::Status::error(detail);
-  if (!st) {
-    files::erase(tmp);
-    return st;
-  }
-  sync_folder(path.parent_path());
+  if (!st) files::erase(tmp);
   return st;
 }
 
@@ -316,7 +294,19 @@ Outcome rebuild_indexes(Session& s) {
 }
 
 Outcome import_activity_files(Session& s, std::string& skipped) {
+  // What an import killed half-way left is settled first: its renames
+  // finished or put back, its new tables removed.
+  std::string error;
+  if (!files::recover_renames(s.data_dir, kImportJournal, &error))
+    return {false, "¡ NO SE PUEDE TERMINAR LA IMPORTACIÓN QUE QUEDÓ A MEDIAS !"_cp, error};
   table::Area& a = s.areas->area(kAreaImport);
+  // Each new table is built beside its old one; only when all are whole do
+  // they take the tables' names, together, through one rename journal, so
+  // that a kill or a full disk at any moment leaves the four tables all as
+  // they were or all imported.
+  std::vector<files::Rename> renames;
+  std::vector<std::string> aside;
+  std::vector<fs::path> built;
   Outcome result;
   for (std::string_view name : kImportTables) {
     const std::string text = std::string(name) + ".TXT", dbf = std::string(name) + ".DBF";
@@ -326,12 +316,31 @@ Outcome import_activity_files(Session& s, std::string& skipped) {
       skipped += " " + std::string(name);
       continue;
     }
-    if (st) st = replace_from_text(s, a, dbf, text);
+    const fs::path path = data_file(s, dbf);
+    const std::string new_name = std::string(name) + ".NEW", old_name = std::string(name) + ".OLD";
+    const fs::path tmp = s.data_dir / new_name;
+    // With no journal left, a new or old table beside it is what an import
+    // that failed left: no longer anybody's.
+    if (st && !files::erase(tmp, &error)) st = table::Status::error(error);
+    if (st && !files::erase(s.data_dir / old_name, &error)) st = table::Status::error(error);
+    if (st) st = build_from_text(s, a, tmp, text);
     a.close();
-    if (!st && result.ok)
-      result = {false, "¡ NO SE PUEDE IMPORTAR "_cp + text + ": " + dbf + " QUEDA COMO ESTABA !", st.message()};
+    if (!st) {
+      result = {false, "¡ NO SE PUEDE IMPORTAR "_cp + text + ": LAS TABLAS QUEDAN COMO ESTABAN !", st.message()};
+      break;
+    }
+    built.push_back(tmp);
+    renames.push_back({path.filename().string(), old_name});
+    renames.push_back({tmp.filename().string(), path.filename().string()});
+    aside.push_back(old_name);
   }
   a.close();
+  if (result.ok && !renames.empty() && !files::run_renames(s.data_dir, kImportJournal, renames, aside, &error))
+    result = {false, "¡ NO SE PUEDEN CAMBIAR LAS TABLAS: LAS TABLAS QUEDAN COMO ESTABAN !"_cp, error};
+  // The new tables go when the renames were all put back; while a journal
+  // is left they are what its recovery reads how far the renames got from.
+  if (!result.ok && !files::file_exists(s.data_dir / kImportJournal))
+    for (const fs::path& tmp : built) files::erase(tmp);
   s.areas->select(kAreaLista);
   return result;
 }

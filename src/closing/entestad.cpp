@@ -247,6 +247,7 @@ bool compute_years(Session& s, Years& y) {
   s.MCLADEC = "S";
   s.MOBLDEC = state::kNo;
   bool ok = true;
+  records_ui::forget_damaged_amounts(s);
   if (y.last_year) {
     const ResidentRun reading(s, kAreaLastYear);
     ok = F_ZANCALRE(s, code, kAreaLastYear) && F_ZANCALPA(s, code, kAreaLastYear);
@@ -265,10 +266,14 @@ bool compute_years(Session& s, Years& y) {
   s.MCLADEC = state::kOrdinary;
   s.MOBLDEC = state::kNo;
   if (!ok) {
+    records_ui::forget_damaged_amounts(s);
     records_ui::show_and_wait(
         s, s.damaged_amount.empty() ? " ¡ NO SE PUDO CALCULAR LA DECLARACION !"_cp : s.damaged_amount);
+    return false;
   }
-  return ok;
+  // A wealth amount of either year that could not be read would count as
+  // 0.00 in the figures: it is named instead, and nothing is shown.
+  return !records_ui::show_damaged_amount(s);
 }
 
 void one_declarant(Session& s, Years& y) {

@@ -132,9 +132,13 @@ void IMPRCOMP(Session& s) {
   r.put(0, 65, format_date(s.MFECHA.as_date(), s.date_format));
   r.put(2, 1, "Familia : " + family_digits(s) + " " + s.MNOMBRE.as_text());
   r.put(2, 2, "Declarante de Renta                           Cuota   Tipo   Oblig.  Impr.");
+  records_ui::forget_damaged_amounts(s);
   quota_table(s, r);
   r.MCONTALINEA = s.MLIN;
   closing::element_list(s, r);
+  // A quota printed as 0.00 because it could not be read is named before
+  // anyone reads the report.
+  records_ui::show_damaged_amount(s);
   r.close();
   s.areas->select(kAreaLista);
 }

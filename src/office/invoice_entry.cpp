@@ -31,6 +31,10 @@ struct Invoice {
   std::uint32_t MREGBAN = 0;
   std::array<std::uint32_t, kLines + 1> A_REGI{};
   std::array<Value, kLines + 1> A_VAR1, A_VAR2, A_VAR3, A_VALO;
+  // The lines whose amount's text in the file was no number (read as 0),
+  // and the words of row 23 that name the first.
+  std::array<bool, kLines + 1> damaged{};
+  std::string damaged_words;
   office::InvoiceSums sums;
   std::string MAMBITO;
   console::Console::Area row14;
@@ -118,9 +122,11 @@ void F_LOCAFACT(Session& s, Invoice& inv) {
     inv.MALTA = "+";
     inv.MESTADO = "ALTA";
   }
+  records_ui::forget_damaged_amounts(s);
   for (int i = 1; i <= kLines; ++i) {
     clear_line(inv, i);
     inv.A_REGI[i] = 0;
+    inv.damaged[i] = false;
     if (a.found() && !a.eof() && a.number("RENTANUM") == Decimal(inv.family) &&
         a.number("DECLANUM") == Decimal(inv.code) && a.text("CLAVE") == kInvoiceLine) {
       const std::string t = padr(a.text("TEXTO"), 70);
@@ -128,10 +134,13 @@ void F_LOCAFACT(Session& s, Invoice& inv) {
       inv.A_VAR1[i] = Value::text(t.substr(28, 30));
       inv.A_VAR2[i] = Value::text(t.substr(58, 1));
       inv.A_VAR3[i] = Value::text(t.substr(59, 1));
+      const std::uint64_t invalid = a.invalid_reads();
       inv.A_VALO[i].set_number(a.number("VALOR"));
+      inv.damaged[i] = a.invalid_reads() != invalid;
       a.skip();
     }
   }
+  inv.damaged_words = s.areas->take_damaged();
   a.seek(family_prefix(inv.family) + std::to_string(inv.code) + std::string(kInvoiceTerms));
   inv.MREGBAN = a.found() ? a.recno() : 0;
   inv.MBANCO = Value::text(a.found() ? padr(a.text("TEXTO"), 60).substr(0, 60) : space(60));
@@ -435,11 +444,25 @@ bool F_TRASPFAC(Session& s, Invoice& inv) {
   return true;
 }
 
+// A line whose amount could not be read still at the 0 it was read as:
+// saving would store an amount nobody typed, and the sums made from it.
+// Told on row 23 until a key; true when there is one.
+bool damaged_line_left(Session& s, const Invoice& inv) {
+  for (int i = 1; i <= kLines; ++i) {
+    if (!inv.damaged[i] || !inv.A_VALO[i].as_number().is_zero() || is_blank(inv.A_VAR1[i].as_text())) continue;
+    records_ui::show_and_wait(s, inv.damaged_words);
+    return true;
+  }
+  return false;
+}
+
 void one_invoice(Session& s, Invoice& inv) {
   F_LOCAFACT(s, inv);
   if (inv.A_REGI[1] != 0) F_SAYFACTU(s, inv, 1, kLines);
   s.MPASA = inv.A_REGI[1] != 0 ? "+" : "-";
   F_SUMAFAC(s, inv);
+  // An amount shown as 0.00 because it could not be read is named.
+  if (!inv.damaged_words.empty()) records_ui::show_and_wait(s, inv.damaged_words);
   for (;;) {
     inv.escaped = false;
     s.con.bind(console::kEsc, [&s, &inv] {
@@ -454,7 +477,8 @@ void one_invoice(Session& s, Invoice& inv) {
       s.MPASA = "-";
       continue;
     }
-    if (s.MPASA == "+" || F_TRASPFAC(s, inv)) return;
+    if (s.MPASA == "+") return;
+    if (!damaged_line_left(s, inv) && F_TRASPFAC(s, inv)) return;
     s.MPASA = "-";
   }
 }

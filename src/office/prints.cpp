@@ -378,6 +378,7 @@ void run_invoices(Session& s, PrintRun& run) {
       if (run.option == "7") labels_start(s, run);
       raw(p, std::string(1, CR));
       p.set_position(0, 0);
+      records_ui::forget_damaged_amounts(s);
       do {
         InvoiceRun inv = take_invoice(s, a);
         if (run.option == "4" || run.option == "5") {
@@ -399,6 +400,9 @@ void run_invoices(Session& s, PrintRun& run) {
       if (run.option == "4" && run.MPAGINA > 0) p.eject();
       if (run.option == "7") labels_end(s, run);
       close_printer(s, dev);
+      // An amount printed as 0.00 because it could not be read is named
+      // once the pages are out; the labels and letters print none.
+      if (run.option == "4" || run.option == "5") records_ui::show_damaged_amount(s);
     }
     run.dev = nullptr;
   }

@@ -5,6 +5,7 @@
 
 #include "platform/table/table.h"
 #include "platform/text/text.h"
+#include "shell/records.h"
 #include "shell/records_ui.h"
 #include "shell/session.h"
 
@@ -30,6 +31,10 @@ std::string damaged_amount_words(const table::Area& a, int field) {
   std::string where;
   if (a.field_pos("RENTANUM") == 0)
     where = a.alias() + " REGISTRO " + std::to_string(a.recno());
+  else if (a.field_pos("ELEMENTO") > 0 && a.text("CLAVE") == kInvoiceLine)
+    // An invoice line, by its invoice's number.
+    where = "FAMILIA " + whole(a, "RENTANUM") + " DECLARANTE " + whole(a, "DECLANUM") + " FACTURA " +
+            alltrim(a.text("TEXTO").substr(0, 4));
   else if (a.field_pos("ELEMENTO") > 0 && alltrim(a.text("APARTADO")).empty())
     // A wealth item of its own, by its class.
     where = "FAMILIA " + whole(a, "RENTANUM") + " DECLARANTE " + whole(a, "DECLANUM") + " PATRIMONIO " +

@@ -307,7 +307,7 @@ void set_parameters(Session& s) {
 void note_activity_files(Session& s) {
   const DataFiles f(s);
   bool any = false;
-  for (std::string_view name : {"EMPDN16.TXT", "EMPDS16.TXT", "EMPEM16.TXT", "AGREM16.TXT"}) any |= f.exists(name);
+  for (std::string_view name : kImportTables) any |= f.exists(std::string(name) + ".TXT");
   s.mem.set("MMEMIMPOR", Value::text(any ? "+" : "-"));
 }
 
@@ -323,6 +323,23 @@ PrepareOutcome settle_rollover(Session& s) {
   }
   if (ok) return {};
   return failure("¡ NO SE PUEDE TERMINAR LA RECUPERACIÓN DE 2015 QUE QUEDÓ A MEDIAS !"_cp, error);
+}
+
+// What an import killed half-way left: the four activity tables all old or
+// all new, and the new tables it was building removed.
+PrepareOutcome settle_import(Session& s) {
+  std::string error;
+  bool ok = files::recover_renames(s.data_dir, kImportJournal, &error);
+  files::remove_stale_temporaries(s.data_dir / kImportJournal);
+  for (std::string_view name : kImportTables) {
+    if (!ok) break;
+    for (const char* ext : {".NEW", ".OLD"}) {
+      const std::filesystem::path left = s.data_dir / (std::string(name) + ext);
+      if (ok && files::file_exists(left)) ok = files::erase(left, &error);
+    }
+  }
+  if (ok) return {};
+  return failure("¡ NO SE PUEDE TERMINAR LA IMPORTACIÓN QUE QUEDÓ A MEDIAS !"_cp, error);
 }
 
 // What the readers of RENTABLA take from it: the kind, the heading and the
@@ -384,6 +401,7 @@ void remove_index_builds(Session& s) {
 PrepareOutcome prepare_data_files(Session& s) {
   if (s.session_lock && s.session_lock->exclusive()) {
     if (PrepareOutcome r = settle_rollover(s); !r.ok) return r;
+    if (PrepareOutcome r = settle_import(s); !r.ok) return r;
     remove_index_builds(s);
   }
   if (PrepareOutcome r = install_tables(s, DataFiles(s)); !r.ok) return r;

@@ -323,6 +323,12 @@ PrepareOutcome open_resident_tables(Session& s);
 // start that finds it, alone in the office, settles what a killed roll-over
 // left, so that the tables are all of one year.
 inline constexpr std::string_view kRollOverJournal = "RECUPERA.JOU";
+// The journal of the activity import's renames: the four activity tables
+// change together. Each old table is set aside under its name and ".OLD"
+// until every new one is in place. A start alone in the office settles what
+// a killed import left.
+inline constexpr std::string_view kImportJournal = "IMPORTA.JOU";
+inline constexpr std::string_view kImportTables[] = {"EMPDN16", "EMPDS16", "EMPEM16", "AGREM16"};
 // The new year's files while the roll-over builds them beside the tables
 // (each new index first under its name and ".TMP", as the table engine
 // builds an index); left by a killed roll-over, the next start alone in the

@@ -31,7 +31,8 @@ bool show_notice(Session& s);
 // A damaged amount (an N field of a record whose text is no number, read
 // as 0) in the words of row 23: "IMPORTE DAÑADO: " and where it is, the
 // family, the declarant and the element's section and number (a wealth
-// item of its own: its class; a family or person record: the table) of the
+// item of its own: its class; an invoice line: its invoice's number; a
+// family or person record: the table) of the
 // record `a` is on, and the field at position `field`. A record of a table
 // without families is named by its table and number.
 std::string damaged_amount_words(const table::Area& a, int field);

@@ -50,15 +50,23 @@ Value amount(const Decimal& d) { return Value::number(d, 13, 2); }
 // The declarant's record: the one the declarant prompt left current.
 void load(Session& s, DeclarationData& d, std::uint32_t declarant) {
   table::Area& a = s.areas->area(kAreaLista);
+  records_ui::forget_damaged_amounts(s);
+  d.damaged.clear();
+  auto read = [&](std::size_t i, std::string_view field) {
+    const std::uint64_t invalid = a.invalid_reads();
+    d.amounts[i] = amount(a.number(field));
+    if (a.invalid_reads() != invalid) d.damaged.push_back(i);
+  };
   a.go(s.MREGISLIS);
   d.MELEDECLAR = padr(a.text("ELEDECLAR"), 1);
-  d.amounts[0] = amount(a.number("PATGENER"));
-  d.amounts[1] = amount(a.number("PATCUOTR"));
+  read(0, "PATGENER");
+  read(1, "PATCUOTR");
   a.go(declarant);
   d.MREVISADO = Value::text(padr(a.text("REVISADO"), 1));
   d.MPAIS = Value::number(a.number("PAIS"), 3, 0);
   const std::size_t first = d.MELEDECLAR == "C" ? 2 : 0;
-  for (std::size_t i = first; i < std::size(kFields); ++i) d.amounts[i] = amount(a.number(kFields[i].field));
+  for (std::size_t i = first; i < std::size(kFields); ++i) read(i, kFields[i].field);
+  d.damaged_words = s.areas->take_damaged();
 }
 
 }  // namespace
@@ -89,10 +97,22 @@ void F_PATRIDC(Session& s, DeclarationData& d) {
   }
   if (s.MPASA == "+") {
     s.engine.display();
+    // An amount shown as 0.00 because it could not be read is named.
+    if (!d.damaged_words.empty()) records_ui::show_and_wait(s, d.damaged_words);
   } else {
     s.engine.read();
     s.con.unbind('+');
   }
+}
+
+bool damaged_amount_left(Session& s, const DeclarationData& d) {
+  const std::size_t first = income_open(d) ? 0 : 2;
+  for (std::size_t i : d.damaged) {
+    if (i < first || !d.amounts[i].as_number().is_zero()) continue;
+    records_ui::show_and_wait(s, d.damaged_words);
+    return true;
+  }
+  return false;
 }
 
 bool save_declaration_data(Session& s, const DeclarationData& d) {

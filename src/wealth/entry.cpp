@@ -70,6 +70,8 @@ void edit_declarant(Session& s, ItemEditor* e, DeclarationData* d) {
     F_BUSCAPAT(s, *e);
     F_SAYPATRI(s, *e, 8, 17, 1, e->M_LEN());
     show_total(s, e->MTOTAL);
+    // A value shown as 0.00 because it could not be read is named.
+    if (!e->damaged_words.empty()) records_ui::show_and_wait(s, e->damaged_words);
   }
   for (;;) {
     shell_bind(s, console::kEsc, F_ESCAREN);
@@ -95,6 +97,10 @@ void edit_declarant(Session& s, ItemEditor* e, DeclarationData* d) {
       continue;
     }
     if (pass != "-") return;
+    if ((e && damaged_value_left(s, *e)) || (d && damaged_amount_left(s, *d))) {
+      s.MPASA = "-";
+      continue;
+    }
     // The rows, the wealth return made unfinished and the declaration data
     // are one unit.
     table::Unit unit(*s.areas, records_ui::unit_name(s));

@@ -25,6 +25,7 @@ struct ItemRow {
   int elem = 0;                 // A_ELEM
   std::string apar = "  ";      // A_APAR
   std::string stored_texto;     // TEXTO as read, for the positions a linked item leaves to its element
+  bool valo_damaged = false;    // VALOR's text in the file was no number: read as 0
 };
 
 // The class being edited for one declarant.
@@ -38,6 +39,9 @@ struct ItemEditor {
   console::Console::Area M_LINPATRI;  // an empty screen row
   console::Console::Area M_LINPIEPA;  // the footer row 19
   Decimal MTOTAL;
+  // The first amount of the rows read that could not be read, in the
+  // words of row 23; empty when all could.
+  std::string damaged_words;
 };
 
 // What ENTRAPAT keeps for the declaration data of one declarant.
@@ -46,6 +50,10 @@ struct DeclarationData {
   std::array<Value, 13> amounts{};  // in the order of the screen
   Value MREVISADO = Value::text(" ");
   Value MPAIS = Value::number(Decimal(), 3, 0);
+  // The amounts (by their place in `amounts`) whose text in the file was
+  // no number, with the words of row 23 that name the first.
+  std::vector<std::size_t> damaged;
+  std::string damaged_words;
 };
 
 // Item editor (rows.cpp).
@@ -55,11 +63,18 @@ void F_SAYPATRI(Session& s, const ItemEditor& e, int first_row, int last_row, in
 bool F_DATOSPAT(Session& s, ItemEditor& e);
 // False when a write failed (shown on row 23).
 bool F_TRASPASA(Session& s, ItemEditor& e);
+// A row whose value could not be read still holds the 0 it was read as:
+// saving would store a value nobody typed. Told on row 23 until a key;
+// true when there is one.
+bool damaged_value_left(Session& s, const ItemEditor& e);
 void show_total(Session& s, const Decimal& total);
 
 // Declaration data (declaration.cpp).
 void F_PATRIDC(Session& s, DeclarationData& d);
 bool save_declaration_data(Session& s, const DeclarationData& d);
+// An amount to be saved whose text in the file was no number still holds
+// the 0 it was read as: told on row 23 until a key; true when there is one.
+bool damaged_amount_left(Session& s, const DeclarationData& d);
 
 // A failed write shown on row 23 until a key.
 void show_wealth_write_error(Session& s, const std::string& detail);

@@ -137,7 +137,9 @@ ItemRow read_row(const ItemEditor& e, const table::Area& a) {
       r.var[i] = Value::text(parts[i]);
     }
   }
+  const std::uint64_t invalid = a.invalid_reads();
   r.valo = Value::number(a.number("VALOR"), 13, 2);
+  r.valo_damaged = a.invalid_reads() != invalid;
   r.valor_an = a.number("VALORANT");
   r.clav = padr(a.text("CLAVE"), 2);
   r.elem = static_cast<int>(a.number("ELEMENTO").to_long());
@@ -408,6 +410,7 @@ void show_total(Session& s, const Decimal& total) {
 void F_BUSCAPAT(Session& s, ItemEditor& e) {
   table::Area& a = s.areas->area(kAreaRenta);
   e.rows.clear();
+  records_ui::forget_damaged_amounts(s);
   const std::string ambit = ambit_of(e);
   const table::ReadRun reading(a);
   a.seek(ambit);
@@ -418,6 +421,7 @@ void F_BUSCAPAT(Session& s, ItemEditor& e) {
     if (alltrim(a.text("TEXTO")).empty()) continue;
     e.rows.push_back(read_row(e, a));
   }
+  e.damaged_words = s.areas->take_damaged();
   if (e.rows.empty()) {
     s.MPASA = "-";
     e.rows.push_back(empty_row(e));
@@ -439,6 +443,15 @@ bool F_DATOSPAT(Session& s, ItemEditor& e) {
     if (!edit_row(s, e)) return false;
     if (!move(s, e)) return true;
   }
+}
+
+bool damaged_value_left(Session& s, const ItemEditor& e) {
+  for (const ItemRow& r : e.rows) {
+    if (!r.valo_damaged || !r.valo.as_number().is_zero() || blank_key(e, r)) continue;
+    records_ui::show_and_wait(s, e.damaged_words);
+    return true;
+  }
+  return false;
 }
 
 bool F_TRASPASA(Session& s, ItemEditor& e) {

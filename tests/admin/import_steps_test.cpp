@@ -74,17 +74,27 @@ class ImportSteps : public Office {
   const std::vector<Activity> new_dn{{"  12", "TALLER NUEVO", padl("1234.56", 13)}, {"  13", "ALMACEN", kBlank13}};
   const std::vector<Activity> new_ds{{"  44", "TIENDA", kBlank13}};
 
-  // Each table holds its old bytes or its new records whole. True when
-  // EMPDN16 is new.
-  bool expect_old_or_new() {
-    bool dn_new = false;
-    for (auto [name, old, fresh] : {std::tuple{"EMPDN16.DBF", &old_dn, &new_dn}, std::tuple{"EMPDS16.DBF", &old_ds, &new_ds}}) {
-      const std::string now = FolderCopy::read(office() / name);
-      if (now == *old) continue;
-      EXPECT_EQ(records_of(now, name), *fresh) << name;
-      if (std::string(name) == "EMPDN16.DBF") dn_new = true;
+  // Both tables hold their old bytes (true) or both exactly the records of
+  // their text files (false): never one imported without the other, never
+  // a table cut short.
+  bool both_old() {
+    const std::string dn = FolderCopy::read(office() / "EMPDN16.DBF"), ds = FolderCopy::read(office() / "EMPDS16.DBF");
+    const bool dn_old = dn == old_dn, ds_old = ds == old_ds;
+    EXPECT_EQ(dn_old, ds_old) << "one table imported without the other";
+    if (!dn_old) {
+      EXPECT_EQ(records_of(dn, "EMPDN16"), new_dn);
     }
-    return dn_new;
+    if (!ds_old) {
+      EXPECT_EQ(records_of(ds, "EMPDS16"), new_ds);
+    }
+    return dn_old && ds_old;
+  }
+
+  // Nothing of the import left beside the tables.
+  void expect_nothing_left() {
+    EXPECT_EQ(temporaries_in(office()), 0);
+    for (const char* name : {"IMPORTA.JOU", "EMPDN16.NEW", "EMPDN16.OLD", "EMPDS16.NEW", "EMPDS16.OLD"})
+      EXPECT_FALSE(fs::exists(office() / name)) << name;
   }
 
   admin::Outcome import(Session& s) {
@@ -98,7 +108,7 @@ class ImportSteps : public Office {
   FolderCopy before;
 };
 
-TEST_F(ImportSteps, KilledAtEachChangeEveryTableIsOldOrNewWhole) {
+TEST_F(ImportSteps, KilledAtEachChangeTheNextStartFindsBothTablesOldOrBothNew) {
   int old_kept = 0, replaced = 0;
   for (int n = 1;; ++n) {
     SCOPED_TRACE("killed before change " + std::to_string(n));
@@ -110,25 +120,91 @@ TEST_F(ImportSteps, KilledAtEachChangeEveryTableIsOldOrNewWhole) {
       import(u.s);
     });
     users.clear();
+    // The next start, alone in the office, settles what the kill left.
     Session& s = start();
-    (expect_old_or_new() ? replaced : old_kept) += 1;
-    // The next import finishes the work and clears what the killed one
-    // left beside the tables.
+    (both_old() ? old_kept : replaced) += 1;
+    expect_nothing_left();
     ASSERT_TRUE(admin::office_alone(s));
     const admin::Outcome r = import(s);
     EXPECT_TRUE(r.ok) << r.detail;
-    EXPECT_EQ(records_of(FolderCopy::read(office() / "EMPDN16.DBF"), "EMPDN16"), new_dn);
-    EXPECT_EQ(records_of(FolderCopy::read(office() / "EMPDS16.DBF"), "EMPDS16"), new_ds);
-    EXPECT_EQ(temporaries_in(office()), 0);
+    EXPECT_FALSE(both_old());
+    expect_nothing_left();
     users.clear();
     before.put_back();
     if (!hit) break;
   }
   EXPECT_GT(old_kept, 5);
-  EXPECT_GT(replaced, 1);
+  EXPECT_GT(replaced, 0);
 }
 
-TEST_F(ImportSteps, AFullDiskAtEachChangeKeepsTheTableItCouldNotLoad) {
+// A kill that leaves the renames half done, found by the next import
+// rather than by a start: it settles them before its own work.
+TEST_F(ImportSteps, TheNextImportSettlesWhatAKilledOneLeft) {
+  int renamed = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("killed before change " + std::to_string(n));
+    const bool hit = run_faulted({Fault::Die, n}, [&] {
+      User u(office());
+      if (!shell_claim_folder(u.s) || !shell_configure(u.s) || !shell_prepare_files(u.s)) return;
+      shell_share_folder(u.s);
+      if (!admin::office_alone(u.s)) return;
+      import(u.s);
+    });
+    if (fs::exists(office() / "IMPORTA.JOU") && !fs::exists(office() / "EMPDN16.DBF")) {
+      ++renamed;
+      // A program that has not been through the start's checks.
+      User u(office());
+      const admin::Outcome r = import(u.s);
+      EXPECT_TRUE(r.ok) << r.detail;
+      EXPECT_FALSE(both_old());
+      expect_nothing_left();
+    }
+    before.put_back();
+    if (!hit) break;
+  }
+  EXPECT_GT(renamed, 0);
+}
+
+TEST_F(ImportSteps, AChangeRefusedAnywhereLeavesBothTablesAsTheyWere) {
+  int refused = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("change " + std::to_string(n) + " refused");
+    Session& s = start();
+    ASSERT_TRUE(admin::office_alone(s));
+    int changes = 0;
+    files::set_change_hook([&](const fs::path&, files::Change) { return ++changes != n; });
+    const admin::Outcome r = import(s);
+    files::set_change_hook({});
+    users.clear();
+    if (changes < n) {
+      ASSERT_TRUE(r.ok) << r.detail;
+      EXPECT_FALSE(both_old());
+      expect_nothing_left();
+      break;
+    }
+    if (r.ok) {
+      // Only the removal of an old table set aside failed, after both new
+      // ones were in place: the next start removes it.
+      EXPECT_FALSE(both_old());
+      start();
+      expect_nothing_left();
+      users.clear();
+      before.put_back();
+      continue;
+    }
+    ++refused;
+    EXPECT_TRUE(both_old());
+    EXPECT_TRUE(cp850_to_utf8(r.message).ends_with("LAS TABLAS QUEDAN COMO ESTABAN !")) << cp850_to_utf8(r.message);
+    expect_nothing_left();
+    before.put_back();
+  }
+  EXPECT_GT(refused, 5);
+}
+
+// A full disk from some change on (only removals still possible): the old
+// tables are whole at once, or, when not even the renames could be put
+// back, after the next start.
+TEST_F(ImportSteps, AFullDiskFromAnyChangeLeavesBothTablesAsTheyWere) {
   int refused = 0;
   for (int n = 1;; ++n) {
     SCOPED_TRACE("changes failing from " + std::to_string(n));
@@ -141,41 +217,42 @@ TEST_F(ImportSteps, AFullDiskAtEachChangeKeepsTheTableItCouldNotLoad) {
     const admin::Outcome r = import(s);
     files::set_change_hook({});
     users.clear();
-    const bool dn_new = expect_old_or_new();
-    EXPECT_EQ(temporaries_in(office()), 0);
     if (changes < n) {
       ASSERT_TRUE(r.ok) << r.detail;
-      EXPECT_TRUE(dn_new);
-      EXPECT_NE(FolderCopy::read(office() / "EMPDS16.DBF"), old_ds);
+      EXPECT_FALSE(both_old());
+      expect_nothing_left();
       break;
     }
-    ++refused;
-    ASSERT_FALSE(r.ok);
-    // The first table refused is named, and is as it was.
-    const char* table = dn_new ? "EMPDS16" : "EMPDN16";
-    EXPECT_EQ(cp850_to_utf8(r.message), "¡ NO SE PUEDE IMPORTAR " + std::string(table) + ".TXT: " + table +
-                                            ".DBF QUEDA COMO ESTABA !");
-    EXPECT_EQ(FolderCopy::read(office() / (std::string(table) + ".DBF")), dn_new ? old_ds : old_dn);
+    start();
+    if (r.ok) {
+      // Only what follows the renames was refused: both tables are new.
+      EXPECT_FALSE(both_old());
+    } else {
+      ++refused;
+      EXPECT_TRUE(cp850_to_utf8(r.message).ends_with("LAS TABLAS QUEDAN COMO ESTABAN !")) << cp850_to_utf8(r.message);
+      EXPECT_TRUE(both_old());
+    }
+    expect_nothing_left();
+    users.clear();
     before.put_back();
   }
   EXPECT_GT(refused, 5);
 }
 
-// Through the menu: EMPDN16 cannot be written, EMPDS16 can. Row 23 names
-// the table that kept its records; the other is loaded.
-TEST_F(ImportSteps, TheMenuSaysWhichTableKeptItsRecords) {
+// Through the menu: EMPDN16 cannot be written, EMPDS16 could be. Row 23
+// names the text file that could not be loaded, and neither table changes.
+TEST_F(ImportSteps, TheMenuSaysTheTablesKeptTheirRecords) {
   Session& s = start("+x");
   s.MOPCION.set_text("5");
   files::set_change_hook([](const fs::path& p, files::Change change) {
-    return change != files::Change::Write || !p.filename().string().starts_with(".EMPDN16");
+    return change != files::Change::Write || p.filename().string() != "EMPDN16.NEW";
   });
   ASSERT_TRUE(runs_to_end(con(), [&] { ENTRAMAN(s); }));
   files::set_change_hook({});
-  EXPECT_TRUE(text_at(con(), 23, 4, "¡ NO SE PUEDE IMPORTAR EMPDN16.TXT: EMPDN16.DBF QUEDA COMO ESTABA !"));
+  EXPECT_TRUE(text_at(con(), 23, 4, "¡ NO SE PUEDE IMPORTAR EMPDN16.TXT: LAS TABLAS QUEDAN COMO ESTABAN !"));
   users.clear();
-  EXPECT_EQ(FolderCopy::read(office() / "EMPDN16.DBF"), old_dn);
-  EXPECT_EQ(records_of(FolderCopy::read(office() / "EMPDS16.DBF"), "EMPDS16"), new_ds);
-  EXPECT_EQ(temporaries_in(office()), 0);
+  EXPECT_TRUE(both_old());
+  expect_nothing_left();
 }
 
 }  // namespace

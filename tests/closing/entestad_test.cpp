@@ -14,6 +14,7 @@
 
 #include "closing_fixture.h"
 #include "support/bytes.h"
+#include "support/damage.h"
 
 namespace tv::test {
 namespace {
@@ -76,6 +77,16 @@ TEST_F(Entestad, LifeInsuranceAndAnnuityStandOnTheirOwnLines) {
   EXPECT_NE(file.find("\r\n Seguros de vida" + std::string(44, ' ') + "20,000.00"), std::string::npos) << file;
   EXPECT_NE(file.find("\r\n Rentas temporales o vitalicias" + std::string(30, ' ') + "5,000.00"), std::string::npos)
       << file;
+}
+
+// A wealth item whose value cannot be read would count as 0.00 in the
+// figures: the statistics name it instead and show none.
+TEST_F(Entestad, AWealthValueThatCannotBeReadIsNamedAndNothingShown) {
+  last_year();
+  damage_field(data().data_dir / "RENTA16.DBF", data().areas->area(kAreaRenta), 2, "VALOR", "1OOOOO.00");
+  EXPECT_FALSE(run(ENTESTAD, "+1", 12, "1"));
+  EXPECT_TRUE(text_at(con(), 23, 4, "IMPORTE DAÑADO: FAMILIA 12 DECLARANTE 1 PATRIMONIO D VALOR"));
+  EXPECT_FALSE(std::filesystem::exists(shown() / "ESTADIS.TXT"));
 }
 
 // A line of the statistics file as its texts stand at their columns.

@@ -12,6 +12,7 @@
 
 #include "closing_fixture.h"
 #include "support/bytes.h"
+#include "support/damage.h"
 #include "platform/text/text.h"
 
 namespace tv::test {
@@ -121,6 +122,19 @@ TEST_F(Imprcomp, OnThePortALongListGoesOnOnANewPage) {
   EXPECT_NE(second.find("  0        BA   9121000418450200051332"), std::string::npos);
   EXPECT_EQ(second.find("INFORME COMPARATIVO"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(shown() / "COMPARA.TXT"));
+}
+
+// A quota whose text in LISTA16 is no number would print as 0.00: the
+// report names it before anyone reads it.
+TEST_F(Imprcomp, AQuotaThatCannotBeReadIsNamed) {
+  table::Area& l = data().areas->area(kAreaLista);
+  std::uint32_t recno = 0;
+  for (l.go_top(); !l.eof() && recno == 0; l.skip())
+    if (l.number("RENTANUM") == Decimal(30) && l.number("DECLANUM") == Decimal(1)) recno = l.recno();
+  ASSERT_NE(recno, 0u);
+  damage_field(data().data_dir / "LISTA16.DBF", l, recno, "CUOTA", "-776.4G");
+  EXPECT_FALSE(report(" "));
+  EXPECT_TRUE(text_at(con(), 23, 4, "IMPORTE DAÑADO: FAMILIA 30 DECLARANTE 1 LISTA16 CUOTA"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // office's counter gives, prepared ones with 0, two users never sharing a
 // number, and the concept table editor inside a line.
 #include "office_fixture.h"
+#include "support/damage.h"
 
 namespace tv::test {
 namespace {
@@ -149,6 +150,34 @@ TEST_F(Office, AStoredInvoiceOpensInDisplayAndIsRevisedFromItsNumber) {
   EXPECT_NE(shown.find("al 15 %               20.00          -3.00"), std::string::npos) << shown;
   EXPECT_NE(shown.find("TOTAL FACTURA          93.80"), std::string::npos) << shown;
   EXPECT_EQ(rows("FA"), (std::vector<Row>{{5, 1, fa("   4", kDate, "DECLARACION IRPF INDIVIDUAL   ", "+-"), "60.00"}}));
+  EXPECT_EQ(counter_text(), "   0        ");
+}
+
+// A stored line whose amount's text is no number shows 0.00: the screen
+// names it, and a save that would store that 0.00 is refused with the same
+// words, leaving the invoice as it was.
+TEST_F(Office, AnAmountThatCannotBeReadIsNamedAndNotSavedAsZero) {
+  family(5, "GARCIA LOPEZ, ANA");
+  line(5, 1, fa("   4", kDate, "DECLARACION IRPF INDIVIDUAL   ", "+-"), "60.00");
+  line(5, 1, fa("   4", kDate, "GANANCIAS PATRIMONIALES       ", "++"), "20.00");
+  damage_field(dir.path() / "RENTA16.DBF", a->s.areas->area(kAreaRenta), 1, "VALOR", "6O.00");
+  const std::string words = "IMPORTE DAÑADO: FAMILIA 5 DECLARANTE 1 FACTURA 4 VALOR";
+  {
+    User u(dir.path(), "1");
+    ASSERT_TRUE(shell_configure(u.s));
+    ASSERT_TRUE(shell_prepare_files(u.s));
+    open_family(u.s, 5);
+    EXPECT_FALSE(runs_to_end(u.s.con, [&] { PREPAFAC(u.s); }));
+    EXPECT_TRUE(text_at(u.s.con, 23, 4, words));
+  }
+  const std::vector<Row> before = rows("FA");
+  User u(dir.path(), "1x+{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}- ");
+  ASSERT_TRUE(shell_configure(u.s));
+  ASSERT_TRUE(shell_prepare_files(u.s));
+  open_family(u.s, 5);
+  EXPECT_FALSE(runs_to_end(u.s.con, [&] { PREPAFAC(u.s); }));
+  EXPECT_TRUE(text_at(u.s.con, 23, 4, words));
+  EXPECT_EQ(rows("FA"), before);
   EXPECT_EQ(counter_text(), "   0        ");
 }
 

@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "office_fixture.h"
+#include "support/damage.h"
 #include "support/port_text.h"
 #include "support/spooler_stand_in.h"
 
@@ -138,6 +139,30 @@ TEST_F(Prints, TheListBreaksThePageInsideAnInvoiceAndRepeatsTheClient) {
   u->s.MLONG.set_number(23);
   ASSERT_TRUE(runs_to_end(u->s.con, [&] { ENTRADES(u->s); }));
   EXPECT_EQ(printed(), expected_port("invoice_list.txt"));
+}
+
+// An invoice line's amount whose text is no number prints as 0.00: once
+// the pages are out, row 23 names it, on the form and on the list alike.
+TEST_F(Prints, AnAmountThatCannotBeReadIsNamedAfterTheForm) {
+  family(5, "GARCIA LOPEZ, ANA");
+  line(5, 1, fa("   4", "DECLARACION IRPF INDIVIDUAL   ", "+-"), "60.00");
+  line(5, 1, fa("   4", "GANANCIAS PATRIMONIALES       ", "++"), "20.00");
+  damage_field(dir.path() / "RENTA16.DBF", a->s.areas->area(kAreaRenta), 2, "VALOR", "2O.00");
+  auto u = user("4{Enter}4{Enter}{Enter}{Enter}{Enter}{Enter}+ ", "5");
+  EXPECT_FALSE(runs_to_end(u->s.con, [&] { ENTRADES(u->s); }));
+  EXPECT_NE(printed().find("GANANCIAS PATRIMONIALES"), std::string::npos);
+  EXPECT_TRUE(text_at(u->s.con, 23, 4, "IMPORTE DAÑADO: FAMILIA 5 DECLARANTE 1 FACTURA 4 VALOR"));
+}
+
+TEST_F(Prints, AnAmountThatCannotBeReadIsNamedAfterTheList) {
+  family(5, "GARCIA LOPEZ, ANA");
+  line(5, 1, fa("   4", "DECLARACION IRPF INDIVIDUAL   ", "+-"), "60.00");
+  line(5, 1, fa("   4", "GANANCIAS PATRIMONIALES       ", "++"), "20.00");
+  damage_field(dir.path() / "RENTA16.DBF", a->s.areas->area(kAreaRenta), 2, "VALOR", "2O.00");
+  auto u = user("4{Enter}4{Enter}{Enter}{Enter}{Enter}{Enter} ", "4");
+  EXPECT_FALSE(runs_to_end(u->s.con, [&] { ENTRADES(u->s); }));
+  EXPECT_NE(printed().find("LISTADO DE FACTURAS"), std::string::npos);
+  EXPECT_TRUE(text_at(u->s.con, 23, 4, "IMPORTE DAÑADO: FAMILIA 5 DECLARANTE 1 FACTURA 4 VALOR"));
 }
 
 TEST_F(Prints, ThreeLabelsOfAFamilyRangeEndWithAHalfRow) {
