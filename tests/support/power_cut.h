@@ -363,6 +363,25 @@ class PowerCuts {
   // The units committed while `op` ran.
   std::size_t commits() const { return checkpoints_.size(); }
 
+  // What a fresh start found after a kill (`now`), against every state a
+  // kill can leave: the folder as it was, as each unit committed it, or as
+  // `op` left it; as `op` left it when `finished`. A kill loses no write
+  // made before it, so it is one of those or between two that follow each
+  // other.
+  ::testing::AssertionResult holds_a_state_of_the_run(const FolderFiles& now, bool finished) const {
+    std::vector<const FolderFiles*> images{&before_};
+    for (const Checkpoint& c : checkpoints_) images.push_back(&c.files);
+    images.push_back(&after_);
+    std::string why;
+    if (finished) {
+      if (records_seen(now, after_, after_, &why) != Seen::Mixed) return ::testing::AssertionSuccess();
+      return ::testing::AssertionFailure() << "a finished run lost or broke a change: " << why;
+    }
+    for (std::size_t k = 0; k + 1 < images.size(); ++k)
+      if (records_seen(now, *images[k], *images[k + 1], &why) != Seen::Mixed) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no state of the run: " << why;
+  }
+
   // What a fresh start found after a cut (`now`, the folder's files once
   // it has put back what it found half done) against what the cut may
   // leave: the folder as the last unit committed before the cut left it
