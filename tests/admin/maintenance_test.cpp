@@ -11,6 +11,7 @@
 #include "admin_fixture.h"
 #include "platform/files/files.h"
 #include "platform/memfile/memfile.h"
+#include "support/power_cut_office.h"
 
 namespace tv::test {
 namespace {
@@ -222,6 +223,24 @@ TEST_F(Maintenance, DeletesAFamilyAndKeepsItsNumber) {
   // The records stay in the tables, hidden.
   EXPECT_EQ(s.areas->area(kAreaLista).reccount(), 7u);
   EXPECT_EQ(s.areas->area(kAreaRenta).reccount(), 3u);
+}
+
+// The deletion against a kill or a power cut at any write: every state the cut
+// leaves opens whole, the family all there or all gone with its elements,
+// and all gone once the screen has said so.
+TEST_F(Maintenance, ADeletionIsWholeAfterAKillOrACutAtAnyWrite) {
+  PowerCuts cuts(office());
+  const auto remove = [&] {
+    Session& s = start("12{Enter}+");
+    s.MOPCION.set_text("3");
+    EXPECT_TRUE(runs_to_end(con(), [&] { ENTRAMAN(s); }));
+    users.clear();
+  };
+  cuts.record(remove);
+  ASSERT_GE(cuts.commits(), 1u);
+  const int states = cuts.for_each_state(3, [&](std::size_t cut, int) { expect_office_starts_whole(cuts, cut); });
+  EXPECT_GT(states, 10);
+  EXPECT_GT(expect_kills_leave_whole_states(cuts, remove), 3);
 }
 
 TEST_F(Maintenance, ImportLoadsOnlyTheTablesWithTheirTextFiles) {

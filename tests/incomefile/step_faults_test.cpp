@@ -1,5 +1,6 @@
 // The income print run broken at every write (see print_run_faults.h).
 #include "incomefile/incomefile.h"
+#include "support/power_cut_office.h"
 #include "support/print_run_faults.h"
 
 namespace tv::test {
@@ -35,6 +36,33 @@ const PrintRunCase kIncome{"income",
 TEST_F(PrintRunFaults, TheIncomeRunBrokenAtAnyWriteLeavesNoPartialFileAndARunAgainEndsIt) {
   prepare(kIncome);
   every_change();
+}
+
+// The marking pass against a power cut at any write: every state the cut
+// leaves opens whole, each batch's printed marks all old or all new, and
+// all new once the pass has returned.
+TEST_F(PrintRunFaults, TheIncomeRunsMarkingPassIsWholeAfterACutAtAnyWrite) {
+  income_families(s());
+  s().areas->commit_all();
+  user.reset();
+  auto u = std::make_unique<User>(data(), "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}");
+  ASSERT_TRUE(shell_configure(u->s));
+  ASSERT_TRUE(shell_prepare_files(u->s));
+  bridge::PrintBatch b;
+  b.quantity = bridge::count_income_batch(u->s, b);
+  ASSERT_TRUE(bridge::prepare_income_batch(u->s, b));
+  PowerCuts cuts(data());
+  cuts.record([&] {
+    bridge::mark_income_batch(u->s, b, true);
+    u->s.areas->close_all();
+    u.reset();
+  });
+  reopen();
+  ASSERT_EQ(field(12, 0, "RENIMPRES"), "+ ");
+  user.reset();
+  ASSERT_GE(cuts.commits(), 1u);
+  const int states = cuts.for_each_state(3, [&](std::size_t cut, int) { expect_office_starts_whole(cuts, cut); });
+  EXPECT_GT(states, 10);
 }
 
 }  // namespace

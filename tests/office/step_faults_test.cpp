@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "office_fixture.h"
+#include "support/power_cut_office.h"
 #include "support/step_faults.h"
 
 namespace tv::test {
@@ -143,6 +144,38 @@ TEST_F(InvoiceFaults, TheInvoiceEntryBrokenAtAnyWriteNeverGivesItsNumberAgain) {
               PREPAFAC(b->s);
             }),
             2 * 2);
+}
+
+// The same two operations against a power cut at any write: every state
+// the cut leaves opens whole, each invoice's lines and the counter all old
+// or all new, and all new once the run or the screen has ended.
+TEST_F(InvoiceFaults, TheInvoiceEntryAndAutomaticInvoicingAreWholeAfterACutAtAnyWrite) {
+  const std::string keys = "1{Enter}{Enter}CONTADO{Enter}1{Enter}{Enter}{Enter}{Enter}{Enter}- -{Enter}{Enter}{Enter}";
+  const std::vector<std::pair<const char*, std::function<void()>>> ops = {
+      {"invoice entry",
+       [&] {
+         auto b = second(keys);
+         open_family(b->s, 11);
+         try {
+           PREPAFAC(b->s);
+         } catch (const console::ScriptError&) {
+         }
+       }},
+      {"automatic invoicing", [&] { number_all(); }},
+  };
+  for (const auto& [what, op] : ops) {
+    SCOPED_TRACE(what);
+    reset();
+    a.reset();
+    PowerCuts cuts(dir.path());
+    cuts.record(op);
+    ASSERT_GE(cuts.commits(), 1u);
+    // Every third cut: the runs are long, the invoices alike.
+    const int states =
+        cuts.for_each_state(3, [&](std::size_t cut, int) { expect_office_starts_whole(cuts, cut); }, 3);
+    EXPECT_GT(states, 10);
+    if (HasFailure()) return;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "records_fixture.h"
 #include "support/bytes.h"
 #include "support/screen.h"
+#include "support/power_cut.h"
 #include "support/step_faults.h"
 
 namespace tv::test {
@@ -240,6 +241,30 @@ TEST_F(DamagedSettings, ASaveBrokenAtAnyWriteLeavesTheOldFileOrTheNew) {
   }
   EXPECT_GE(steps, 2 * 2);  // the bytes, and their rename into place
   EXPECT_EQ(temporaries_in(dir.path()), 0);
+}
+
+// The save against a power cut at any write: the next start reads the old
+// settings or the new, whole, and the new once the save has returned.
+TEST_F(DamagedSettings, ASaveIsWholeAfterACutAtAnyWrite) {
+  PowerCuts cuts(dir.path());
+  cuts.record([&] {
+    User u(dir.path());
+    ASSERT_TRUE(shell_configure(u.s));
+    u.s.mem.set("MMEMIVA", Value::number(18, 2, 0));
+    shell_save_settings(u.s);
+  });
+  const int states = cuts.for_each_state(4, [&](std::size_t cut, int) {
+    User next(dir.path());
+    ASSERT_TRUE(shell_configure(next.s));
+    const Decimal vat = setting_number(next.s, "MMEMIVA");
+    if (cuts.acknowledged(cut)) {
+      EXPECT_EQ(vat, Decimal(18));
+    } else {
+      EXPECT_TRUE(vat == Decimal(10) || vat == Decimal(18)) << vat.to_string(2);
+    }
+    EXPECT_EQ(setting_text(next.s, "MMEMLINEA1"), padr("ASESORES", 30));
+  });
+  EXPECT_GT(states, 8);
 }
 
 }  // namespace

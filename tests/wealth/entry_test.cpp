@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/power_cut_office.h"
 #include "support/screen.h"
 #include "wealth_fixture.h"
 
@@ -74,6 +75,31 @@ TEST_F(WealthEntry, NewItemsOfAnEmptyClassAreStoredFree) {
   EXPECT_EQ(stored[1].texto, padded("BANCO DOS", 70));
   EXPECT_EQ(stored[1].valor, Decimal("1000.50"));
   EXPECT_EQ(family_field("PATIMPRES"), "  ");
+}
+
+// The rows of a class saved against a kill or a power cut at any write: every state
+// the cut leaves opens whole, the rows and the wealth return's mark all old
+// or all new, and all new once the screen has returned.
+TEST_F(WealthEntry, TheRowsOfAClassAreWholeAfterAKillOrACutAtAnyWrite) {
+  family({{"PATIMPRES", txt("- ")}});
+  person(1);
+  s().areas->close_all();
+  PowerCuts cuts(dir->path());
+  const auto save = [&] {
+    EXPECT_TRUE(run("E{Enter}1"
+                    "BANCO UNO{Enter}ES12{Enter}5000{Enter}"
+                    "BANCO DOS{Enter}{Enter}1000.5{Enter}"
+                    "- --"));
+    typist.reset();
+  };
+  cuts.record(save);
+  ASSERT_EQ(items().size(), 2u);
+  ASSERT_GE(cuts.commits(), 1u);
+  // Every other cut and kill.
+  const int states =
+      cuts.for_each_state(3, [&](std::size_t cut, int) { expect_office_starts_whole(cuts, cut); }, 2);
+  EXPECT_GT(states, 10);
+  EXPECT_GT(expect_kills_leave_whole_states(cuts, save, 2), 2);
 }
 
 class TwelveItems : public WealthEntry {

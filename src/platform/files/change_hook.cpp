@@ -39,6 +39,24 @@ bool change_allowed(const fs::path& what, Change change, std::string* error) {
   return false;
 }
 
+namespace {
+std::atomic<bool> observed{false};
+FileObserver& observer() {
+  static FileObserver o;
+  return o;
+}
+}  // namespace
+
+void set_file_observer(FileObserver o) {
+  std::lock_guard<std::mutex> g(hook_mutex);
+  observer() = std::move(o);
+  observed = static_cast<bool>(observer());
+}
+
+void tell_file_event(const std::string& path, const FileEvent& event) {
+  if (observed.load(std::memory_order_relaxed) && observer()) observer()(path, event);
+}
+
 bool change_allowed(const std::string& what, Change change) {
   return !hooked.load(std::memory_order_relaxed) || change_allowed(fs::path(what), change);
 }

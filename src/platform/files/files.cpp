@@ -68,6 +68,8 @@ bool write_fd_all(const fs::path& p, int fd, const char* data, std::size_t size)
     errno = ENOSPC;
     return false;
   }
+  const off_t at = ::lseek(fd, 0, SEEK_CUR);
+  const std::string_view all(data, size);
   while (size > 0) {
     ssize_t n = ::write(fd, data, size);
     if (n < 0) {
@@ -77,6 +79,7 @@ bool write_fd_all(const fs::path& p, int fd, const char* data, std::size_t size)
     data += n;
     size -= static_cast<std::size_t>(n);
   }
+  tell_file_event(p.string(), {FileEvent::Write, static_cast<std::uint64_t>(at < 0 ? 0 : at), all});
   return true;
 }
 
@@ -139,7 +142,11 @@ bool file_exists(const fs::path& p) {
 
 bool erase(const fs::path& p, std::string* error) {
   if (!change_allowed(p, Change::Erase, error)) return false;
-  if (::unlink(p.c_str()) == 0 || errno == ENOENT) return true;
+  if (::unlink(p.c_str()) == 0) {
+    tell_file_event(p.string(), {FileEvent::Remove, 0, {}});
+    return true;
+  }
+  if (errno == ENOENT) return true;
   set_error(error, "cannot erase " + p.string(), errno);
   return false;
 }
@@ -181,7 +188,9 @@ bool write_beside(const fs::path& target, std::string_view bytes, std::string* e
     set_error(error, "cannot create " + tmp.string(), errno);
     return false;
   }
+  tell_file_event(tmp.string(), {FileEvent::Create, 0, {}});
   bool ok = write_fd_all(tmp, fd, bytes.data(), bytes.size()) && counted_fsync(fd) == 0;
+  if (ok) tell_file_event(tmp.string(), {FileEvent::Sync, 0, {}});
   int err = errno;
   ::close(fd);
   if (!ok) {
@@ -310,6 +319,7 @@ bool sync_folder_of(const fs::path& p) {
   while ((rc = counted_fsync(fd)) != 0 && errno == EINTR) {
   }
   ::close(fd);
+  if (rc == 0) tell_file_event(dir.string(), {FileEvent::FolderSync, 0, {}});
   return rc == 0;
 }
 
@@ -320,6 +330,7 @@ bool write_atomically(const fs::path& p, std::string_view bytes, std::string* er
   return write_beside(p, bytes, error, [&](const fs::path& tmp) {
     if (!change_allowed(p, Change::Rename)) errno = ENOSPC;
     else if (::rename(tmp.c_str(), p.c_str()) == 0) {
+      tell_file_event(tmp.string(), {FileEvent::Rename, 0, p.native()});
       sync_folder_of(p);
       return true;
     }

@@ -147,6 +147,20 @@ bool change_allowed(const fs::path& what, Change change, std::string* error = nu
 // The same for a path held as text; no path is made while there is no hook.
 bool change_allowed(const std::string& what, Change change);
 
+// What the tests of power cuts watch of the files written here (a file
+// written whole and put in place, a file removed): every change once it is
+// made. The table engine's files tell theirs through table::FileEvent, with
+// the same kinds. One for the whole process, none by default.
+struct FileEvent {
+  enum Kind { Write, Resize, Sync, Create, Rename, Remove, FolderSync } kind;
+  std::uint64_t offset = 0;  // where the bytes went, or the new size
+  std::string_view bytes;    // a write's bytes, or the name a rename gave
+};
+using FileObserver = std::function<void(const std::string& path, const FileEvent& event)>;
+void set_file_observer(FileObserver observer);
+// What the layers that change files call once a change is made.
+void tell_file_event(const std::string& path, const FileEvent& event);
+
 // Renames of one step that must happen all or not at all, though a program
 // may be killed between any two of them: the list is written to `journal`
 // (in the folder of the files) before the first one, and removed once they

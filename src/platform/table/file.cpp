@@ -178,6 +178,7 @@ class PosixFile final : public File {
       set_error(error, "cannot rename " + name_ + " to", target, errno);
       return false;
     }
+    tell(name_, {FileEvent::Rename, 0, target});
     name_ = target;
     // The new name reaches the disk before anything counts on it.
     sync_folder(std::filesystem::path(target).parent_path(), nullptr);
@@ -272,6 +273,13 @@ std::unique_ptr<File> File::reopen(IoError* error) {
 void set_file_observer(FileObserver o) {
   observer() = std::move(o);
   observed = static_cast<bool>(observer());
+  if (!observed) {
+    files::set_file_observer({});
+    return;
+  }
+  files::set_file_observer([](const std::string& path, const files::FileEvent& e) {
+    tell(path, {static_cast<FileEvent::Kind>(e.kind), e.offset, e.bytes});
+  });
 }
 
 IoCounts io_counts() {
@@ -292,6 +300,7 @@ bool sync_folder(const std::filesystem::path& dir, IoError* error) {
   const int err = errno;
   ::close(d);
   if (rc != 0) set_error(error, "cannot flush the folder", name, err);
+  if (rc == 0) tell(name, {FileEvent::FolderSync, 0, {}});
   return rc == 0;
 }
 
@@ -307,6 +316,7 @@ std::unique_ptr<File> open_file(const std::filesystem::path& path, OpenMode mode
     set_error(error, "cannot open", path.string(), errno);
     return nullptr;
   }
+  if (mode == OpenMode::CreateNew || mode == OpenMode::CreateTruncate) tell(path.string(), {FileEvent::Create, 0, {}});
   return std::make_unique<PosixFile>(fd, path.string());
 }
 

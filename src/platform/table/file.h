@@ -118,12 +118,15 @@ enum class OpenMode { ReadWrite, ReadOnly, CreateNew /* fails when it exists */,
 bool sync_folder(const std::filesystem::path& dir, IoError* error);
 
 // What the tests of power cuts watch: every change a file on disk gets,
-// once it is made, with its bytes (a write), its new size (a cut) or
-// nothing (a sync). One for the whole process, none by default.
+// once it is made, with its bytes (a write), its new size (a cut), the name
+// it took (a rename) or nothing (a sync, a creation, a removal; a folder's
+// sync names the folder). The files written whole outside the table engine
+// (files::write_atomically) are told too. One for the whole process, none
+// by default.
 struct FileEvent {
-  enum Kind { Write, Resize, Sync } kind;
+  enum Kind { Write, Resize, Sync, Create, Rename, Remove, FolderSync } kind;
   std::uint64_t offset = 0;  // where the bytes went, or the new size
-  std::string_view bytes;
+  std::string_view bytes;    // a write's bytes, or the name a rename gave
 };
 using FileObserver = std::function<void(const std::string& path, const FileEvent& event)>;
 void set_file_observer(FileObserver observer);

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "platform/table/file.h"
 #include "platform/table/table.h"
 #include "platform/text/text.h"
+#include "support/power_cut.h"
 #include "table_fixture.h"
 
 namespace tv::table::test {
@@ -360,89 +360,24 @@ TEST_F(JournalTest, AKilledUsersUnitIsPutBackByTheOtherUsersNextReadWhileBothAre
 }
 
 // Every change to a file is recorded while the unit runs in this process;
-// then, for a cut after each of them, the files a power cut could leave are
-// made: what a sync covered is kept, and of the writes after the last sync
-// of each file, each 4096-byte page keeps a prefix of its writes (pages in
-// any order), and a size change is kept or lost. Every such state opens
-// with the unit whole or not there, and whole once its commit returned.
+// then, for a cut after each of them, every state a power cut could leave
+// (support/power_cut.h) opens with the unit whole or not there, and whole
+// once its commit returned.
 TEST_F(JournalTest, APowerCutAtAnyWriteKeepsTheUnitWholeOrNotThereAndLosesNothingAcknowledged) {
-  struct Event {
-    std::string file;
-    FileEvent::Kind kind;
-    std::uint64_t offset;
-    std::string bytes;
-  };
-  std::vector<Event> events;
+  tv::test::PowerCuts cuts(dir_.path());
   std::size_t acknowledged = 0;
-  {
+  cuts.record([&] {
     WorkAreas w(dir_.path(), kToday);
-    set_file_observer([&](const std::string& path, const FileEvent& e) {
-      events.push_back({fs::path(path).filename().string(), e.kind, e.offset, std::string(e.bytes)});
-    });
-    const Status done = change_family(w);
-    acknowledged = events.size();
-    set_file_observer({});
-    ASSERT_OK(done);
-  }
-  ASSERT_GT(events.size(), 10u);
-  constexpr std::uint64_t kPage = 4096;
-  std::mt19937 random(46);
-  int states = 0;
-  for (std::size_t cut = 0; cut <= events.size(); ++cut) {
-    for (int order = 0; order < 6; ++order) {
-      Files disk = start_;
-      std::map<std::string, std::vector<const Event*>> unsynced;
-      for (std::size_t k = 0; k < cut; ++k) {
-        const Event& e = events[k];
-        if (e.kind != FileEvent::Sync) {
-          unsynced[e.file].push_back(&e);
-          continue;
-        }
-        for (const Event* w : unsynced[e.file]) {
-          std::string& bytes = disk[e.file];
-          if (w->kind == FileEvent::Resize) {
-            bytes.resize(w->offset);
-          } else {
-            if (bytes.size() < w->offset + w->bytes.size()) bytes.resize(w->offset + w->bytes.size());
-            bytes.replace(w->offset, w->bytes.size(), w->bytes);
-          }
-        }
-        unsynced[e.file].clear();
-      }
-      for (auto& [file, writes] : unsynced) {
-        // How many of each page's writes reach the disk.
-        std::map<std::uint64_t, std::size_t> touching, kept;
-        for (const Event* w : writes)
-          if (w->kind == FileEvent::Write)
-            for (std::uint64_t p = w->offset / kPage; p <= (w->offset + w->bytes.size() - 1) / kPage; ++p) ++touching[p];
-        for (auto& [page, n] : touching) kept[page] = order == 0 ? 0 : order == 1 ? n : random() % (n + 1);
-        std::map<std::uint64_t, std::size_t> applied;
-        std::string& bytes = disk[file];
-        for (const Event* w : writes) {
-          if (w->kind == FileEvent::Resize) {
-            if (order == 1 || (order > 1 && random() % 2)) bytes.resize(w->offset);
-            continue;
-          }
-          for (std::uint64_t p = w->offset / kPage; p <= (w->offset + w->bytes.size() - 1) / kPage; ++p) {
-            if (applied[p]++ >= kept[p]) continue;
-            const std::uint64_t a = std::max(p * kPage, w->offset);
-            const std::uint64_t b = std::min((p + 1) * kPage, w->offset + w->bytes.size());
-            if (bytes.size() < b) bytes.resize(b);
-            bytes.replace(a, b - a, w->bytes.substr(a - w->offset, b - a));
-          }
-        }
-      }
-      put_files(dir_.path(), disk);
-      SCOPED_TRACE("cut after event " + std::to_string(cut) + " of " + std::to_string(events.size()) +
-                   ", order " + std::to_string(order));
-      const Seen seen = look(dir_.path());
-      if (cut >= acknowledged) {
-        EXPECT_EQ(seen, Seen::New);
-      }
-      ++states;
-      if (HasFailure()) return;
+    ASSERT_OK(change_family(w));
+    acknowledged = cuts.events().size();
+  });
+  ASSERT_GT(cuts.events().size(), 10u);
+  const int states = cuts.for_each_state(6, [&](std::size_t cut, int) {
+    const Seen seen = look(dir_.path());
+    if (cut >= acknowledged) {
+      EXPECT_EQ(seen, Seen::New);
     }
-  }
+  });
   EXPECT_GT(states, 60);
 }
 
