@@ -2,7 +2,10 @@
 // index orders): index builds, a seek with the read of one section's 20
 // elements, appends with their index updates, and a full scan in index
 // order. Each runs with the table open exclusively and, where the locks
-// matter, shared; the reads also shared inside a read run.
+// matter, shared; the reads also shared inside a read run. The counters give
+// the lock, read and write calls of each; under ../shared/tools/netdelay,
+// started with NETDELAY_START_OFF and with TMPDIR inside NETDELAY_DIR, the
+// seek and the appends run with a share's delay.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -122,14 +125,18 @@ void BM_CreateThreeIndexes(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateThreeIndexes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A seek of one declarant's section and the read of its 20 elements.
+// A seek of one declarant's section and the read of its 20 elements, then a
+// wait for the user, as a screen does between two keys: whatever the seek
+// and its steps hold goes there.
 void BM_SeekAndReadSection(benchmark::State& state) {
   WorkAreas w(Data::get().dir(), kClock);
   Area& a = w.area(3);
   open_renta(a, state.range(0) == kExclusive);
   std::mt19937 rng(7);
   Decimal total;
+  let_go_of_runs();
   const bench::IoCounter calls;
+  const bench::OnTheShare share;
   for (auto _ : state) {
     const int group = static_cast<int>(rng() % (kRecords / kElements));
     const std::string prefix = padl3(group / (kDeclarants * 5) + 1) + std::to_string(group / 5 % kDeclarants) +
@@ -142,6 +149,8 @@ void BM_SeekAndReadSection(benchmark::State& state) {
       benchmark::DoNotOptimize(a.text("TEXTO"));
       die(a.skip());
     }
+    run.reset();
+    let_go_of_runs();
   }
   benchmark::DoNotOptimize(total);
   calls.report(state, static_cast<double>(state.iterations()));
@@ -225,7 +234,9 @@ void BM_AppendBlankAndReplaceKeys(benchmark::State& state) {
   Area& a = w.area(3);
   open_renta(a, state.range(0) == 1);
   std::mt19937 rng(5);
+  let_go_of_runs();
   const bench::IoCounter calls;
+  const bench::OnTheShare share;
   for (auto _ : state) {
     die(a.append_blank());
     die(a.replace({{"RENTANUM", Value::number(static_cast<int>(rng() % 998) + 1)},
@@ -239,13 +250,16 @@ void BM_AppendBlankAndReplaceKeys(benchmark::State& state) {
 BENCHMARK(BM_AppendBlankAndReplaceKeys)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // As the entry screens do it now: the whole record in one append, its
-// index entries written once, then the record's lock given back.
+// index entries written once, then the record's lock given back and a wait
+// for the user.
 void BM_AppendWholeElement(benchmark::State& state) {
   WorkAreas w(Data::get().dir(), kClock);
   Area& a = w.area(3);
   open_renta(a, state.range(0) == 1);
   std::mt19937 rng(5);
+  let_go_of_runs();
   const bench::IoCounter calls;
+  const bench::OnTheShare share;
   for (auto _ : state) {
     const std::vector<FieldValue> values = {{"RENTANUM", Value::number(static_cast<int>(rng() % 998) + 1)},
                                             {"DECLANUM", Value::number(1)},
@@ -255,6 +269,7 @@ void BM_AppendWholeElement(benchmark::State& state) {
                                             {"VALOR1", Value::number(Decimal(12345) / Decimal(100))}};
     die(a.append_record(values));
     a.unlock();
+    let_go_of_runs();
   }
   calls.report(state, static_cast<double>(state.iterations()));
   state.SetLabel(state.range(0) == 1 ? "exclusive" : "shared");

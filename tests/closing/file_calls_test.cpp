@@ -2,13 +2,37 @@
 // call is a round trip: counted by the file layer, so the figure is exact.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "closing_fixture.h"
 #include "platform/table/file.h"
 
 namespace tv::test {
 namespace {
 
-class ClosingCalls : public ClosingData {};
+class ClosingCalls : public ClosingData {
+ protected:
+  // `families` other families of three persons, each with ten elements over
+  // its persons and sections, numbered from 100 on: an office about the
+  // family closed that the closing must not walk.
+  void add_other_families(int families) {
+    std::vector<std::vector<table::FieldValue>> persons, elements;
+    const char* const sections[] = {"A ", "B ", "C1", "C2", "M9"};
+    for (int f = 100; f < 100 + families; ++f) {
+      for (int d = 0; d < 3; ++d)
+        persons.push_back({{"RENTANUM", num(f)}, {"DECLANUM", num(d)}, {"DECLANOM", txt("OTRA FAMILIA")},
+                           {"CARACTER", txt("  ")}, {"RENIMPRES", txt("- ")}});
+      for (int e = 0; e < 10; ++e)
+        elements.push_back({{"RENTANUM", num(f)}, {"DECLANUM", num(e % 3)}, {"APARTADO", txt(sections[e % 5])},
+                            {"ELEMENTO", num(e + 1)}, {"TEXTO", txt("ELEMENTO")}, {"VALOR1", money("100.00")}});
+    }
+    ASSERT_TRUE(data().areas->area(kAreaLista).append_records(persons).ok());
+    ASSERT_TRUE(data().areas->area(kAreaRenta).append_records(elements).ok());
+  }
+};
+
+// The office's size: the families besides the one closed.
+class CoupleClosingCalls : public ClosingCalls, public ::testing::WithParamInterface<int> {};
 
 // A single employee of Madrid with fifty jobs, each paying 1000.00 with
 // 150.00 withheld: both passes computed and stored, the individual return
@@ -36,8 +60,10 @@ TEST_F(ClosingCalls, TheClosingOfAFiftyElementDeclarantMakesAtMostFortyLockCalls
 
 // The couple of Illes Balears with a joint account: each spouse computed
 // alone and both jointly, the joint return chosen and the refund question
-// answered, the results stored on the three records.
-TEST_F(ClosingCalls, TheClosingOfACoupleMakesAtMostFortyLockCalls) {
+// answered, the results stored on the three records. The same at both
+// sizes of the office: nothing of it walks the other families.
+TEST_P(CoupleClosingCalls, TheClosingOfACoupleMakesAtMostFortyLockCalls) {
+  add_other_families(GetParam());
   couple_two_children();
   Session& s = open("C+", 30, "012");
   const table::IoCounts before = table::io_counts();
@@ -46,6 +72,9 @@ TEST_F(ClosingCalls, TheClosingOfACoupleMakesAtMostFortyLockCalls) {
   EXPECT_LE(calls.locks, 40u) << "reads " << calls.reads << ", writes " << calls.writes;
   expect_fields(30, 0, {{"ELEDECLAR", "C"}, {"CUOTA", "-25.03"}});
 }
+
+INSTANTIATE_TEST_SUITE_P(OtherFamilies, CoupleClosingCalls, ::testing::Values(0, 300),
+                         [](const ::testing::TestParamInfo<int>& p) { return std::to_string(p.param); });
 
 }  // namespace
 }  // namespace tv::test
