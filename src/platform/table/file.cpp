@@ -30,14 +30,7 @@ std::atomic<std::uint64_t> sync_calls{0};
 
 void count(std::atomic<std::uint64_t>& calls) { calls.fetch_add(1, std::memory_order_relaxed); }
 
-std::atomic<bool> observed{false};
-FileObserver& observer() {
-  static FileObserver o;
-  return o;
-}
-void tell(const std::string& name, const FileEvent& e) {
-  if (observed.load(std::memory_order_relaxed) && observer()) observer()(name, e);
-}
+void tell(const std::string& name, const FileEvent& e) { files::tell_file_event(name, e); }
 
 // The process's change hook (files::set_change_hook) before each change.
 bool allowed(const std::string& name, files::Change change, const char* what, IoError* error) {
@@ -268,18 +261,6 @@ bool File::rename_to(const std::string& target, IoError* error) {
 std::unique_ptr<File> File::reopen(IoError* error) {
   if (error) error->message = "cannot open " + name() + " again: not a file in a folder";
   return nullptr;
-}
-
-void set_file_observer(FileObserver o) {
-  observer() = std::move(o);
-  observed = static_cast<bool>(observer());
-  if (!observed) {
-    files::set_file_observer({});
-    return;
-  }
-  files::set_file_observer([](const std::string& path, const files::FileEvent& e) {
-    tell(path, {static_cast<FileEvent::Kind>(e.kind), e.offset, e.bytes});
-  });
 }
 
 IoCounts io_counts() {

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/files.h"
+
 namespace tv::table {
 
 // What went wrong in an I/O call: never a lock conflict, which is reported
@@ -122,14 +124,11 @@ bool sync_folder(const std::filesystem::path& dir, IoError* error);
 // it took (a rename) or nothing (a sync, a creation, a removal; a folder's
 // sync names the folder). The files written whole outside the table engine
 // (files::write_atomically) are told too. One for the whole process, none
-// by default.
-struct FileEvent {
-  enum Kind { Write, Resize, Sync, Create, Rename, Remove, FolderSync } kind;
-  std::uint64_t offset = 0;  // where the bytes went, or the new size
-  std::string_view bytes;    // a write's bytes, or the name a rename gave
-};
-using FileObserver = std::function<void(const std::string& path, const FileEvent& event)>;
-void set_file_observer(FileObserver observer);
+// by default. The one observer of the process, files::set_file_observer,
+// sees both.
+using FileEvent = files::FileEvent;
+using FileObserver = files::FileObserver;
+using files::set_file_observer;
 
 // A file on disk. nullptr with *error set when it cannot be opened.
 std::unique_ptr<File> open_file(const std::filesystem::path& path, OpenMode mode, IoError* error);

@@ -12,6 +12,7 @@
 #include <thread>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -162,6 +163,26 @@ class JournalTest : public TableTest {
     return Seen::Mixed;
   }
 
+  // Runs `unit` in a child that is killed just before its nth change to a
+  // file (it exits kKilled) or, when the unit makes fewer, ends with kEnded;
+  // the child's exit status, -1 when it did not exit.
+  static constexpr int kKilled = 71, kEnded = 72;
+  static int run_killed_before(int n, const std::function<void()>& unit) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      int changes = 0;
+      files::set_change_hook([&](const fs::path&, files::Change) {
+        if (++changes >= n) _exit(kKilled);
+        return true;
+      });
+      unit();
+      _exit(kEnded);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+  }
+
   Files start_;
 };
 
@@ -209,22 +230,11 @@ TEST_F(JournalTest, KilledBeforeAnyChangeTheNextStartFindsTheUnitWholeOrNotThere
     put_files(dir_.path(), start_);
     const fs::path acked = dir_.path().parent_path() / (dir_.path().filename().string() + ".acked");
     fs::remove(acked);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      int changes = 0;
-      files::set_change_hook([&](const fs::path&, files::Change) {
-        if (++changes >= n) _exit(71);
-        return true;
-      });
-      {
-        WorkAreas w(dir_.path(), kToday);
-        if (change_family(w)) std::ofstream(acked) << "y";
-      }
-      _exit(72);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
+    const int how = run_killed_before(n, [&] {
+      WorkAreas w(dir_.path(), kToday);
+      if (change_family(w)) std::ofstream(acked) << "y";
+    });
+    ASSERT_GE(how, 0);
     SCOPED_TRACE("killed before change " + std::to_string(n));
     std::string notice;
     const Seen seen = look(dir_.path(), &notice);
@@ -234,7 +244,7 @@ TEST_F(JournalTest, KilledBeforeAnyChangeTheNextStartFindsTheUnitWholeOrNotThere
     (seen == Seen::Old ? olds : news)++;
     if (seen == Seen::Old && notice.find("FAMILIA 7") != std::string::npos) ++put_back;
     fs::remove(acked);
-    if (WEXITSTATUS(status) == 72) break;
+    if (how == kEnded) break;
   }
   EXPECT_GT(olds, 5);
   EXPECT_GE(news, 1);
@@ -250,24 +260,12 @@ TEST_F(JournalTest, AUnitLeftByAProgramInItsFolderIsPutBackWhereverTheFolderIsRe
   int put_back = 0;
   for (int n = 1;; ++n) {
     put_files(dir_.path(), start_);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    const int how = run_killed_before(n, [&] {
       if (::chdir(dir_.path().c_str()) != 0) _exit(70);
-      int changes = 0;
-      files::set_change_hook([&](const fs::path&, files::Change) {
-        if (++changes >= n) _exit(71);
-        return true;
-      });
-      {
-        WorkAreas w(".", kToday);
-        (void)change_family(w);
-      }
-      _exit(72);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_NE(WEXITSTATUS(status), 70);
+      WorkAreas w(".", kToday);
+      (void)change_family(w);
+    });
+    ASSERT_TRUE(how == kKilled || how == kEnded) << how;
     SCOPED_TRACE("killed before change " + std::to_string(n));
     fs::remove_all(moved);
     fs::rename(dir_.path(), moved);
@@ -275,7 +273,7 @@ TEST_F(JournalTest, AUnitLeftByAProgramInItsFolderIsPutBackWhereverTheFolderIsRe
     const Seen seen = look(moved, &notice);
     if (seen == Seen::Old && notice.find("FAMILIA 7") != std::string::npos) ++put_back;
     fs::rename(moved, dir_.path());
-    if (HasFailure() || put_back > 0 || WEXITSTATUS(status) == 72) break;
+    if (HasFailure() || put_back > 0 || how == kEnded) break;
   }
   EXPECT_GT(put_back, 0) << "no kill came between the journal and the commit";
 }
@@ -287,23 +285,11 @@ TEST_F(JournalTest, AUnitThatCannotBePutBackLeavesTheTableClosed) {
   bool tried = false;
   for (int n = 1; !tried; ++n) {
     put_files(dir_.path(), start_);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      int changes = 0;
-      files::set_change_hook([&](const fs::path&, files::Change) {
-        if (++changes >= n) _exit(71);
-        return true;
-      });
-      {
-        WorkAreas w(dir_.path(), kToday);
-        (void)change_family(w);
-      }
-      _exit(72);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 71) << "the unit ended before its journal held anything";
+    const int how = run_killed_before(n, [&] {
+      WorkAreas w(dir_.path(), kToday);
+      (void)change_family(w);
+    });
+    ASSERT_EQ(how, kKilled) << "the unit ended before its journal held anything";
     bool hot = false;
     for (const auto& e : fs::directory_iterator(dir_.path()))
       if (e.path().extension() == ".JNL" && fs::file_size(e.path()) > 0) hot = true;
@@ -398,25 +384,17 @@ TEST_F(JournalTest, AKilledUsersUnitIsPutBackByTheOtherUsersNextReadWhileBothAre
     Area& l = other.area(5);
     ASSERT_OK(l.use_shared("LISTA16"));
     ASSERT_OK(l.set_index({"LISTA16"}));
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      int changes = 0;
-      files::set_change_hook([&](const fs::path&, files::Change) {
-        if (++changes >= n) _exit(71);
-        return true;
-      });
+    const int how = run_killed_before(n, [&] {
       WorkAreas w(dir_.path(), kToday);
       change_family(w);
-      _exit(72);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    });
+    ASSERT_GE(how, 0);
     SCOPED_TRACE("killed before change " + std::to_string(n));
     ASSERT_OK(l.seek(Value::number(kFamily, 3, 0)));
     ASSERT_TRUE(l.found());
     const std::string name = alltrim(l.text("DECLANOM"));
     const std::string notice = other.take_notice();
-    if (WEXITSTATUS(status) == 72) {
+    if (how == kEnded) {
       EXPECT_EQ(name, "DESPUES");
       break;
     }
