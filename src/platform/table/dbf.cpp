@@ -225,7 +225,15 @@ Dbf::Dbf(std::unique_ptr<File> file, DbfHeader header, Clock clock)
       names_(schema_),
       header_length_(header.header_length),
       count_(header.count),
-      clock_(clock) {}
+      clock_(clock) {
+  file_->set_before_put_back([this] {
+    if (view_ && before_view_goes) before_view_goes();
+    view_ = nullptr;
+    view_size_ = 0;
+  });
+}
+
+Dbf::~Dbf() { file_->set_before_put_back({}); }
 
 std::unique_ptr<Dbf> Dbf::open(std::unique_ptr<File> file, bool repair, Clock clock, std::string* notice,
                                std::string* error, bool lenient) {

@@ -87,6 +87,7 @@ class Dbf {
   // Fixed in place: the field index points into the schema.
   Dbf(const Dbf&) = delete;
   Dbf& operator=(const Dbf&) = delete;
+  ~Dbf();
 
   const Schema& schema() const { return schema_; }
   const FieldIndex& field_names() const { return names_; }

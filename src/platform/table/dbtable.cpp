@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -17,6 +18,9 @@ namespace tv::table {
 namespace {
 
 std::string base_name(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// How long a write waits for another user's unit that holds its table.
+constexpr auto kWriterPatience = std::chrono::seconds(30);
 
 // Records read at a time while building indexes.
 constexpr std::size_t kRunBytes = 1 << 20;
@@ -121,7 +125,15 @@ class DbTable::Writing {
     if (own_run) {
       end_runs(&t, &t);
       IoError io;
-      switch (t.dbf_->file().lock(kUpdateByte, 1, LockKind::Exclusive, false, &io)) {
+      LockResult raise = t.dbf_->file().lock(kUpdateByte, 1, LockKind::Exclusive, false, &io);
+      // A table marked since the run read it (a unit of another user that
+      // wrote it through while waiting): the write starts over below, as
+      // any other, and waits for that unit.
+      if (raise == LockResult::Granted && !t.dbf_->file().deferring() && t.dbf_->marked()) {
+        t.lower_run_lock();
+        raise = LockResult::Busy;
+      }
+      switch (raise) {
         case LockResult::Granted:
           if (t.write_depth_ > 0) {
             t.run_exclusive_ = true;
@@ -175,6 +187,7 @@ DbTable::DbTable(std::unique_ptr<Dbf> dbf, Access access)
 DbTable::~DbTable() {
   end_runs_on_file();
   settle();
+  dbf_->before_view_goes = nullptr;
 }
 
 // What a position read in place holds is copied while the lock that keeps
@@ -218,7 +231,9 @@ Status DbTable::hold_run_lock(LockKind kind) {
   run_locked_ = true;
   run_exclusive_ = kind == LockKind::Exclusive;
   run_generation_ = add_held_run(this);
-  return put_back_interrupted(kind);
+  Status s = put_back_interrupted(kind);
+  if (!s) drop_run_lock();
+  return s;
 }
 
 // Under the update lock just taken: a header marked by a unit whose program
@@ -231,6 +246,26 @@ Status DbTable::put_back_interrupted(LockKind kind) {
   // the journal may name those tables.
   end_runs(nullptr, this);
   Status s = jf->recover_hot(kind == LockKind::Exclusive);
+  // Marked by another user's unit that wrote it and let the lock go while
+  // it waits: this write waits for that unit's end as for its lock, letting
+  // the lock go between looks so that the unit can take it to commit or to
+  // put its bytes back. Two units each waiting for the other would wait
+  // for ever: after a while this one gives up.
+  const auto until = std::chrono::steady_clock::now() + kWriterPatience;
+  while (s.is_busy() && std::chrono::steady_clock::now() < until) {
+    File& file = dbf_->file();
+    file.unlock(kUpdateByte, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    IoError io;
+    if (file.lock(kUpdateByte, 1, kind, true, &io) != LockResult::Granted) {
+      s = Status::error(io.message);
+      break;
+    }
+    s = dbf_->marked() ? jf->recover_hot(kind == LockKind::Exclusive) : Status{};
+  }
+  // Not a lock to wait for again: the write fails, and its own unit with
+  // it, which lets go of whatever the other unit may be waiting for.
+  if (s.is_busy()) s = Status::error(s.message());
   count_fresh_ = false;
   fresh_.clear();
   return s;

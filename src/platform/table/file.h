@@ -74,6 +74,11 @@ class File {
     *size = 0;
     return nullptr;
   }
+  // Run before bytes are put back into the file under its reader (a unit
+  // undone, another program's interrupted change rolled back), which may
+  // shorten it: whatever is read through the map is copied and the map
+  // let go first.
+  virtual void set_before_put_back(std::function<void()> hook) { (void)hook; }
 
   // Files written whole under another name and then put in place, so that
   // nobody finds a partial one under its real name. in_folder() tells

@@ -206,6 +206,10 @@ bool JournaledFile::enlist(IoError* error) {
 
 bool JournaledFile::write(std::uint64_t offset, const void* buf, std::size_t n, IoError* error) {
   if (!journal_->active() || direct_) return inner_->write(offset, buf, n, error);
+  // Byte 14 of a table is the unit's own mark while the unit is open: the
+  // mark of an append is for appends outside a unit, whose records no
+  // journal explains, and would hide the unit's mark from the other users.
+  if (is_table() && offset == kMarkerByte && n == 1) return true;
   if (!enlist(error)) return false;
   // A record written again in the same unit (a save that puts its fields
   // in two steps) replaces the held-back write of the same bytes, when no
@@ -373,6 +377,7 @@ void Journal::begin(const std::string& what) {
   // disk refused that too) is put back before the next one starts.
   if (file_ && end_ != 0 && owner_pid_ == ::getpid()) {
     DbTable::let_go_of_runs();
+    for (JournaledFile* f : open_) f->putting_back();
     std::string put_back;
     if (put_back_file(*file_, dir_, nullptr, false, put_back).ok()) {
       end_ = 0;
@@ -627,6 +632,24 @@ Status Journal::flush(bool last) {
     if (!ok) return Status::error(io.message);
   }
   if (last && !blocks_.empty()) {
+    // A table written through earlier in the unit and not written since is
+    // locked again for the commit, so that the other users' writers, which
+    // wait for its mark to go, find the journal and the mark as one.
+    std::vector<JournaledFile*> relocked;
+    for (JournaledFile* f : written_) {
+      if (f->is_table() && !f->holding_ && f->update_held_ != 2 &&
+          f->inner_->lock(kUpdateByte, 1, LockKind::Exclusive, true, nullptr) == LockResult::Granted)
+        relocked.push_back(f);
+    }
+    struct Relocked {
+      std::vector<JournaledFile*>& files;
+      ~Relocked() {
+        for (JournaledFile* f : files) {
+          if (f->update_held_ != 1 || f->inner_->lock(kUpdateByte, 1, LockKind::Shared, false, nullptr) != LockResult::Granted)
+            f->inner_->unlock(kUpdateByte, 1);
+        }
+      }
+    } give_back{relocked};
     IoError io;
     for (JournaledFile* f : written_)
       if (!f->inner_->sync(&io)) return Status::error(io.message);
@@ -652,6 +675,7 @@ Status Journal::put_back_blocks() {
   std::map<std::string, JournaledFile*> by_path;
   for (JournaledFile* f : written_) by_path[stored_path(f->name())] = f;
   for (JournaledFile* f : members_) by_path[stored_path(f->name())] = f;
+  for (JournaledFile* f : open_) f->putting_back();
   std::vector<JournaledFile*> relocked;
   for (auto& [path, f] : by_path) {
     if (!f->is_table() || f->holding_) continue;
@@ -837,6 +861,28 @@ Status put_back_file(File& j, const fs::path& dir, File* held, bool exclusive, s
   return {};
 }
 
+// Whether the journal of a live program, read as it stands, has a block
+// that names the table `held`: that program's unit has written it through
+// and is not done, so nobody else may write it yet.
+bool names_table(File& j, const fs::path& dir, const std::string& held_path, File* held) {
+  std::uint64_t size = 0;
+  if (!j.size(size, nullptr) || size == 0) return false;
+  std::string bytes(size, '\0');
+  const long long got = j.read(0, bytes.data(), bytes.size(), nullptr);
+  if (got <= 0) return false;
+  bytes.resize(static_cast<std::size_t>(got));
+  for (const Parsed& b : blocks_of(bytes)) {
+    for (const Entry& e : b.entries) {
+      if (e.kind != 'T') continue;
+      if (e.path == held_path) return true;
+      std::unique_ptr<File> probe =
+          open_file(fs::path(e.path).is_absolute() ? fs::path(e.path) : dir / e.path, OpenMode::ReadOnly, nullptr);
+      if (probe && probe->identity() && probe->identity() == held->identity()) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 Status Journal::recover(File* held, bool exclusive) {
@@ -846,9 +892,6 @@ Status Journal::recover(File* held, bool exclusive) {
     bool& flag;
     ~Done() { flag = false; }
   } done{recovering_};
-  // A unit of this program lets its locks go first: the journal found may
-  // name its tables.
-  if (holds_locks()) write_through();
   std::vector<fs::path> journals;
   std::error_code ec;
   for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
@@ -863,12 +906,32 @@ Status Journal::recover(File* held, bool exclusive) {
   }
   std::sort(journals.begin(), journals.end());
   Status result;
+  std::vector<std::pair<fs::path, std::unique_ptr<File>>> hot;
   for (const fs::path& path : journals) {
     IoError io;
     std::unique_ptr<File> j = open_file(path, OpenMode::ReadWrite, &io);
     if (!j) continue;
-    // Its program is alive, or another program is putting it back.
-    if (j->lock(kOwnerByte, 1, LockKind::Exclusive, false, &io) != LockResult::Granted) continue;
+    if (j->lock(kOwnerByte, 1, LockKind::Exclusive, false, &io) == LockResult::Granted) {
+      hot.emplace_back(path, std::move(j));
+      continue;
+    }
+    // Its program is alive, or another program is putting it back. A unit
+    // of it that wrote this table and let its locks go while it waits is
+    // still the table's writer: its put-back, should it fail, writes the
+    // bytes as they were before it, over whatever came after.
+    if (held && exclusive && result.ok()) {
+      auto* jf = dynamic_cast<JournaledFile*>(held);
+      File& f = jf ? jf->inner() : *held;
+      if (names_table(*j, dir_, stored_path(held->name()), &f))
+        result = Status::busy(fs::path(held->name()).filename().string() + " is being changed by another user");
+    }
+  }
+  // A unit of this program lets its locks go first: a hot journal may name
+  // its tables.
+  if (!hot.empty() && holds_locks()) write_through();
+  if (!hot.empty())
+    for (JournaledFile* f : open_) f->putting_back();
+  for (auto& [path, j] : hot) {
     std::string what;
     const Status put = put_back_file(*j, dir_, held, exclusive, what);
     if (!put) {

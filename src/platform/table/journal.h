@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -134,6 +135,10 @@ class JournaledFile final : public File {
   const std::string& name() const override { return inner_->name(); }
   std::optional<FileId> identity() override { return inner_->identity(); }
   const char* map_for_reading(std::uint64_t* size) override;
+  void set_before_put_back(std::function<void()> hook) override { before_put_back_ = std::move(hook); }
+  void putting_back() {
+    if (before_put_back_) before_put_back_();
+  }
   bool deferring() const override { return !ops_.empty(); }
   bool in_folder() const override { return inner_->in_folder(); }
   // A file written whole beside this one (a rebuilt index) is written
@@ -170,6 +175,7 @@ class JournaledFile final : public File {
   bool holding_ = false;
   bool enlisted_ = false;
   bool direct_ = false;
+  std::function<void()> before_put_back_;
 };
 
 // Every table and index file of a program goes through a JournaledFile.

@@ -305,16 +305,12 @@ TEST_F(JournalTest, AUnitThatCannotBePutBackLeavesTheTableClosed) {
   }
 }
 
-// A unit that has to wait (for a lock, for its user) writes what it holds
-// and lets its locks go, still open. Another user who comes to its tables
-// meanwhile must wait for it to end instead of building on half a change
-// that it may still put back: here the unit is left without its commit, and
-// the other user's element, saved after, must be in the table whole.
-// KNOWN FAULT, not mended yet: today the other user's save goes ahead and
-// the undoing of the first unit puts back the header and index pages over
-// it, so the acknowledged element is lost (300 records instead of 301).
-// Enable this test with the mend.
-TEST_F(JournalTest, DISABLED_AnotherUsersSaveWaitsForAUnitWrittenThroughAndIsKeptWhenThatUnitIsUndone) {
+// A unit that waits (for a lock, for the user) writes what it holds and
+// lets its locks go, its table marked. Another user's save meanwhile waits
+// for that unit's end as for a lock, so that the unit's put-back, when it
+// is undone or its program killed, cannot write its old bytes over the
+// other user's acknowledged change.
+TEST_F(JournalTest, AnotherUsersSaveWaitsForAUnitWrittenThroughAndIsKeptWhenThatUnitIsUndoneOrKilled) {
   auto element = [](int family, int number) {
     return std::vector<FieldValue>{{"RENTANUM", Value::number(family)},
                                    {"DECLANUM", Value::number(1)},
@@ -322,55 +318,67 @@ TEST_F(JournalTest, DISABLED_AnotherUsersSaveWaitsForAUnitWrittenThroughAndIsKep
                                    {"ELEMENTO", Value::number(number)},
                                    {"CLAVE", Value::text("UB")}};
   };
-  // The other user is another program, started before this one's tables.
-  int ready[2], go[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(go), 0);
-  const pid_t other = ::fork();
-  ASSERT_GE(other, 0);
-  if (other == 0) {
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "the unit's program killed" : "the unit undone");
+    put_files(dir_.path(), start_);
     WorkAreas b(dir_.path(), kToday);
     Area& br = b.area(3);
-    if (!br.use_shared("RENTA16") || !br.set_index(kRentaIndexes)) _exit(3);
+    ASSERT_OK(br.use_shared("RENTA16"));
+    ASSERT_OK(br.set_index(kRentaIndexes));
+    int through[2];
+    ASSERT_EQ(::pipe(through), 0);
+    const pid_t unit_program = ::fork();
+    ASSERT_GE(unit_program, 0);
+    if (unit_program == 0) {
+      WorkAreas w(dir_.path(), kToday);
+      Area& r = w.area(3);
+      if (!r.use_shared("RENTA16") || !r.set_index(kRentaIndexes)) _exit(3);
+      {
+        Unit unit(w, "FAMILIA 7");
+        if (!r.append_record(element(kFamily, 999))) _exit(4);
+        r.unlock();
+        Journal::write_through_units_of_this_thread();
+        if (::write(through[1], "y", 1) != 1) _exit(5);
+        // Time for the other user to reach the table while this unit is open.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (killed) _exit(0);
+      }
+      // Undone, the table reads as it was, and as the other user left it.
+      if (!r.go_bottom() || r.reccount() < static_cast<std::uint32_t>(kElements)) _exit(6);
+      _exit(r.number("ELEMENTO") == Decimal(999) ? 7 : 0);
+    }
     char word = 0;
-    if (::write(ready[1], "y", 1) != 1 || ::read(go[0], &word, 1) != 1) _exit(4);
-    Unit theirs(b, "FAMILIA 8");
-    if (!br.append_record(element(8, 888))) _exit(5);
-    br.unlock();
-    _exit(theirs.commit() ? 0 : 6);
-  }
-  char word = 0;
-  ASSERT_EQ(::read(ready[0], &word, 1), 1);
-  WorkAreas w(dir_.path(), kToday);
-  Area& r = w.area(3);
-  ASSERT_OK(r.use_shared("RENTA16"));
-  ASSERT_OK(r.set_index(kRentaIndexes));
-  {
-    Unit unit(w, "FAMILIA 7");
-    ASSERT_OK(r.append_record(element(kFamily, 999)));
-    r.unlock();
-    Journal::write_through_units_of_this_thread();
-    ASSERT_EQ(::write(go[1], "y", 1), 1);
-    // Time for the other user to reach the table while this unit is open.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(other, &status, 0), other);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  w.close_all();
-  WorkAreas after(dir_.path(), kToday);
-  Area& a = after.area(3);
-  ASSERT_OK(a.use_shared("RENTA16"));
-  ASSERT_OK(a.set_index(kRentaIndexes));
-  ASSERT_EQ(a.reccount(), static_cast<std::uint32_t>(kElements + 1));
-  ASSERT_OK(a.go(kElements + 1));
-  EXPECT_EQ(a.number("ELEMENTO"), Decimal(888));
-  for (int order = 1; order <= a.order_count(); ++order) {
-    ASSERT_OK(a.set_order(order));
-    std::set<std::uint32_t> seen;
-    for (Status st = a.go_top(); st && !a.eof() && seen.size() <= a.reccount(); st = a.skip()) seen.insert(a.recno());
-    EXPECT_EQ(seen.size(), a.reccount()) << "order " << order;
+    ASSERT_EQ(::read(through[0], &word, 1), 1);
+    ::close(through[0]);
+    ::close(through[1]);
+    {
+      Unit theirs(b, "FAMILIA 8");
+      ASSERT_OK(br.append_record(element(8, 888)));
+      br.unlock();
+      ASSERT_OK(theirs.commit());
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(unit_program, &status, 0), unit_program);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    if (killed) {
+      EXPECT_NE(b.take_notice().find("FAMILIA 7"), std::string::npos);
+    }
+    b.close_all();
+    WorkAreas after(dir_.path(), kToday);
+    Area& a = after.area(3);
+    ASSERT_OK(a.use_shared("RENTA16"));
+    ASSERT_OK(a.set_index(kRentaIndexes));
+    ASSERT_EQ(a.reccount(), static_cast<std::uint32_t>(kElements + 1));
+    ASSERT_OK(a.go(kElements + 1));
+    EXPECT_EQ(a.number("ELEMENTO"), Decimal(888));
+    for (int order = 1; order <= a.order_count(); ++order) {
+      ASSERT_OK(a.set_order(order));
+      std::set<std::uint32_t> seen;
+      for (Status st = a.go_top(); st && !a.eof() && seen.size() <= a.reccount(); st = a.skip()) seen.insert(a.recno());
+      EXPECT_EQ(seen.size(), a.reccount()) << "order " << order;
+    }
+    EXPECT_TRUE(after.take_notice().empty());
   }
 }
 
