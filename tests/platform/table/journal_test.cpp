@@ -321,10 +321,16 @@ TEST_F(JournalTest, AnotherUsersSaveWaitsForAUnitWrittenThroughAndIsKeptWhenThat
   for (const bool killed : {false, true}) {
     SCOPED_TRACE(killed ? "the unit's program killed" : "the unit undone");
     put_files(dir_.path(), start_);
+    // The other user has the table open before the unit, or opens it while
+    // the unit is written through (its open must neither cut the unit's
+    // records nor count them twice).
     WorkAreas b(dir_.path(), kToday);
     Area& br = b.area(3);
-    ASSERT_OK(br.use_shared("RENTA16"));
-    ASSERT_OK(br.set_index(kRentaIndexes));
+    auto open_b = [&] {
+      ASSERT_OK(br.use_shared("RENTA16"));
+      ASSERT_OK(br.set_index(kRentaIndexes));
+    };
+    if (!killed) open_b();
     int through[2];
     ASSERT_EQ(::pipe(through), 0);
     const pid_t unit_program = ::fork();
@@ -351,6 +357,10 @@ TEST_F(JournalTest, AnotherUsersSaveWaitsForAUnitWrittenThroughAndIsKeptWhenThat
     ASSERT_EQ(::read(through[0], &word, 1), 1);
     ::close(through[0]);
     ::close(through[1]);
+    if (killed) {
+      open_b();
+      EXPECT_EQ(br.reccount(), static_cast<std::uint32_t>(kElements + 1));
+    }
     {
       Unit theirs(b, "FAMILIA 8");
       ASSERT_OK(br.append_record(element(8, 888)));
