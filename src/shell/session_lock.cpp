@@ -88,16 +88,22 @@ int clear_dead_marks(Session& s) {
     return 0;
   }
   {
+    // One unit: the records go to the disk together, those next to each
+    // other (a family's persons) in one write.
+    table::Unit unit(*s.areas, "MARCAS");
     const table::WriteRun clearing(a);
+    bool whole = true;
     for (a.go_top(); !a.eof(); a.skip(1)) {
       if (a.text("CARACTER") == state::kFree) continue;
       table::Status st = a.put("CARACTER", Value::text(std::string(state::kFree)));
       if (!st) {
         records_ui::show_failure(s, st);
+        whole = false;
         break;
       }
       ++cleared;
     }
+    if (whole && !records_ui::commit_unit(s, unit)) cleared = 0;
   }
   a.unlock();
   a.set_order(order);

@@ -393,8 +393,14 @@ bool Dbf::read(std::uint32_t recno, std::string& record, std::string* error) {
 // Through the mapping when it covers the bytes, mapping the file again when
 // it has grown since.
 bool Dbf::read_mapped(std::uint64_t offset, std::size_t n, char* out) {
-  // Writes held back for a unit are not in the mapping yet.
-  if (file_->deferring()) return false;
+  // Writes held back for a unit are not in the mapping yet: they are laid
+  // over what it shows. The unit holds the update lock, so nobody else
+  // changes the file meanwhile, and the map is not made again then.
+  if (file_->deferring()) {
+    if (!view_ || offset + n > view_size_) return false;
+    std::memcpy(out, view_ + offset, n);
+    return file_->overlay_held(offset, out, n);
+  }
   if (offset + n > view_size_) {
     if (before_view_goes) before_view_goes();
     view_ = file_->map_for_reading(&view_size_);

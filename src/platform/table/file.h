@@ -63,6 +63,13 @@ class File {
   // together with the rest of an operation: what the file is mapped to
   // then lags behind read(), so readers read rather than look at the map.
   virtual bool deferring() const { return false; }
+  // The writes held back laid over `n` bytes at `offset` as the disk has
+  // them (read through the map): false when they cannot be (a held-back
+  // change of the size), and the caller then reads.
+  virtual bool overlay_held(std::uint64_t offset, char* bytes, std::size_t n) const {
+    (void)offset, (void)bytes, (void)n;
+    return true;
+  }
 
   // The whole file mapped for reading, so that records are read without a
   // call into the system each: a pointer to its first byte with *size set

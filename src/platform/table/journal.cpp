@@ -181,6 +181,16 @@ long long JournaledFile::read(std::uint64_t offset, void* buf, std::size_t n, Io
   return static_cast<long long>(std::min<std::uint64_t>(n, size - offset));
 }
 
+bool JournaledFile::overlay_held(std::uint64_t offset, char* bytes, std::size_t n) const {
+  const std::uint64_t end = offset + n;
+  for (const Op& op : ops_) {
+    if (op.truncate) return false;
+    const std::uint64_t a = std::max(op.offset, offset), b = std::min(op.offset + op.bytes.size(), end);
+    if (a < b) std::memcpy(bytes + (a - offset), op.bytes.data() + (a - op.offset), b - a);
+  }
+  return true;
+}
+
 bool JournaledFile::enlist(IoError* error) {
   if (!journal_->failure().ok()) {
     fail(error, journal_->failure().message());
@@ -605,12 +615,54 @@ Status Journal::flush(bool last) {
     end_ += block.size();
     blocks_.push_back({std::move(payload)});
     // The marks first, then the rest.
+    // Writes that follow each other in the file (the records of one family,
+    // a record and the end mark after it) go in one call: on a share each
+    // call is a round trip. Writes that cover no byte of each other may go
+    // in the order of the file: the journal covers them all alike.
     auto apply = [&](JournaledFile* f, std::size_t first, std::size_t last_op) -> bool {
-      for (std::size_t k = first; k < last_op; ++k) {
+      if (std::none_of(f->ops_.begin() + static_cast<std::ptrdiff_t>(first),
+                       f->ops_.begin() + static_cast<std::ptrdiff_t>(last_op),
+                       [](const JournaledFile::Op& op) { return op.truncate; })) {
+        std::vector<std::size_t> order(last_op - first);
+        for (std::size_t k = 0; k < order.size(); ++k) order[k] = first + k;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t x, std::size_t y) { return f->ops_[x].offset < f->ops_[y].offset; });
+        bool apart = true;
+        for (std::size_t k = 1; apart && k < order.size(); ++k) {
+          const JournaledFile::Op& before = f->ops_[order[k - 1]];
+          apart = before.offset + before.bytes.size() <= f->ops_[order[k]].offset;
+        }
+        if (apart) {
+          std::vector<JournaledFile::Op> sorted;
+          sorted.reserve(order.size());
+          for (std::size_t k : order) sorted.push_back(std::move(f->ops_[k]));
+          std::move(sorted.begin(), sorted.end(), f->ops_.begin() + static_cast<std::ptrdiff_t>(first));
+        }
+      }
+      std::string joined;
+      for (std::size_t k = first; k < last_op;) {
         const JournaledFile::Op& op = f->ops_[k];
-        const bool ok =
-            op.truncate ? f->inner_->truncate(op.offset, &io) : f->inner_->write(op.offset, op.bytes.data(), op.bytes.size(), &io);
+        if (op.truncate) {
+          if (!f->inner_->truncate(op.offset, &io)) return false;
+          ++k;
+          continue;
+        }
+        std::size_t next = k + 1;
+        std::uint64_t end = op.offset + op.bytes.size();
+        while (next < last_op && !f->ops_[next].truncate && f->ops_[next].offset == end) {
+          end += f->ops_[next].bytes.size();
+          ++next;
+        }
+        bool ok = false;
+        if (next == k + 1) {
+          ok = f->inner_->write(op.offset, op.bytes.data(), op.bytes.size(), &io);
+        } else {
+          joined.clear();
+          for (std::size_t j = k; j < next; ++j) joined += f->ops_[j].bytes;
+          ok = f->inner_->write(op.offset, joined.data(), joined.size(), &io);
+        }
         if (!ok) return false;
+        k = next;
       }
       return true;
     };

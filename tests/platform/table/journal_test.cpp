@@ -473,6 +473,42 @@ TEST_F(JournalTest, AUnitSyncsEachChangedFileOnceAndTheJournalTwice) {
   EXPECT_EQ((io_counts() - again).syncs, 3u);
 }
 
+// A walk of the table inside a unit (a pass that changes records as it
+// goes) sees its own changes and reads the rest through the map, not with
+// a call per record; the changed records that lie side by side reach the
+// disk in one write at the commit.
+TEST_F(JournalTest, AWalkInsideAUnitSeesItsChangesWithoutAReadPerRecordAndSideBySideRecordsGoInOneWrite) {
+  WorkAreas w(dir_.path(), kToday);
+  Area& l = w.area(5);
+  ASSERT_OK(l.use_shared("LISTA16"));
+  ASSERT_OK(l.lock_file());
+  Unit unit(w, "MARCAS");
+  const WriteRun walk(l);
+  const IoCounts before = io_counts();
+  std::vector<std::string> seen;
+  for (Status st = l.go_top(); st && !l.eof(); st = l.skip()) {
+    const long family = l.number("RENTANUM").to_long();
+    if (family >= 3 && family <= 5) {
+      ASSERT_OK(l.put("DECLANOM", Value::text("MARCADA " + std::to_string(family))));
+    }
+    seen.push_back(alltrim(l.text("DECLANOM")));
+  }
+  for (Status st = l.go_top(); st && !l.eof(); st = l.skip()) seen.push_back(alltrim(l.text("DECLANOM")));
+  const IoCounts walked = io_counts() - before;
+  EXPECT_LE(walked.reads, 6u);
+  ASSERT_EQ(seen.size(), 2u * kFamilies);
+  for (int fam = 1; fam <= kFamilies; ++fam) {
+    const std::string expected = fam >= 3 && fam <= 5 ? "MARCADA " + std::to_string(fam) : "ANTES " + std::to_string(fam);
+    EXPECT_EQ(seen[fam - 1], expected);
+    EXPECT_EQ(seen[kFamilies + fam - 1], expected);
+  }
+  const IoCounts committing = io_counts();
+  ASSERT_OK(unit.commit());
+  // The header's mark and date, records 3 to 5 in one write, the mark
+  // cleared; the journal's block.
+  EXPECT_LE((io_counts() - committing).writes, 5u);
+}
+
 // A record written three times in one unit costs the disk what one write
 // of it costs, and holds what the last write left.
 TEST_F(JournalTest, ARecordWrittenAgainInAUnitIsWrittenOnceWithItsLastBytes) {
