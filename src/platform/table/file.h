@@ -86,6 +86,14 @@ class File {
   // shorten it: whatever is read through the map is copied and the map
   // let go first.
   virtual void set_before_put_back(std::function<void()> hook) { (void)hook; }
+  // `n` bytes at `offset` copied from the map already made, without a call
+  // into the system, when it covers them and the file does; false when not
+  // (no map, or the file grown past it), and the caller reads. The map is
+  // never made again here, so what others read through it stays valid.
+  virtual bool copy_mapped(std::uint64_t offset, void* out, std::size_t n) {
+    (void)offset, (void)out, (void)n;
+    return false;
+  }
 
   // Files written whole under another name and then put in place, so that
   // nobody finds a partial one under its real name. in_folder() tells

@@ -579,7 +579,11 @@ Status Journal::flush(bool last) {
       std::uint64_t from = 0, to = 0;
       auto image = [&](std::uint64_t a, std::uint64_t b) -> bool {
         std::string bytes(b - a, '\0');
-        if (f->inner_->read(a, bytes.data(), bytes.size(), &io) != static_cast<long long>(bytes.size())) return false;
+        // The table's records as the map shows them: the update lock is
+        // held, so they are the disk's.
+        if (!f->inner_->copy_mapped(a, bytes.data(), bytes.size()) &&
+            f->inner_->read(a, bytes.data(), bytes.size(), &io) != static_cast<long long>(bytes.size()))
+          return false;
         payload += 'B';
         put_text(payload, path);
         put_n(payload, a, 8);
