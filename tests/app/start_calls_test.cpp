@@ -32,8 +32,8 @@ class StartCalls : public ::testing::Test {
     }
   }
 
-  // The lock calls of a lone start, up to the key that leaves the title.
-  std::uint64_t start_locks() {
+  // The calls of a lone start, up to the key that leaves the title.
+  table::IoCounts start_calls() {
     const table::IoCounts before = table::io_counts();
     {
       User u(dir.path());
@@ -43,7 +43,7 @@ class StartCalls : public ::testing::Test {
       }
       EXPECT_TRUE(u.s.run_end.details.empty());
     }
-    return (table::io_counts() - before).locks;
+    return table::io_counts() - before;
   }
 
   TempDir dir;
@@ -52,11 +52,17 @@ class StartCalls : public ::testing::Test {
 
 // The start walks LISTA16 for the marks that ended programs left (15 of
 // them in the larger office) under one hold of the table's locks.
+// The marks are cleared in one unit, whose old bytes come from the map: the
+// reads do not grow with the office either.
 TEST_F(StartCalls, AStartMakesAtMostSixtyLockCallsWhateverTheOfficesSize) {
   for (int families : {3, 150}) {
     grow(families);
-    EXPECT_LE(start_locks(), 60u) << families << " families, marks to clear";
-    EXPECT_LE(start_locks(), 60u) << families << " families, started again";
+    const table::IoCounts clearing = start_calls();
+    EXPECT_LE(clearing.locks, 60u) << families << " families, marks to clear";
+    EXPECT_LE(clearing.reads, 60u) << families << " families, marks to clear";
+    const table::IoCounts again = start_calls();
+    EXPECT_LE(again.locks, 60u) << families << " families, started again";
+    EXPECT_LE(again.reads, 60u) << families << " families, started again";
   }
   User after(dir.path());
   ASSERT_TRUE(shell_configure(after.s) && shell_prepare_files(after.s));
