@@ -153,15 +153,14 @@ void withholdings(Vector& c) { c[87] = sum_of(c, {79, 80, 81, 82, 83, 84, 85, 11
 
 // ---- Obligation to file and class -------------------------------------------
 
+// Sections whose elements always oblige.
+constexpr int kObligingFlags[] = {4, 5, 7, 8, 9, 14, 15, 16, 17, 19, 36, 25, 21, 23, 24};
+
 // The bounds of the obligation to file: small incomes with small losses
 // never oblige; work income above its bound does, and above a lower one when
 // part of it is pension-type income (MPENSION) or enough of it comes from
 // other payers than the largest; so do imputed and similar income, and
 // capital income and gains subject to withholding, above theirs.
-
-// Sections whose elements always oblige.
-constexpr int kObligingFlags[] = {4, 5, 7, 8, 9, 14, 15, 16, 17, 19, 36, 25, 21, 23, 24};
-
 bool obliged(const Session& s, const Decimal& work) {
   const Vector& c = s.A_LIQUI;
   if (work > tax2016::kFilingWorkIncome) return true;

@@ -78,7 +78,7 @@ bool store_first_pass_of_family(Session& s, int area) {
   for (s.MPOS = 1; s.MPOS <= s.MMAX; ++s.MPOS) {
     s.MDECLAR = Value::text(s.MMENUVAL.substr(static_cast<std::size_t>(s.MPOS - 1), 1));
     start_computation(s);
-    const char person = s.MDECLAR.as_text().front();
+    const char person = declarant_code(s);
     stored = F_ZANCALRE(s, s.MDECLAR.as_text(), area) && liquidation::go_family_record(s) &&
              liquidation::go_person_record(s, person) && store_first_pass(s) && stored;
     obliged = obliged || s.MOBLDEC == state::kYes;

@@ -143,7 +143,7 @@ Liquidation read_liquidation(Session& s, std::string_view codes, int area, std::
   l.area = area;
   l.with_deductions = mode == "SI";
   l.joint = s.MPOS > s.MMAX;
-  l.declarant = l.joint ? '0' : first_char(s.MDECLAR.as_text());
+  l.declarant = l.joint ? '0' : declarant_code(s);
   if (!s.MRENPERFIN.empty()) l.year = s.MRENPERFIN.year();
   l.part = l.joint ? Decimal(1) : tax2016::kSharedMinimumPart.value;
   l.community = read_community(s, codes);

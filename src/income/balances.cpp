@@ -20,9 +20,6 @@ using namespace fields;
 constexpr int kNumberCol = 11;
 constexpr int kTotalCol = 67;
 
-// The reinvestment deduction has a reduced rate for an investment that
-// already had a deduction of an earlier year.
-
 // The description, shown on page 2, where it cannot be changed.
 void show_description(Session& s, ElementCycle& c) { s.con.write(5, 18, c.subfield(1)); }
 
@@ -167,6 +164,8 @@ const ScreenDecl kFurtherScreen = {"M5", kFurtherPage1, F_DEDUM5_2, further_summ
 
 }  // namespace
 
+// The reinvestment deduction has a reduced rate for an investment that
+// already had a deduction of an earlier year.
 Decimal reinvestment_deduction(const Decimal& invested, std::string_view rate_mark) {
   return round(invested * (rate_mark == "+" ? tax2016::kReinvestmentReducedRate : tax2016::kReinvestmentRate), 2);
 }

@@ -16,8 +16,6 @@ namespace {
 
 using Kind = FieldDecl::Kind;
 
-// Amounts 12 and 13 are deductible expenses up to their yearly caps.
-
 constexpr std::string_view kCalculator = "";
 
 FieldDecl amount(int n, int row, int col, std::optional<Decimal> at_most = std::nullopt) {
@@ -103,6 +101,7 @@ void summary(Session& s, ElementCycle& c) {
   fields::summary_words(s, 12);
   std::array<Decimal, 19> a{};
   for (int i = 1; i <= 18; ++i) a[i] = c.A_SUM.at(i);
+  // Amounts 12 and 13 are deductible expenses up to their yearly caps.
   a[12] = min(a[12], tax2016::kProfessionalBodyFeesCap);
   a[13] = min(a[13], tax2016::kLegalDefenceCap);
   for (std::span<const FieldDecl> group : kGroups)

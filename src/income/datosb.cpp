@@ -20,12 +20,6 @@ namespace {
 
 using Kind = FieldDecl::Kind;
 
-// Imputed income of urban property at the owner's disposal: a share of the
-// cadastral value, a smaller one of a value revised since 1994, and that
-// smaller one of a share of the purchase price when there is no cadastral
-// value; for the days of the year the property was at the owner's disposal.
-// Rental income produced over more than two years is reduced as irregular.
-
 constexpr int kUseTaxIdEntity = 7;  // use key: let to an entity attributing income
 constexpr int kHomeRented = 3;      // habitual-home key: the home is rented
 
@@ -128,6 +122,10 @@ bool check_home(Session& s, ElementCycle& c) {
 // Imputation box (Insert on amounts 1 and 14)
 // ---------------------------------------------------------------------------
 
+// Imputed income of urban property at the owner's disposal: a share of the
+// cadastral value, a smaller one of a value revised since 1994, and that
+// smaller one of a share of the purchase price when there is no cadastral
+// value; for the days of the year the property was at the owner's disposal.
 // The imputed income of a property worth v, p per cent of it computable,
 // d days of the year, by the key of its value; every step rounded.
 Decimal imputed_income(int key, const Decimal& v, const Decimal& p, const Decimal& d) {
@@ -236,6 +234,7 @@ bool F_INMO2(Session& s, ElementCycle& c, std::string_view field) {
   net = net - (a(12) + a(13));
   show_amount(s, 16, 67, net);
   if (f == 17) {
+    // Rental income produced over more than two years is reduced as irregular.
     c.set_amount(18, round(a(17) * tax2016::kIrregularIncomeReduction, 2));
     show_amount(s, 18, 67, a(18));
   }

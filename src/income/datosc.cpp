@@ -18,8 +18,6 @@ namespace {
 
 using Kind = FieldDecl::Kind;
 
-// The withholding on income from movable capital is kMovableCapitalWithholding.
-
 // The withholding lines whose income is amount w + 7 take the Insert
 // calculation.
 constexpr int kFirstComputed = 1, kLastComputed = 7;

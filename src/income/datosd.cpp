@@ -17,10 +17,6 @@ using Kind = FieldDecl::Kind;
 
 constexpr std::string_view kCalculator = "";
 
-// The provision for expenses hard to justify of the simplified method is a
-// percentage of the net return, up to a cap; income generated over more
-// than two years, or obtained in a notably irregular way, is reduced.
-
 FieldDecl amount(int n, int row, int col, std::string_view help = kCalculator) {
   return {Kind::Amount, n, row, col, "", 4, help, "", std::nullopt};
 }
@@ -42,6 +38,9 @@ Decimal rounded_sum(const ElementCycle& c, int first, int last) {
 
 // ---- Direct estimation --------------------------------------------------
 
+// The provision for expenses hard to justify of the simplified method is a
+// percentage of the net return, up to a cap; income generated over more
+// than two years, or obtained in a notably irregular way, is reduced.
 bool F_EMPRD1(Session& s, ElementCycle& c, std::string_view field) {
   s.con.unbind('+');
   const int f = amount_left(field);

@@ -44,7 +44,7 @@ using FieldValue = table::FieldValue;
 // element, as one list for one write of its record.
 std::vector<FieldValue> element_fields(Session& s, const ElementCycle& c, int offset, int n) {
   std::vector<FieldValue> fields = {{"RENTANUM", s.MNUMERO},
-                                    {"DECLANUM", Value::number(s.MDECLAR.as_text().at(0) - '0')},
+                                    {"DECLANUM", Value::number(declarant_number(s))},
                                     {"ELEMENTO", Value::number(c.MELEMENTO.as_number(), 3, 0)},
                                     {"APARTADO", Value::text(c.MAPARTADO)},
                                     {"CLAVE", Value::text(F_ADAPPA(c.MCLAVE))},
@@ -118,7 +118,7 @@ bool is_free_item(Session& s, std::uint32_t recno) {
   table::Area& a = renta(s);
   if (!a.go(recno) || a.eof() || a.deleted()) return false;
   return a.number("RENTANUM") == s.MNUMERO.as_number() &&
-         a.number("DECLANUM") == Decimal(s.MDECLAR.as_text().at(0) - '0') && is_blank(a.text("APARTADO")) &&
+         a.number("DECLANUM") == Decimal(declarant_number(s)) && is_blank(a.text("APARTADO")) &&
          class_by_stored(padr(a.text("CLAVE"), 2)) != nullptr;
 }
 

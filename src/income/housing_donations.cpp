@@ -214,7 +214,7 @@ Decimal od_line_deduction(int base_amount, const Decimal& base, const Decimal& r
 
 void DATOSOD(Session& s, ElementCycle& c) {
   if (c.MAPARTADO == "DA") {
-    const int community = s.MDECLAR.as_text() == "2" ? s.MCONYUCOM : s.MCOMUNIDAD;
+    const int community = declarant_community(s);
     run_screen(s, c, regional_screen(community));
   } else {
     run_screen(s, c, c.MAPARTADO == "DC" ? kDcScreen : kOdScreen);

@@ -25,7 +25,7 @@ std::string ask_section(Session& s) {
 
 // Step 6: the section opened for the declarant chosen.
 void start_section(Session& s, ElementCycle& c) {
-  c.MAMBITO = ambit_key(family_number(s), s.MDECLAR.as_text().at(0),
+  c.MAMBITO = ambit_key(family_number(s), declarant_code(s),
                         c.section->stored);
   seek_ambit(s, c);
   s.MPASA = " ";

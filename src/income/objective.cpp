@@ -20,9 +20,6 @@ constexpr std::string_view kSlotAmount = "99,999.99";
 constexpr std::string_view kYield = "999,999.99";
 constexpr std::string_view kIndex = "9.99";
 
-// The module method's rules of the 2016 order: the general reduction of the
-// net module return, and the increase of the excess over the heading's
-// threshold.
 constexpr int kModuleSlots = 7;
 constexpr int kFirstSlotRow = 7;
 constexpr int kLastSlotRow = 13;

@@ -153,10 +153,8 @@ void F_VALFECDA(Session& s, ElementCycle& c) {
                               "    ");
 }
 
-int community_now(const Session& s) { return s.MDECLAR.as_text() == "2" ? s.MCONYUCOM : s.MCOMUNIDAD; }
-
 bool regional_rules(Session& s, ElementCycle& c, std::string_view field) {
-  const Community* k = community_of(community_now(s));
+  const Community* k = community_of(declarant_community(s));
   if (field.starts_with("A_FECHA[")) {
     F_VALFECDA(s, c);
     return true;
@@ -167,7 +165,7 @@ bool regional_rules(Session& s, ElementCycle& c, std::string_view field) {
 }
 
 void regional_loaded(Session& s, ElementCycle& c) {
-  if (community_now(s) != kTwoDatesCommunity) return;
+  if (declarant_community(s) != kTwoDatesCommunity) return;
   const DateFormat& df = s.engine.date_format();
   c.A_FECHA[1].set_date(parse_date(substr(c.MTEXTO, 41, 8), df).value_or(Date()));
   c.A_FECHA[2].set_date(parse_date(substr(c.MTEXTO, 49, 8), df).value_or(Date()));
@@ -207,7 +205,7 @@ void F_DASUM(Session& s, const ElementCycle& c, int layout) {
 
 void regional_summary(Session& s, ElementCycle& c) {
   summary_words(s, kNumberCol);
-  F_DASUM(s, c, regional_summary_layout(community_now(s)));
+  F_DASUM(s, c, regional_summary_layout(declarant_community(s)));
 }
 
 const std::vector<Community>& all_communities() {

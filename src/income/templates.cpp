@@ -51,7 +51,7 @@ int draw_regional_lines(Session& s, const RegionalLines& r) {
 }  // namespace
 
 bool F_PANTACOM(Session& s) {
-  const int community = s.MDECLAR.as_text() == "2" ? s.MCONYUCOM : s.MCOMUNIDAD;
+  const int community = declarant_community(s);
   const int kept = s.areas->selected();
   s.areas->select(kAreaTexto);
   const RegionalLines* r = regional_lines(community);

@@ -39,7 +39,7 @@ bool write_lines(Session& s, const PageLookup& lookup) {
 void prepare_declaration(Session& s) {
   if (s.MCLASE == "S") s.MCLASE = "O";
   s.MMENUCONT = std::string(kIncomePageList);
-  s.M_DISCO = income_file_dos_path(static_cast<int>(s.MNUMERO.as_number().to_long()), s.MDECLAR.as_text());
+  s.M_DISCO = income_file_dos_path(family_number(s), s.MDECLAR.as_text());
 }
 
 }  // namespace

@@ -48,8 +48,6 @@ Number total(int k) { return column_total(3, k); }
 
 Decimal work_net(C c) { return c.L(1) + c.L(2) + c.L(3) + c.L(167) + c.L(166) - c.L(4); }
 
-// Professional-body fees and legal defence count up to their limits.
-
 // The two persons of the movable capital: two elements of one person are
 // one slot, and a slot without the amounts 16 and 17 is empty.
 bool movable_capital_persons(C c) {
@@ -77,6 +75,7 @@ const PageLayout kPage2{
         amount(L(2)), amount(L(3)), amount(L(167)), amount(L(166)), amount(L(4)),
         amount(work_net),
         amount(W(10)), amount(W(11)),
+        // Professional-body fees and legal defence count up to their limits.
         amount([](C c) { return min(work(c, 12), tax2016::kProfessionalBodyFeesCap); }),
         amount([](C c) { return min(work(c, 13), tax2016::kLegalDefenceCap); }),
         amount([](C c) { return work_net(c) - c.L(5); }),

@@ -62,8 +62,8 @@ void set_return(Session& s, std::uint32_t recno) {
   s.MDECLAR.set_text(joint ? "0" : std::to_string(whole_of(a, "DECLANUM")));
   s.MMENUVIS = joint ? s.MMENUDECLA : s.MDECLAR.as_text();
   s.MMAX = static_cast<int>(s.MMENUVAL.size());
-  s.MPOS = joint ? s.MMAX + 1 : static_cast<int>(s.MMENUVAL.find(s.MDECLAR.as_text().front())) + 1;
-  s.MNOMBREVIS = padl(std::to_string(s.MNUMERO.as_number().to_long()), 3) + "/" + s.MDECLAR.as_text() + ".- " +
+  s.MPOS = joint ? s.MMAX + 1 : declarant_position(s);
+  s.MNOMBREVIS = family_digits(s) + "/" + s.MDECLAR.as_text() + ".- " +
                  a.text("DECLANOM");
   s.MCLASE = a.text("TIPDECLAR");
 }

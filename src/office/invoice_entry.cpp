@@ -653,7 +653,7 @@ void PREPAFAC(Session& s) {
     }
     Invoice inv = base;
     inv.counter = office::read_counter(s);
-    inv.code = s.MDECLAR.as_text().at(0) - '0';
+    inv.code = declarant_number(s);
     inv.MAMBITO = family_prefix(inv.family) + std::to_string(inv.code) + std::string(kInvoiceLine);
     one_invoice(s, inv);
     moved = moved || inv.counter_moved;

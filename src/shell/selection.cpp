@@ -204,6 +204,20 @@ int family_number(const Session& s) { return static_cast<int>(s.MNUMERO.as_numbe
 
 std::string family_digits(const Session& s) { return padl(std::to_string(family_number(s)), 3); }
 
+char declarant_code(const Session& s) {
+  const std::string& code = s.MDECLAR.as_text();
+  return code.empty() ? ' ' : code.front();
+}
+
+int declarant_number(const Session& s) { return declarant_code(s) - '0'; }
+
+int declarant_community(const Session& s) { return s.MDECLAR.as_text() == "2" ? s.MCONYUCOM : s.MCOMUNIDAD; }
+
+int declarant_position(const Session& s) {
+  const std::size_t at = s.MMENUVAL.find(declarant_code(s));
+  return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+}
+
 void shell_ask_family_number(Session& s) {
   s.engine.set_confirm(false);
   for (int key : {'+', '-', '.'}) shell_bind(s, key, F_SETMENU);
@@ -286,7 +300,7 @@ bool F_DECLARAN(Session& s, std::string_view section) {
   }
   shell_restore_confirm(s);
   if (s.MDECLAR.as_text() != "-") {
-    const int code = s.MDECLAR.as_text().at(0) - '0';
+    const int code = declarant_number(s);
     s.MPERCE = return_label(s, code);
     if (!find_person(s, code)) lista(s).go(s.MREGISLIS);
     s.MMENSAJE = "/ [" + F_DECLA(s.MMENUVAL) + "] Declarantes";

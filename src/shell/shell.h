@@ -172,6 +172,17 @@ void shell_ask_family_number(Session& s);
 // ("  7").
 int family_number(const Session& s);
 std::string family_digits(const Session& s);
+// The declarant of the run (MDECLAR): its code ('0' the joint return, '1'
+// to '8' a person, ' ' none chosen), the same as the number DECLANUM holds,
+// and its place in the codes offered (MMENUVAL, from 1; 0 when not there),
+// which is MPOS of a one-person computation.
+char declarant_code(const Session& s);
+int declarant_number(const Session& s);
+int declarant_position(const Session& s);
+// The community code whose regional rules apply to the declarant chosen:
+// the spouse's own (MCONYUCOM) for declarant 2, else the family's
+// (MCOMUNIDAD).
+int declarant_community(const Session& s);
 
 // ---------------------------------------------------------------------------
 // The family's data menus

@@ -15,8 +15,6 @@ namespace {
 // each spouse, as in the income tax.
 constexpr int kCommonDeclarant = 0;
 
-// The habitual dwelling is exempt up to kDwellingExemption for each person.
-
 // Index of the exempt classes and of the one outside the base.
 constexpr int kUrbanIndex = 1;
 constexpr int kExemptBusinessIndex = 5;
@@ -149,6 +147,7 @@ void finish(Session& s, const Person& person) {
   WealthState& p = s.patri;
   auto& c = p.A_LIQUIPAT;
   set_pages(p);
+  // The habitual dwelling is exempt up to its limit for each person.
   p.MSUMVIVEXE = min(p.MSUMVIVHAB, tax2016::kDwellingExemption);
   c[kUrbanIndex] -= p.MSUMVIVEXE;
   for (std::size_t i = 1; i <= kLastAssetIndex; ++i) p.MTOTBIE += c[i];

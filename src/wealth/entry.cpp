@@ -65,7 +65,7 @@ void edit_declarant(Session& s, ItemEditor* e, DeclarationData* d) {
   s.MPASA = "+";
   if (e) {
     e->family = family_number(s);
-    e->declarant = s.MDECLAR.as_text().at(0);
+    e->declarant = declarant_code(s);
     e->M_POS = e->M_NUM = 1;
     F_BUSCAPAT(s, *e);
     F_SAYPATRI(s, *e, 8, 17, 1, e->M_LEN());

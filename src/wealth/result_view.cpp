@@ -220,7 +220,7 @@ void run_pages(Session& s, WealthView& v, std::string_view page, const console::
 
 // The declarant's computation and its page prompt until "-".
 void view_declarant(Session& s, WealthView& v) {
-  const char digit = s.MDECLAR.as_text().at(0);
+  const char digit = declarant_code(s);
   find_declarant(s, digit);
   table::Area& a = lista(s);
   v.declarant = digit;

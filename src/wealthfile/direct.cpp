@@ -174,7 +174,7 @@ void IMPDIRRE(Session& s) {
     table::Area& a = lista(s);
     s.MDECLAR.set_text(joint ? "0" : std::to_string(a.number("DECLANUM").to_long()));
     s.MMENUVIS = joint ? s.MMENUDECLA : s.MDECLAR.as_text();
-    s.MPOS = joint ? s.MMAX + 1 : static_cast<int>(s.MMENUVAL.find(s.MDECLAR.as_text().front())) + 1;
+    s.MPOS = joint ? s.MMAX + 1 : declarant_position(s);
     s.MCLASE = a.text("TIPDECLAR");
   };
   const bool wrote = go == "+" && write_family_files(s, records, "6", set_return, IMPRCONT, {});

@@ -51,7 +51,7 @@ bool write_lines(Session& s, const PageLookup& lookup) {
 
 void prepare_declaration(Session& s) {
   s.MMENUCONT = std::string(kWealthPageList);
-  s.M_DISCO = wealth_file_dos_path(static_cast<int>(s.MNUMERO.as_number().to_long()), s.MDECLAR.as_text());
+  s.M_DISCO = wealth_file_dos_path(family_number(s), s.MDECLAR.as_text());
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ void set_return(Session& s, std::uint32_t recno) {
   a.go(recno);
   s.MPOS = 0;
   s.MDECLAR.set_text(std::to_string(whole_of(a, "DECLANUM")));
-  s.MNOMBREVIS = padl(std::to_string(s.MNUMERO.as_number().to_long()), 3) + "/" + s.MDECLAR.as_text() + ".- " +
+  s.MNOMBREVIS = family_digits(s) + "/" + s.MDECLAR.as_text() + ".- " +
                  a.text("DECLANOM");
   a.go(s.MREGISLIS);
 }
