@@ -37,6 +37,29 @@ std::vector<std::uint32_t> pending_returns(Session& s, const FamilyRecords& f) {
   return out;
 }
 
+// Every record of LISTA16 locked at once for one pass of writes: one lock
+// over the whole table, tried once and never waited for, so that the pass
+// costs the same lock calls whatever the size of the batch. It is taken
+// before the pass's update lock and let go after it, as a record lock is.
+// While another user holds any record of the table it is refused, and each
+// write of the pass then locks its own record, waiting as every write
+// does (RECLOCK, which lets go of the pass's update lock before it waits).
+class RecordsOfThePass {
+ public:
+  explicit RecordsOfThePass(table::Area& a) : area_(a) {
+    if (!a.file_locked()) held_ = a.lock_file().ok();
+  }
+  ~RecordsOfThePass() {
+    if (held_) area_.unlock();
+  }
+  RecordsOfThePass(const RecordsOfThePass&) = delete;
+  RecordsOfThePass& operator=(const RecordsOfThePass&) = delete;
+
+ private:
+  table::Area& area_;
+  bool held_ = false;
+};
+
 int batch_slot(const PrintRunKind& run) { return run.position == 0 ? state::kIncomeBatchSlot : state::kWealthBatchSlot; }
 
 // The run's reservation in CARACTER of a record, under its lock; the record
@@ -157,12 +180,16 @@ int count_batch(Session& s, PrintBatch& batch, const PrintRunKind& run) {
   }
   // The mark reads the record again under its lock, so a reservation made
   // meanwhile by another user is seen. The marks are one pass of writes:
-  // the table's update lock is taken once for all of them.
-  const table::WriteRun marking(lista(s));
-  for (const auto& [family, pending] : candidates) {
-    if (!set_batch_mark(s, family, run, run.reservation, true)) continue;
-    batch.marked.push_back(family);
-    batch.count += pending;
+  // the records' lock and the table's update lock are taken once for all
+  // of them.
+  if (!candidates.empty()) {
+    const RecordsOfThePass locked(lista(s));
+    const table::WriteRun marking(lista(s));
+    for (const auto& [family, pending] : candidates) {
+      if (!set_batch_mark(s, family, run, run.reservation, true)) continue;
+      batch.marked.push_back(family);
+      batch.count += pending;
+    }
   }
   s.areas->select(kAreaLista);
   return families;
@@ -191,9 +218,13 @@ void mark_batch(Session& s, PrintBatch& batch, const PrintRunKind& run, bool pri
   // under one hold of the table's update lock. The batch's families are one
   // unit, committed once for the batch after its return files are on the
   // disk: every family's marks or none, with no sync of its own.
+  // The returns are found before the unit, while the table is read where
+  // it lies; inside it every read goes to the file.
+  const auto batch_families = batch_returns(s, batch, run);
   table::Unit unit(*s.areas, "LOTE " + std::to_string(batch.lower) + "-" + std::to_string(batch.upper));
+  const RecordsOfThePass locked(lista(s));
   const table::WriteRun marking(lista(s));
-  for (auto& [family, returns] : batch_returns(s, batch, run)) {
+  for (const auto& [family, returns] : batch_families) {
     for (std::uint32_t recno : returns) {
       if (std::find(batch.refused.begin(), batch.refused.end(), recno) != batch.refused.end()) continue;
       table::Area& a = lista(s);
@@ -216,7 +247,8 @@ void mark_batch(Session& s, PrintBatch& batch, const PrintRunKind& run, bool pri
 }
 
 void release_batch(Session& s, PrintBatch& batch, const PrintRunKind& run) {
-  {
+  if (!batch.marked.empty()) {
+    const RecordsOfThePass locked(lista(s));
     const table::WriteRun marking(lista(s));
     for (std::uint32_t recno : batch.marked) set_batch_mark(s, recno, run, ' ', false);
   }
