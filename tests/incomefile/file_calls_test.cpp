@@ -72,21 +72,24 @@ TEST_F(IncomeRunCalls, EachFamilyOfTheIncomePrintRunAddsAtMostOneLockCall) {
 }
 
 // Another user who keeps a record of the table locked (a person's, which
-// the run does not write) refuses the lock of every record: each write of
-// the passes then locks its own record, and the run ends as it would.
-TEST_F(IncomeRunCalls, AnotherUsersRecordLockLeavesTheRunWhole) {
-  for (int f = 1; f <= 3; ++f) family(f);
+// the run does not write) refuses the lock of a span of the pass holding
+// it: the pass locks the halves around it, its write locks the record next
+// to it alone, and the run ends as it would, at a cost that does not grow
+// with the batch. The other user's lock stands through it.
+TEST_F(IncomeRunCalls, AnotherUsersRecordLockCostsTheRunAFewCalls) {
+  for (int f = 1; f <= 12; ++f) family(f);
   s().areas->commit_all();
   table::Area& lista = s().areas->area(kAreaLista);
-  ASSERT_TRUE(lista.lock_record(2).ok());  // person 1 of family 1
-  run(3);
-  expect_pending_and_free(3);
-  // The other user's lock stood through the run.
+  ASSERT_TRUE(lista.lock_record(17).ok());  // person 1 of family 6
+  const PrintRunCalls cost = run(12);
+  EXPECT_LE(cost.count.locks, 16u);
+  EXPECT_LE(cost.mark.locks, 16u);
+  expect_pending_and_free(12);
   User third(data());
   table::Area& other = third.s.areas->area(kAreaLista);
   ASSERT_TRUE(other.use_shared("LISTA16").ok());
-  EXPECT_TRUE(other.lock_record(2).is_busy());
-  EXPECT_TRUE(other.lock_record(1).ok());
+  EXPECT_TRUE(other.lock_record(17).is_busy());
+  EXPECT_TRUE(other.lock_record(16).ok());
 }
 
 // While the batch stands its families' marks are backed by one lock, not
