@@ -37,6 +37,53 @@ std::vector<std::uint32_t> pending_returns(Session& s, const FamilyRecords& f) {
   return out;
 }
 
+// The records a pass of writes changes, locked together before the pass's
+// update lock is taken and let go after it, as a record lock is: one lock
+// over the span from the first to the last, a single attempt never waited
+// for, so that the pass costs the same lock calls whatever the size of the
+// batch. While another user holds a record of a span (the family that user
+// has open, lying between two of the batch), the span is tried again as two
+// halves, down to spans of one record, which the pass's write locks as it
+// comes, waiting as every write does (RECLOCK, which lets go of the pass's
+// update lock before it waits). A few users' locks cost a few dozen calls.
+class RecordsOfThePass {
+ public:
+  RecordsOfThePass(table::Area& a, std::vector<std::uint32_t> records) : area_(a) {
+    if (a.file_locked()) return;
+    std::sort(records.begin(), records.end());
+    records.erase(std::unique(records.begin(), records.end()), records.end());
+    cover(records.begin(), records.end());
+  }
+  ~RecordsOfThePass() {
+    if (held_) area_.unlock();
+  }
+  RecordsOfThePass(const RecordsOfThePass&) = delete;
+  RecordsOfThePass& operator=(const RecordsOfThePass&) = delete;
+
+ private:
+  using Records = std::vector<std::uint32_t>::const_iterator;
+  void cover(Records first, Records last) {
+    if (failed_ || last - first < 2) return;
+    const table::Status st = area_.lock_records(*first, *(last - 1));
+    if (st) {
+      held_ = true;
+      return;
+    }
+    // Anything but another user's lock leaves the writes to lock their
+    // own records, and to meet the fault there.
+    if (!st.is_busy()) {
+      failed_ = true;
+      return;
+    }
+    const Records middle = first + (last - first) / 2;
+    cover(first, middle);
+    cover(middle, last);
+  }
+  table::Area& area_;
+  bool held_ = false;
+  bool failed_ = false;
+};
+
 int batch_slot(const PrintRunKind& run) { return run.position == 0 ? state::kIncomeBatchSlot : state::kWealthBatchSlot; }
 
 // The run's reservation in CARACTER of a record, under its lock; the record
@@ -157,12 +204,18 @@ int count_batch(Session& s, PrintBatch& batch, const PrintRunKind& run) {
   }
   // The mark reads the record again under its lock, so a reservation made
   // meanwhile by another user is seen. The marks are one pass of writes:
-  // the table's update lock is taken once for all of them.
-  const table::WriteRun marking(lista(s));
-  for (const auto& [family, pending] : candidates) {
-    if (!set_batch_mark(s, family, run, run.reservation, true)) continue;
-    batch.marked.push_back(family);
-    batch.count += pending;
+  // the records' lock and the table's update lock are taken once for all
+  // of them.
+  if (!candidates.empty()) {
+    std::vector<std::uint32_t> records;
+    for (const auto& [family, pending] : candidates) records.push_back(family);
+    const RecordsOfThePass locked(lista(s), std::move(records));
+    const table::WriteRun marking(lista(s));
+    for (const auto& [family, pending] : candidates) {
+      if (!set_batch_mark(s, family, run, run.reservation, true)) continue;
+      batch.marked.push_back(family);
+      batch.count += pending;
+    }
   }
   s.areas->select(kAreaLista);
   return families;
@@ -191,9 +244,15 @@ void mark_batch(Session& s, PrintBatch& batch, const PrintRunKind& run, bool pri
   // under one hold of the table's update lock. The batch's families are one
   // unit, committed once for the batch after its return files are on the
   // disk: every family's marks or none, with no sync of its own.
+  // The returns are found before the unit, while the table is read where
+  // it lies; inside it every read goes to the file.
+  const auto batch_families = batch_returns(s, batch, run);
+  std::vector<std::uint32_t> records = batch.marked;
+  for (const auto& [family, returns] : batch_families) records.insert(records.end(), returns.begin(), returns.end());
   table::Unit unit(*s.areas, "LOTE " + std::to_string(batch.lower) + "-" + std::to_string(batch.upper));
+  const RecordsOfThePass locked(lista(s), std::move(records));
   const table::WriteRun marking(lista(s));
-  for (auto& [family, returns] : batch_returns(s, batch, run)) {
+  for (const auto& [family, returns] : batch_families) {
     for (std::uint32_t recno : returns) {
       if (std::find(batch.refused.begin(), batch.refused.end(), recno) != batch.refused.end()) continue;
       table::Area& a = lista(s);
@@ -216,7 +275,8 @@ void mark_batch(Session& s, PrintBatch& batch, const PrintRunKind& run, bool pri
 }
 
 void release_batch(Session& s, PrintBatch& batch, const PrintRunKind& run) {
-  {
+  if (!batch.marked.empty()) {
+    const RecordsOfThePass locked(lista(s), batch.marked);
     const table::WriteRun marking(lista(s));
     for (std::uint32_t recno : batch.marked) set_batch_mark(s, recno, run, ' ', false);
   }

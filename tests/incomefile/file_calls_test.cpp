@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <vector>
 #include <string>
+#include <tuple>
 
 #include "incomefile/incomefile.h"
 #include "platform/files/files.h"
@@ -15,6 +15,7 @@
 #include "platform/text/text.h"
 #include "support/held_locks.h"
 #include "support/office_root.h"
+#include "support/print_run_calls.h"
 
 namespace tv::test {
 namespace {
@@ -34,60 +35,61 @@ class IncomeRunCalls : public OfficeUnderRoot {
     }
   }
 
-  // What a whole run by a new user costs: counted, prepared, and marked
-  // not printed, so that the next run finds every return again.
-  struct RunCost {
-    std::uint64_t locks = 0;  // lock calls of the whole run
-    int held = 0;             // locks on LISTA16 while the batch's marks stand
-    std::uint64_t syncs = 0;  // syncs from the preparation to the marks
-    std::uint64_t marking_syncs = 0;  // the table syncs of the marking alone
-  };
-  RunCost run(int families) {
-    s().areas->commit_all();
-    User u(data(), "{Enter}{Enter}{Enter}{Enter}");
-    EXPECT_TRUE(shell_configure(u.s) && shell_prepare_files(u.s));
-    RunCost cost;
-    const table::IoCounts before = table::io_counts();
-    bridge::PrintBatch b;
-    b.quantity = bridge::count_income_batch(u.s, b);
-    EXPECT_EQ(b.quantity, families);
-    cost.held = held_locks(data() / "LISTA16.DBF");
-    const std::uint64_t syncs = files::sync_calls();
-    EXPECT_TRUE(bridge::prepare_income_batch(u.s, b));
-    EXPECT_TRUE(b.refused.empty());
-    const table::IoCounts marking = table::io_counts();
-    bridge::mark_income_batch(u.s, b, false);
-    cost.syncs = files::sync_calls() - syncs;
-    cost.marking_syncs = (table::io_counts() - marking).syncs;
-    cost.locks = (table::io_counts() - before).locks;
-    return cost;
+  PrintRunCalls run(int families) {
+    return print_run_calls<bridge::PrintBatch>(
+        s(), data(), families, [](Session& u, bridge::PrintBatch& b) { return bridge::count_income_batch(u, b); },
+        [](Session& u, bridge::PrintBatch& b) { return bridge::prepare_income_batch(u, b); },
+        [](Session& u, bridge::PrintBatch& b) { bridge::mark_income_batch(u, b, false); });
   }
-  std::uint64_t run_locks(int families) {
-    const RunCost cost = run(families);
-    syncs_.push_back(cost.marking_syncs);
-    return cost.locks;
+  void expect_pending_and_free(int families) {
+    for (int f = 1; f <= families; ++f) {
+      EXPECT_EQ(field(f, 0, "RENIMPRES"), "- ") << f;
+      EXPECT_EQ(field(f, 0, "CARACTER"), "  ") << f;
+    }
   }
-  std::vector<std::uint64_t> syncs_;
 };
 
-// Two writes a family (its reservation; the printed mark, which gives the
-// reservation back), each under its record's lock, the marks of the batch
-// under one hold of the update lock, and the reads of its computation
-// under one hold of each table's lock.
-TEST_F(IncomeRunCalls, EachFamilyOfTheIncomePrintRunAddsAtMostTwelveLockCalls) {
+// The count's reservations and the printed marks are each one pass of
+// writes under one lock of every record and one hold of the update lock:
+// a family adds one write to each pass and no lock call. The reads of its
+// computation share each table's lock with nine other families, and the
+// batch's marks commit once for the batch, with no sync of their own.
+TEST_F(IncomeRunCalls, EachFamilyOfTheIncomePrintRunAddsAtMostOneLockCall) {
   for (int f = 1; f <= 2; ++f) family(f);
-  const std::uint64_t two = run_locks(2);
-  for (int f = 3; f <= 6; ++f) family(f);
-  const std::uint64_t six = run_locks(6);
-  EXPECT_LE(six - two, 4u * 12u) << "two families " << two << ", six " << six;
-  // The batch's marks commit once for the batch: four families more add no
-  // sync to the marking.
-  ASSERT_EQ(syncs_.size(), 2u);
-  EXPECT_EQ(syncs_[1], syncs_[0]);
-  for (int f = 1; f <= 6; ++f) {
-    EXPECT_EQ(field(f, 0, "RENIMPRES"), "- ") << f;
-    EXPECT_EQ(field(f, 0, "CARACTER"), "  ") << f;
+  const PrintRunCalls two = run(2);
+  for (int f = 3; f <= 12; ++f) family(f);
+  const PrintRunCalls twelve = run(12);
+  EXPECT_LE(twelve.locks(), two.locks() + 10u) << "two families " << two.locks() << ", twelve " << twelve.locks();
+  for (const auto& [pass, at_two, at_twelve] : {std::tuple{"count", two.count, twelve.count},
+                                                 std::tuple{"mark", two.mark, twelve.mark}}) {
+    EXPECT_EQ(at_twelve.locks, at_two.locks) << pass;
+    EXPECT_EQ(at_twelve.writes, at_two.writes + 10u) << pass;
+    EXPECT_EQ(at_twelve.syncs, at_two.syncs) << pass;
   }
+  EXPECT_EQ(twelve.count.reads, two.count.reads);
+  EXPECT_LE(twelve.mark.reads, two.mark.reads + 10u * 3u);
+  expect_pending_and_free(12);
+}
+
+// Another user who keeps a record of the table locked (a person's, which
+// the run does not write) refuses the lock of a span of the pass holding
+// it: the pass locks the halves around it, its write locks the record next
+// to it alone, and the run ends as it would, at a cost that does not grow
+// with the batch. The other user's lock stands through it.
+TEST_F(IncomeRunCalls, AnotherUsersRecordLockCostsTheRunAFewCalls) {
+  for (int f = 1; f <= 12; ++f) family(f);
+  s().areas->commit_all();
+  table::Area& lista = s().areas->area(kAreaLista);
+  ASSERT_TRUE(lista.lock_record(17).ok());  // person 1 of family 6
+  const PrintRunCalls cost = run(12);
+  EXPECT_LE(cost.count.locks, 16u);
+  EXPECT_LE(cost.mark.locks, 16u);
+  expect_pending_and_free(12);
+  User third(data());
+  table::Area& other = third.s.areas->area(kAreaLista);
+  ASSERT_TRUE(other.use_shared("LISTA16").ok());
+  EXPECT_TRUE(other.lock_record(17).is_busy());
+  EXPECT_TRUE(other.lock_record(16).ok());
 }
 
 // While the batch stands its families' marks are backed by one lock, not
@@ -97,7 +99,7 @@ TEST_F(IncomeRunCalls, ABatchHoldsAFewLocksAndSyncsItsFilesOnce) {
   int families = 0;
   for (int size : {2, 12}) {
     for (; families < size; ++families) family(families + 1);
-    const RunCost cost = run(size);
+    const PrintRunCalls cost = run(size);
     EXPECT_LE(cost.held, 10) << size << " families";
     // The files' one sync point (their file system, then their folder)
     // and the commit of the batch's marks (the journal, the table, the

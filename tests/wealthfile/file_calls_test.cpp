@@ -7,12 +7,14 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "platform/files/files.h"
 #include "platform/table/file.h"
 #include "platform/text/text.h"
 #include "support/held_locks.h"
 #include "support/office_root.h"
+#include "support/print_run_calls.h"
 #include "wealthfile/print_run.h"
 
 namespace tv::test {
@@ -32,45 +34,35 @@ class WealthRunCalls : public OfficeUnderRoot {
     }
   }
 
-  // What a whole run by a new user costs: counted, prepared, and marked
-  // not printed, so that the next run finds every return again.
-  struct RunCost {
-    std::uint64_t locks = 0;  // lock calls of the whole run
-    int held = 0;             // locks on LISTA16 while the batch's marks stand
-    std::uint64_t syncs = 0;  // syncs from the preparation to the marks
-  };
-  RunCost run(int families) {
-    s().areas->commit_all();
-    User u(data(), "{Enter}{Enter}{Enter}{Enter}");
-    EXPECT_TRUE(shell_configure(u.s) && shell_prepare_files(u.s));
-    RunCost cost;
-    const table::IoCounts before = table::io_counts();
-    wealthfile::WealthBatch b;
-    b.quantity = wealthfile::count_wealth_batch(u.s, b);
-    EXPECT_EQ(b.quantity, families);
-    cost.held = held_locks(data() / "LISTA16.DBF");
-    const std::uint64_t syncs = files::sync_calls();
-    EXPECT_TRUE(wealthfile::prepare_wealth_batch(u.s, b));
-    EXPECT_TRUE(b.refused.empty());
-    wealthfile::mark_wealth_batch(u.s, b, false);
-    cost.syncs = files::sync_calls() - syncs;
-    cost.locks = (table::io_counts() - before).locks;
-    return cost;
+  PrintRunCalls run(int families) {
+    return print_run_calls<wealthfile::WealthBatch>(
+        s(), data(), families, [](Session& u, wealthfile::WealthBatch& b) { return wealthfile::count_wealth_batch(u, b); },
+        [](Session& u, wealthfile::WealthBatch& b) { return wealthfile::prepare_wealth_batch(u, b); },
+        [](Session& u, wealthfile::WealthBatch& b) { wealthfile::mark_wealth_batch(u, b, false); });
   }
-  std::uint64_t run_locks(int families) { return run(families).locks; }
 };
 
-// Three writes a family (its reservation, the printed mark on the
-// declarant, the reservation given back), each under its record's lock,
-// the marks of the batch under one hold of the update lock, and the reads
-// of its computation under one hold of each table's lock.
-TEST_F(WealthRunCalls, EachFamilyOfTheWealthPrintRunAddsAtMostTwelveLockCalls) {
+// The count's reservations and the marking (the printed mark on the
+// declarant, the reservation given back) are each one pass of writes under
+// one lock of every record and one hold of the update lock: a family adds
+// one write to the count, two to the marking, and no lock call to either.
+// The reads of its computation share each table's lock with nine other
+// families.
+TEST_F(WealthRunCalls, EachFamilyOfTheWealthPrintRunAddsAtMostOneLockCall) {
   for (int f = 1; f <= 2; ++f) family(f);
-  const std::uint64_t two = run_locks(2);
-  for (int f = 3; f <= 6; ++f) family(f);
-  const std::uint64_t six = run_locks(6);
-  EXPECT_LE(six - two, 4u * 12u) << "two families " << two << ", six " << six;
-  for (int f = 1; f <= 6; ++f) {
+  const PrintRunCalls two = run(2);
+  for (int f = 3; f <= 12; ++f) family(f);
+  const PrintRunCalls twelve = run(12);
+  EXPECT_LE(twelve.locks(), two.locks() + 10u) << "two families " << two.locks() << ", twelve " << twelve.locks();
+  for (const auto& [pass, at_two, at_twelve, writes] : {std::tuple{"count", two.count, twelve.count, 1u},
+                                                         std::tuple{"mark", two.mark, twelve.mark, 2u}}) {
+    EXPECT_EQ(at_twelve.locks, at_two.locks) << pass;
+    EXPECT_EQ(at_twelve.writes, at_two.writes + 10u * writes) << pass;
+    EXPECT_EQ(at_twelve.syncs, at_two.syncs) << pass;
+  }
+  EXPECT_EQ(twelve.count.reads, two.count.reads);
+  EXPECT_LE(twelve.mark.reads, two.mark.reads + 10u * 5u);
+  for (int f = 1; f <= 12; ++f) {
     EXPECT_EQ(field(f, 1, "PATIMPRES"), "- ") << f;
     EXPECT_EQ(field(f, 0, "CARACTER"), "  ") << f;
   }
@@ -83,7 +75,7 @@ TEST_F(WealthRunCalls, ABatchHoldsAFewLocksAndSyncsItsFilesOnce) {
   int families = 0;
   for (int size : {2, 12}) {
     for (; families < size; ++families) family(families + 1);
-    const RunCost cost = run(size);
+    const PrintRunCalls cost = run(size);
     EXPECT_LE(cost.held, 10) << size << " families";
     // The files' one sync point (their file system, then their folder)
     // and the commit of the batch's marks (the journal, the table, the

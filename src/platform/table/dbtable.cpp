@@ -995,18 +995,45 @@ Status DbTable::lock_new_record(std::uint32_t recno) {
   return {};
 }
 
-void DbTable::release_records() {
+void DbTable::release_single_records() {
   for (std::uint32_t r : held_) dbf_->file().unlock(kRecordBase + r, 1);
   held_.clear();
+}
+
+void DbTable::release_records() {
+  release_single_records();
+  for (const auto& [first, last] : ranges_) dbf_->file().unlock(kRecordBase + first, std::uint64_t{last} - first + 1);
+  ranges_.clear();
+}
+
+Status DbTable::lock_records(std::uint32_t first, std::uint32_t last) {
+  if (exclusive() || file_locked_) return {};
+  if (first == 0 || last < first) return Status::error(label() + ": there are no such records to lock");
+  IoError io;
+  switch (dbf_->file().lock(kRecordBase + first, std::uint64_t{last} - first + 1, LockKind::Exclusive, false, &io)) {
+    case LockResult::Granted: break;
+    case LockResult::Busy:
+      // As for one record: the user who holds one of them may be waiting
+      // for the runs' lock.
+      end_runs_on_file();
+      return Status::busy(label() + ": a record of " + std::to_string(first) + " to " + std::to_string(last) +
+                          " is locked by another user");
+    case LockResult::Error: return Status::error(io.message);
+  }
+  // A single lock inside the range is part of it now: letting it go alone
+  // would open a hole in the range.
+  std::erase_if(held_, [first, last](std::uint32_t r) { return r >= first && r <= last; });
+  ranges_.emplace_back(first, last);
+  return {};
 }
 
 // A record lock never waits, so a run may go on holding its lock across
 // it; when another user holds the record, that user may be waiting for the
 // run's lock to write it, so the runs on the file let go.
 Status DbTable::lock_record(std::uint32_t recno) {
-  if (exclusive() || file_locked_) return {};
+  if (exclusive() || file_locked_ || in_ranges(recno)) return {};
   if (held_.count(recno) != 0 && held_.size() == 1) return {};
-  release_records();
+  release_single_records();
   Status s = lock_new_record(recno);
   if (s.is_busy()) end_runs_on_file();
   return s;
@@ -1025,6 +1052,7 @@ Status DbTable::lock_file() {
     case LockResult::Error: return Status::error(io.message);
   }
   held_.clear();  // inside the range now
+  ranges_.clear();
   file_locked_ = true;
   return {};
 }

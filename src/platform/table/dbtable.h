@@ -13,7 +13,8 @@
 //                   around every read of an index and the records it leads
 //                   to, so a reader never meets a half-updated index; each
 //                   index is refreshed after it
-//   kRecordBase + n the lock of record n; a file lock covers them all
+//   kRecordBase + n the lock of record n; a file lock covers them all, a
+//                   span lock (lock_records) those of a pass of writes
 //   kMarkBase + ... the lock behind a mark a program writes into record n
 //                   (a family reservation, a print run's batch mark), one
 //                   byte per slot, held while the mark stands: a mark whose
@@ -190,7 +191,16 @@ class DbTable {
   Status hold_batch_mark(int slot);
   void release_batch_mark(int slot);
   bool batch_mark_held(int slot);
-  bool holds_record(std::uint32_t recno) const { return file_locked_ || exclusive() || held_.count(recno) != 0; }
+  // A single attempt at the locks of records first..last together, one
+  // lock call for a pass of writes over many records. They count as record
+  // locks, held until unlock(), an append or a file lock; a record lock
+  // inside them is held already, and one outside them lets go of the other
+  // single record locks but not of these. Busy when another user holds any
+  // record of the range.
+  Status lock_records(std::uint32_t first, std::uint32_t last);
+  bool holds_record(std::uint32_t recno) const {
+    return file_locked_ || exclusive() || held_.count(recno) != 0 || in_ranges(recno);
+  }
 
   // Index files found damaged and rebuilt from the records since the last
   // call (a writer killed half-way through a change leaves its indexes so).
@@ -228,6 +238,12 @@ class DbTable {
   static void end_runs(const DbTable* like, const DbTable* keep = nullptr);
   Status lock_new_record(std::uint32_t recno);
   void release_records();
+  void release_single_records();
+  bool in_ranges(std::uint32_t recno) const {
+    for (const auto& [first, last] : ranges_)
+      if (recno >= first && recno <= last) return true;
+    return false;
+  }
   Status refresh_index(int order);
   Status read_record(std::uint32_t recno, std::string& out);
   // The position read in place, if any, gets a copy of its record.
@@ -274,6 +290,7 @@ class DbTable {
   Access access_;
   std::vector<std::unique_ptr<NtxIndex>> indexes_;
   std::set<std::uint32_t> held_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges_;  // lock_records's, first and last
   std::set<std::pair<std::uint32_t, int>> marks_;
   std::vector<std::string> rebuilt_;
   std::optional<std::pair<std::uint32_t, std::uint32_t>> mended_;

@@ -710,6 +710,11 @@ Status Area::lock_file() {
   return reread();
 }
 
+Status Area::lock_records(std::uint32_t first, std::uint32_t last) {
+  if (Status s = require_table(); !s) return s;
+  return table_->lock_records(first, last);
+}
+
 void Area::unlock() {
   if (table_) table_->unlock();
 }

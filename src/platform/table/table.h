@@ -179,6 +179,10 @@ class Area {
   // read fewer than go() and lock_record(). On Busy the area has not moved.
   Status lock_record(std::uint32_t recno);
   Status lock_file();
+  // Records first..last locked together by one single attempt, for a pass
+  // of writes over many of them; held until unlock(). A record lock inside
+  // them is held already; one outside them keeps them.
+  Status lock_records(std::uint32_t first, std::uint32_t last);
   void unlock();
   bool file_locked() const;
 

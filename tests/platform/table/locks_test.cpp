@@ -12,6 +12,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/table/file.h"
 #include "platform/table/table.h"
 #include "table_fixture.h"
 
@@ -72,6 +73,32 @@ TEST_F(TwoUsersTest, ARecordLockKeepsTheOtherUserOutUntilReleased) {
   EXPECT_OK(mine().lock_record()) << "their lock on 1 released their lock on 2";
   ASSERT_OK(mine().go(1));
   EXPECT_TRUE(mine().lock_record().is_busy());
+}
+
+// A pass of writes locks the span of its records with one call. The span
+// stands until unlock(): a lock of a record outside it lets go of the
+// single locks only, one inside it is already held, and a single lock the
+// span took in is not let go alone, which would open a hole in it.
+TEST_F(TwoUsersTest, ASpanOfRecordsIsOneLockThatOnlyUnlockEnds) {
+  for (int fam = 4; fam <= 6; ++fam) ASSERT_OK(mine().append_blank());
+  mine().unlock();
+  ASSERT_OK(mine().lock_record(2));
+  const IoCounts before = io_counts();
+  ASSERT_OK(mine().lock_records(1, 4));
+  EXPECT_EQ((io_counts() - before).locks, 1u);
+  ASSERT_OK(mine().lock_record(6));  // outside: the single on 2 was taken in
+  ASSERT_OK(mine().lock_record(3));  // inside: 6 stays locked
+  for (std::uint32_t r = 1; r <= 6; ++r) {
+    const Status s = theirs().lock_record(r);
+    EXPECT_EQ(s.is_busy(), r != 5) << r << ": " << s.message();
+  }
+  theirs().unlock();
+  EXPECT_TRUE(theirs().lock_records(4, 5).is_busy());
+  mine().unlock();
+  EXPECT_OK(theirs().lock_records(1, 6));
+  EXPECT_TRUE(mine().lock_record(5).is_busy());
+  theirs().unlock();
+  EXPECT_OK(mine().lock_record(5));
 }
 
 TEST_F(TwoUsersTest, AWaitingUserGetsTheLockAndSeesTheWriteMadeUnderIt) {
