@@ -51,7 +51,8 @@ class IncomeRunCalls : public OfficeUnderRoot {
 
 // The count's reservations and the printed marks are each one pass of
 // writes under one lock of every record and one hold of the update lock:
-// a family adds one write to each pass and no lock call. The reads of its
+// a family adds at most one write to each pass (records side by side go
+// in one) and no lock call. The reads of its
 // computation share each table's lock with nine other families, and the
 // batch's marks commit once for the batch, with no sync of their own.
 TEST_F(IncomeRunCalls, EachFamilyOfTheIncomePrintRunAddsAtMostOneLockCall) {
@@ -63,7 +64,7 @@ TEST_F(IncomeRunCalls, EachFamilyOfTheIncomePrintRunAddsAtMostOneLockCall) {
   for (const auto& [pass, at_two, at_twelve] : {std::tuple{"count", two.count, twelve.count},
                                                  std::tuple{"mark", two.mark, twelve.mark}}) {
     EXPECT_EQ(at_twelve.locks, at_two.locks) << pass;
-    EXPECT_EQ(at_twelve.writes, at_two.writes + 10u) << pass;
+    EXPECT_LE(at_twelve.writes, at_two.writes + 10u) << pass;
     EXPECT_EQ(at_twelve.syncs, at_two.syncs) << pass;
   }
   EXPECT_EQ(twelve.count.reads, two.count.reads);

@@ -45,7 +45,8 @@ class WealthRunCalls : public OfficeUnderRoot {
 // The count's reservations and the marking (the printed mark on the
 // declarant, the reservation given back) are each one pass of writes under
 // one lock of every record and one hold of the update lock: a family adds
-// one write to the count, two to the marking, and no lock call to either.
+// at most one write to the count and two to the marking (records side by
+// side go in one), and no lock call to either.
 // The reads of its computation share each table's lock with nine other
 // families.
 TEST_F(WealthRunCalls, EachFamilyOfTheWealthPrintRunAddsAtMostOneLockCall) {
@@ -57,7 +58,7 @@ TEST_F(WealthRunCalls, EachFamilyOfTheWealthPrintRunAddsAtMostOneLockCall) {
   for (const auto& [pass, at_two, at_twelve, writes] : {std::tuple{"count", two.count, twelve.count, 1u},
                                                          std::tuple{"mark", two.mark, twelve.mark, 2u}}) {
     EXPECT_EQ(at_twelve.locks, at_two.locks) << pass;
-    EXPECT_EQ(at_twelve.writes, at_two.writes + 10u * writes) << pass;
+    EXPECT_LE(at_twelve.writes, at_two.writes + 10u * writes) << pass;
     EXPECT_EQ(at_twelve.syncs, at_two.syncs) << pass;
   }
   EXPECT_EQ(twelve.count.reads, two.count.reads);
