@@ -32,8 +32,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kListaLast = "LISTA15.DBF";
-constexpr std::string_view kRentaLast = "RENTA15.DBF";
+constexpr std::string_view kListaLast = kLastYearLista;
+constexpr std::string_view kRentaLast = kLastYearRenta;
 // The new tables while they are filled.
 constexpr std::string_view kListaNew = "LISTA16.NEW";
 constexpr std::string_view kRentaNew = "RENTA16.NEW";

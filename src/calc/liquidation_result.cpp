@@ -157,7 +157,8 @@ void net_quotas(Session& s, const Liquidation& l) {
   const Decimal state_half = half_to_cents(c[73]);
   c[134] = positive(c[51] + c[53] - c[26] + c[55] - c[179] - state_half - c[65] - c[61] - c[60]);
   c[133] = c[52] + c[54] - c[36] + c[56] - c[180] - (c[73] - state_half);
-  if (l.community == 8 && c[90] > c[133] && c[133] > 0) c[90] = c[133];
+  if (tax2016::as_community(l.community) == tax2016::Community::CastillaLeon && c[90] > c[133] && c[133] > 0)
+    c[90] = c[133];
   c[90] = positive(c[90]);
   c[133] = positive(c[133] - c[89] - c[90]);
   c[74] = c[134] + c[133];

@@ -24,7 +24,10 @@ namespace {
 
 // Codes 20 and 21 belong to no community: their second scale is state tax
 // too, so it adds to the state quotas and leaves no regional quota.
-bool folds_into_state(int community) { return community == 20 || community == 21; }
+bool folds_into_state(int community) {
+  const tax2016::Community c = tax2016::as_community(community);
+  return c == tax2016::Community::NonResident || c == tax2016::Community::MovedResidence;
+}
 
 // Annuities paid to children under a court decision are taxed apart from the
 // rest of the general base, and the minimum then grows (kAnnuitiesMinimumIncrease).

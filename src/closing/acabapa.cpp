@@ -70,8 +70,7 @@ bool second_pass(Session& s, Sums& sums, int& row) {
     p.MOBLDEC = state::kNo;
     // The community whose bonuses apply is the declarant's own, as in the
     // first pass; the first pass left the last declarant's.
-    const long community = a.number("COMUNIDAD").to_long();
-    p.MCATALAN = community >= 1 && community <= 17 ? static_cast<int>(community) : 0;
+    p.MCATALAN = tax2016::wealth_rules_community(a.number("COMUNIDAD").to_long());
     F_PATINGRE(s, kAreaRenta);
     if (p.MOBLDEC == state::kYes &&
         (!closing::go_declarant_or_stop(s, code) || !closing::write(s, {{"PATOBLIG", Value::text("+")}})))

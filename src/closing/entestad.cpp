@@ -32,11 +32,11 @@ constexpr std::string_view kTitlePrinter = " 1.7.- VISUALIZAR ESTADISTICA POR IM
 
 // Last year's element table and its indexes, with the keys of this year's
 // orders 1 to 3.
-constexpr std::string_view kLastYearTable = "RENTA15.DBF";
+constexpr std::string_view kLastYearTable = kLastYearRenta;
 constexpr IndexFile kLastYearIndexes[3] = {
-    {"RENTA15.NDX", kRentaIndexes[0].key},
-    {"IMPRE15.NDX", kRentaIndexes[1].key},
-    {"PATRI15.NDX", kRentaIndexes[2].key},
+    {kLastYearRentaIndexes[0], kRentaIndexes[0].key},
+    {kLastYearRentaIndexes[1], kRentaIndexes[1].key},
+    {kLastYearRentaIndexes[2], kRentaIndexes[2].key},
 };
 
 // The income lines: the cell of each (derived ones are derived first). The

@@ -16,6 +16,7 @@ namespace tv {
 namespace {
 
 using namespace fields;
+using Code = tax2016::Community;
 
 constexpr int kNumberCol = 11;
 constexpr int kLeftCol = 36;
@@ -64,7 +65,7 @@ std::vector<Place> community17_places() {
 // offers. The summary lays out as many lines as the community's return has
 // deductions.
 struct Community {
-  int code;
+  tax2016::Community code;
   int bases;  // n of the sum line
   std::vector<Place> places;
   std::vector<FieldDecl> own_fields;  // after the description and the landlord's NIF
@@ -85,25 +86,25 @@ std::vector<Community> communities() {
   const FieldDecl cadastre = text(4, 5, 52, "@!", "Referencia Catastral");
   const FieldDecl industry = text(4, 5, 52, "@!", "Código O.V.Industria"_cp);
   return {
-      {1, 15, column(15), {account}},
-      {2, 17,
+      {Code::Andalucia, 15, column(15), {account}},
+      {Code::Aragon, 17,
        join(column(12), {{13, 19, kLeftCol}, {14, 19, kRightCol}, {15, 20, kLeftCol}, {16, 20, kRightCol},
                          {17, 21, kLeftCol}}),
        {}},
-      {3, 15, column(15), {}},
-      {4, 11, column(11), {}},
-      {5, 16, join(column(13), {{14, 20, kLeftCol}, {15, 20, kRightCol}, {17, 21, kLeftCol}, {16, 21, kRightCol}}),
+      {Code::Asturias, 15, column(15), {}},
+      {Code::Balears, 11, column(11), {}},
+      {Code::Canarias, 16, join(column(13), {{14, 20, kLeftCol}, {15, 20, kRightCol}, {17, 21, kLeftCol}, {16, 21, kRightCol}}),
        {cadastre}},
-      {6, 9, join(column(8), {{10, 15, kLeftCol}, {9, 15, kRightCol}}), {builder}},
-      {7, 13, column(13), {}},
-      {8, 20, community8_places(), {other, stamp, registration}},
-      {9, 11, column(11), {}},
-      {10, 12, column(12), {}},
-      {11, 13, column(13), {industry}},
-      {12, 11, column(11), {}},
-      {13, 9, column(9), {}, false},
-      {16, 7, column(7), {municipality}, false},
-      {17, 26, community17_places(), {moved, builder17}},
+      {Code::Cantabria, 9, join(column(8), {{10, 15, kLeftCol}, {9, 15, kRightCol}}), {builder}},
+      {Code::CastillaLaMancha, 13, column(13), {}},
+      {Code::CastillaLeon, 20, community8_places(), {other, stamp, registration}},
+      {Code::Catalunya, 11, column(11), {}},
+      {Code::Extremadura, 12, column(12), {}},
+      {Code::Galicia, 13, column(13), {industry}},
+      {Code::Madrid, 11, column(11), {}},
+      {Code::Murcia, 9, column(9), {}, false},
+      {Code::Rioja, 7, column(7), {municipality}, false},
+      {Code::Valenciana, 26, community17_places(), {moved, builder17}},
   };
 }
 
@@ -112,9 +113,9 @@ const FieldDecl kRentPaid = amount(29, 6, 36, ". Cantidades satisfechas al arren
 const FieldDecl kRentDeductible = amount(30, 6, 49, ". Arrendamientos con derecho a deducción"_cp);
 
 // Castilla y León keeps two dates in positions 41-60.
-constexpr int kTwoDatesCommunity = 8;
+constexpr Code kTwoDatesCommunity = Code::CastillaLeon;
 // Community 4 has a landlord's NIF but no rent amounts.
-constexpr int kNifWithoutRentCommunity = 4;
+constexpr Code kNifWithoutRentCommunity = Code::Balears;
 
 // A community's screen: its fields in one read and its own rules.
 struct RegionalScreen {
@@ -165,7 +166,7 @@ bool regional_rules(Session& s, ElementCycle& c, std::string_view field) {
 }
 
 void regional_loaded(Session& s, ElementCycle& c) {
-  if (declarant_community(s) != kTwoDatesCommunity) return;
+  if (tax2016::as_community(declarant_community(s)) != kTwoDatesCommunity) return;
   const DateFormat& df = s.engine.date_format();
   c.A_FECHA[1].set_date(parse_date(substr(c.MTEXTO, 41, 8), df).value_or(Date()));
   c.A_FECHA[2].set_date(parse_date(substr(c.MTEXTO, 49, 8), df).value_or(Date()));
@@ -215,7 +216,7 @@ const std::vector<Community>& all_communities() {
 
 const Community* community_of(int code) {
   for (const Community& k : all_communities())
-    if (k.code == code) return &k;
+    if (k.code == tax2016::as_community(code)) return &k;
   return nullptr;
 }
 
@@ -256,7 +257,7 @@ int regional_summary_layout(int community) { return tax2016::regional_deduction_
 
 const ScreenDecl& regional_screen(int community) {
   for (const RegionalScreen& r : screens())
-    if (r.community && r.community->code == community) return r.decl;
+    if (r.community && r.community->code == tax2016::as_community(community)) return r.decl;
   return screens().back().decl;
 }
 

@@ -14,17 +14,30 @@ namespace {
 // Where a community's regional-deduction lines begin in block "ca", and
 // how many it has. Communities of their own tax regime have none.
 struct RegionalLines {
-  int community, offset, lines;
+  tax2016::Community community;
+  int offset, lines;
 };
 constexpr RegionalLines kRegionalLines[] = {
-    {1, 0, 16},   {2, 16, 16},  {3, 32, 16},   {4, 48, 12},   {5, 60, 16},
-    {6, 76, 10},  {7, 86, 14},  {8, 100, 16},  {9, 116, 12},  {10, 128, 13},
-    {11, 141, 14}, {12, 155, 12}, {13, 167, 10}, {16, 177, 8}, {17, 185, 16},
+    {tax2016::Community::Andalucia, 0, 16},
+    {tax2016::Community::Aragon, 16, 16},
+    {tax2016::Community::Asturias, 32, 16},
+    {tax2016::Community::Balears, 48, 12},
+    {tax2016::Community::Canarias, 60, 16},
+    {tax2016::Community::Cantabria, 76, 10},
+    {tax2016::Community::CastillaLaMancha, 86, 14},
+    {tax2016::Community::CastillaLeon, 100, 16},
+    {tax2016::Community::Catalunya, 116, 12},
+    {tax2016::Community::Extremadura, 128, 13},
+    {tax2016::Community::Galicia, 141, 14},
+    {tax2016::Community::Madrid, 155, 12},
+    {tax2016::Community::Murcia, 167, 10},
+    {tax2016::Community::Rioja, 177, 8},
+    {tax2016::Community::Valenciana, 185, 16},
 };
 
 const RegionalLines* regional_lines(int community) {
   for (const RegionalLines& r : kRegionalLines)
-    if (r.community == community) return &r;
+    if (r.community == tax2016::as_community(community)) return &r;
   return nullptr;
 }
 

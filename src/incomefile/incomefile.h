@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "formfile/formfile.h"
+#include "shell/shell.h"
 
 namespace tv {
 
@@ -80,7 +81,7 @@ struct BatchKind {
   // once it is in place; nullptr when no file replaces another.
   std::vector<std::string> (*replaced)(std::string_view name) = nullptr;
 };
-inline constexpr BatchKind kIncomeBatch{"\\AEAT\\100\\", "INTERREN", is_income_file_name,
+inline constexpr BatchKind kIncomeBatch{kIncomeReturnFiles.folder, kIncomeReturnFiles.list, is_income_file_name,
                                         income_files_of_other_mode};
 
 // Creates the folder and the list when missing and opens the list

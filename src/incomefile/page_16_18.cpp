@@ -101,7 +101,7 @@ bool read_page_sixteen(Session& s, PageSixteen& p) {
   if (!l.go(s.MREGISLIS)) return false;
   const std::string suspende = l.text("SUSPENDE");
   if (declaration != "0" && !form::go_person(s, std::stoi(declaration))) return false;
-  p.regional_check = is_blank(l.text("DECLACEU")) && s.MCOMUNIDAD < 18;
+  p.regional_check = is_blank(l.text("DECLACEU")) && tax2016::of_common_regime(s.MCOMUNIDAD);
   const Decimal own = l.number("CUOTA");
   Decimal other;
   const bool compensates = (declaration == "1" || declaration == "2") && suspende == "+";

@@ -21,9 +21,15 @@ namespace {
 using namespace layout;
 
 constexpr std::string_view kSection = "DA";
+using Code = tax2016::Community;
+
+// 14 and 15, codes no longer, which the group records pass over.
+bool former_code(int community) { return community == 14 || community == 15; }
+
 // Communities that the form gives no block: they get a record of zeros.
 bool without_annex(int community) {
-  return community == 14 || community == 15 || (community >= 18 && community <= 20);
+  const Code c = tax2016::as_community(community);
+  return former_code(community) || c == Code::Ceuta || c == Code::Melilla || c == Code::NonResident;
 }
 
 // What the blocks read besides the totals: the community written as its
@@ -124,46 +130,46 @@ std::string x3_11(C c) { return substr(X3(c), 1, 11); }
 Items block(int community) {
   const int k = community;
   Items items;
-  switch (community) {
-    case 1:
+  switch (tax2016::as_community(community)) {
+    case Code::Andalucia:
       add(items, ds(k, 1, 9));
       add(items, {own_text(k, 11, with(10, x3_11)), d(k, 10), own_text(k, 11, with(11, x3_11))});
       add(items, ds(k, 11, 15));
       break;
-    case 2:
+    case Code::Aragon:
       add(items, ds(k, 1, 16));
       add(items, {zeros(13), d(k, 17)});
       break;
-    case 3: return ds(k, 1, 15);
-    case 4: return ds(k, 1, 11);
-    case 5:
+    case Code::Asturias: return ds(k, 1, 15);
+    case Code::Balears: return ds(k, 1, 11);
+    case Code::Canarias:
       add(items, ds(k, 1, 12));
       add(items, {d(k, 16), own_text(k, 20, with(16, X3)),
                   own_flag(k, [](C c) { return D(c, 16) > Decimal(0) && is_blank(X3(c)); }), blanks(20), code("0"),
                   d(k, 13), d(k, 14)});
       break;
-    case 6:
+    case Code::Cantabria:
       add(items, ds(k, 1, 3));
       add(items, {own_text(k, 9, X2), d(k, 9)});
       add(items, ds(k, 4, 8));
       items.push_back(d(k, 10));
       break;
-    case 7: return ds(k, 1, 13);
-    case 8: return community_8();
-    case 9: return ds(k, 1, 11);
-    case 10: return ds(k, 1, 12);
-    case 11:
+    case Code::CastillaLaMancha: return ds(k, 1, 13);
+    case Code::CastillaLeon: return community_8();
+    case Code::Catalunya: return ds(k, 1, 11);
+    case Code::Extremadura: return ds(k, 1, 12);
+    case Code::Galicia:
       add(items, ds(k, 1, 12));
       add(items, {own_text(k, 20, with(12, X3)), d(k, 13)});
       break;
-    case 12: return ds(k, 1, 11);
-    case 13: return ds(k, 1, 9);
-    case 16:
+    case Code::Madrid: return ds(k, 1, 11);
+    case Code::Murcia: return ds(k, 1, 9);
+    case Code::Rioja:
       add(items, ds(k, 1, 3));
-      items.push_back(when([](C c) { return is_own(c, 16); }, {text(4, municipality)}, {zeros(4)}));
+      items.push_back(when([](C c) { return is_own(c, tax2016::code_of(Code::Rioja)); }, {text(4, municipality)}, {zeros(4)}));
       add(items, ds(k, 4, 7));
       break;
-    case 17:
+    case Code::Valenciana:
       add(items, ds(k, 1, 13));
       add(items, {own_text(k, 20, with(14, [](C c) { return x2_blank(c) ? X0(c) : X2(c); })), d(k, 14),
                   own_flag(k, [](C c) { return D(c, 14) > Decimal(0) && x2_blank(c); })});
@@ -189,9 +195,9 @@ int repeated_deduction(int community) {
 Items group_blocks(int first, int last) {
   Items items;
   for (int k = first; k <= last; ++k) {
-    if (k == 14 || k == 15) continue;
+    if (former_code(k)) continue;
     add(items, block(k));
-    if (k != 8) items.push_back(own_amount(k, L(90)));
+    if (tax2016::as_community(k) != Code::CastillaLeon) items.push_back(own_amount(k, L(90)));
   }
   return items;
 }
@@ -358,7 +364,7 @@ bool IMPRRO20(Session& s) {
     s.areas->select(kAreaRenta);
     if (!F_NIF_CA(s) || !form::visulin(s, kSection, 1)) return false;
     const Context c{s};
-    if (community == 8) allocate_base(c, r);
+    if (tax2016::as_community(community) == Code::CastillaLeon) allocate_base(c, r);
     const int k = repeated_deduction(community);
     s.M_DEDU_DA = k == 0 ? Decimal() : D(c, k);
     if (!write_page(s, record, &r)) return false;

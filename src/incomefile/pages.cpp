@@ -92,12 +92,14 @@ int income_close_tag(std::string_view code) {
 }
 
 std::string income_file_dos_path(int family, std::string_view declaration) {
-  return "\\AEAT\\100\\100" + padl(std::to_string(family), 3, '0') + "_" + std::string(declaration) + ".REN";
+  const ReturnFiles& f = kIncomeReturnFiles;
+  return std::string(f.folder) + std::string(f.form) + padl(std::to_string(family), 3, '0') + "_" +
+         std::string(declaration) + std::string(f.extension);
 }
 
 bool is_income_file_name(std::string_view name) {
-  return name.size() == 12 && name.starts_with("100") && all_digits(name.substr(3, 3)) && name[6] == '_' &&
-         all_digits(name.substr(7, 1)) && name.substr(8) == ".REN";
+  return name.size() == 12 && name.starts_with(kIncomeReturnFiles.form) && all_digits(name.substr(3, 3)) &&
+         name[6] == '_' && all_digits(name.substr(7, 1)) && name.substr(8) == kIncomeReturnFiles.extension;
 }
 
 std::vector<std::string> income_files_of_other_mode(std::string_view name) {
@@ -105,9 +107,10 @@ std::vector<std::string> income_files_of_other_mode(std::string_view name) {
   const std::string family(name.substr(0, 7));  // "100NNN_"
   std::vector<std::string> names;
   if (name[7] != '0') {
-    names.push_back(family + "0.REN");
+    names.push_back(family + "0" + std::string(kIncomeReturnFiles.extension));
   } else {
-    for (char person = '1'; person <= '8'; ++person) names.push_back(family + person + ".REN");
+    for (char person = '1'; person <= '8'; ++person)
+      names.push_back(family + person + std::string(kIncomeReturnFiles.extension));
   }
   return names;
 }

@@ -203,7 +203,7 @@ bool shell_configure(Session& s) {
   for (const auto& [name, empty] : file_only_settings()) {
     if (!s.mem.exists(name)) s.mem.set(name, empty);
   }
-  s.mem.set("MMEMDIRANT", Value::text(padr("RENTA15", 8)));
+  s.mem.set("MMEMDIRANT", Value::text(padr(kLastYearFolder, 8)));
   s.engine.set_confirm(setting_on(s, "MMEMCONFIR"));
   s.console_forced.clear();
   if (!s.con.has_color()) {

@@ -14,6 +14,7 @@
 #include "platform/decimal/decimal.h"
 #include "platform/value/value.h"
 #include "shell/settings.h"
+#include "shell/year_files.h"
 
 namespace tv {
 
@@ -37,8 +38,6 @@ inline constexpr int kAreaLista = 5;  // LISTA16
 // LISTA16: one family record (DECLANUM 0) and one record per person who files
 // ---------------------------------------------------------------------------
 
-inline constexpr std::string_view kListaTable = "LISTA16.DBF";
-inline constexpr std::string_view kListaIndex = "LISTA16.NDX";
 inline constexpr std::string_view kListaKey = "RENTANUM";
 // A family table with fewer fields is of the previous structure.
 inline constexpr int kListaFields = 256;
@@ -170,20 +169,11 @@ bool reserved_by_a_user(table::Area& lista);
 // RENTA16: elements, wealth items, bank accounts and invoice lines
 // ---------------------------------------------------------------------------
 
-inline constexpr std::string_view kRentaTable = "RENTA16.DBF";
-// Orders, opened together in this order so that their numbers are fixed.
+// Orders of kRentaIndexes, opened together in this order so that their
+// numbers are fixed.
 inline constexpr int kOrderDeclarant = 1;  // entry and computation
 inline constexpr int kOrderSection = 2;    // views and forms
 inline constexpr int kOrderWealth = 3;     // wealth items, bank, invoices
-struct IndexFile {
-  std::string_view file;
-  std::string_view key;
-};
-inline constexpr IndexFile kRentaIndexes[3] = {
-    {"RENTA16.NDX", "str(RENTANUM,3)+str(DECLANUM,1)+APARTADO"},
-    {"IMPRE16.NDX", "str(RENTANUM,3)+APARTADO+str(DECLANUM,1)"},
-    {"PATRI16.NDX", "str(RENTANUM,3)+str(DECLANUM,1)+CLAVE"},
-};
 // Width of TEXTO in a RENTA16 element.
 inline constexpr int kTextoWidth = 70;
 // Amount n = 1..52 of an element is field 10 + n.
@@ -328,7 +318,6 @@ inline constexpr std::string_view kRollOverJournal = "RECUPERA.JOU";
 // until every new one is in place. A start alone in the office settles what
 // a killed import left.
 inline constexpr std::string_view kImportJournal = "IMPORTA.JOU";
-inline constexpr std::string_view kImportTables[] = {"EMPDN16", "EMPDS16", "EMPEM16", "AGREM16"};
 // The new year's files while the roll-over builds them beside the tables
 // (each new index first under its name and ".TMP", as the table engine
 // builds an index); left by a killed roll-over, the next start alone in the

@@ -23,6 +23,51 @@ struct Parameter {
   constexpr operator Decimal() const { return value; }
 };
 
+// ---- Community codes ------------------------------------------------------------
+
+// The autonomous-community code of a person (COMUNIDAD in LISTA16,
+// MCOMUNIDAD and MCONYUCOM in the session), which chooses the regional
+// income scale, minimums and deductions and the wealth-tax rules. 14 and 15
+// are codes no longer; 0 is none given.
+enum class Community : int {
+  None = 0,
+  Andalucia = 1,
+  Aragon = 2,
+  Asturias = 3,
+  Balears = 4,
+  Canarias = 5,
+  Cantabria = 6,
+  CastillaLaMancha = 7,
+  CastillaLeon = 8,
+  Catalunya = 9,
+  Extremadura = 10,
+  Galicia = 11,
+  Madrid = 12,
+  Murcia = 13,
+  Rioja = 16,
+  Valenciana = 17,
+  Ceuta = 18,
+  Melilla = 19,
+  NonResident = 20,     // a non-resident under the personal obligation
+  MovedResidence = 21,  // a worker who moves residence to Spain
+};
+
+// The code as the records and the session hold it, and back.
+constexpr Community as_community(long code) { return static_cast<Community>(code); }
+constexpr int code_of(Community c) { return static_cast<int>(c); }
+
+// The codes below Ceuta's are the autonomous communities of the common
+// regime, with a regional part of the income tax of their own.
+constexpr bool of_common_regime(int code) { return code < code_of(Community::Ceuta); }
+
+// The community whose wealth-tax rules (allowance, scale, bonuses) apply to
+// a person of code `code`: the code itself from Andalucia to Valenciana, none
+// otherwise (Ceuta, Melilla, a non-resident or a moved residence take the
+// state's).
+constexpr int wealth_rules_community(long code) {
+  return code >= code_of(Community::Andalucia) && code <= code_of(Community::Valenciana) ? static_cast<int>(code) : 0;
+}
+
 // ---- Bracket scales -----------------------------------------------------------
 
 // One bracket of a progressive scale: its lower bound, the quota at that
@@ -270,38 +315,38 @@ inline constexpr BracketScale kSavingsWhole{"savings scale, whole", "arts. 66 an
 // gives its scale function. 14 and 15 have none: the return has no regional
 // quota for them.
 struct RegionalIncomeScale {
-  int community;
+  Community community;
   std::string_view function;
   const BracketScale* scale;
 };
 
 inline constexpr RegionalIncomeScale kRegionalIncomeScales[] = {
-    {1, "F_CUO01", &kIncomeAndalucia},
-    {2, "F_CUO02", &kIncomeAragon},
-    {3, "F_CUO03", &kIncomeAsturias},
-    {4, "F_CUO04", &kIncomeBalears},
-    {5, "F_CUO05", &kIncomeCanarias},
-    {6, "F_CUO06", &kIncomeCantabria},
+    {Community::Andalucia, "F_CUO01", &kIncomeAndalucia},
+    {Community::Aragon, "F_CUO02", &kIncomeAragon},
+    {Community::Asturias, "F_CUO03", &kIncomeAsturias},
+    {Community::Balears, "F_CUO04", &kIncomeBalears},
+    {Community::Canarias, "F_CUO05", &kIncomeCanarias},
+    {Community::Cantabria, "F_CUO06", &kIncomeCantabria},
     // Castilla-La Mancha's own scale has the brackets of the state one.
-    {7, "F_CUO07", &kIncomeState},
-    {8, "F_CUO08", &kIncomeCastillaLeon},
-    {9, "F_CUO09", &kIncomeCatalunya},
-    {10, "F_CUO10", &kIncomeExtremadura},
-    {11, "F_CUO11", &kIncomeGalicia},
-    {12, "F_CUO12", &kIncomeMadrid},
-    {13, "F_CUO13", &kIncomeMurcia},
-    {16, "F_CUO16", &kIncomeRioja},
-    {17, "F_CUO17", &kIncomeValenciana},
-    {18, "F_CUO20", &kIncomeState},
-    {19, "F_CUO20", &kIncomeState},
-    {20, "F_CUO20", &kIncomeState},
-    {21, "F_CUO21", &kIncomeMovedWorkers},
+    {Community::CastillaLaMancha, "F_CUO07", &kIncomeState},
+    {Community::CastillaLeon, "F_CUO08", &kIncomeCastillaLeon},
+    {Community::Catalunya, "F_CUO09", &kIncomeCatalunya},
+    {Community::Extremadura, "F_CUO10", &kIncomeExtremadura},
+    {Community::Galicia, "F_CUO11", &kIncomeGalicia},
+    {Community::Madrid, "F_CUO12", &kIncomeMadrid},
+    {Community::Murcia, "F_CUO13", &kIncomeMurcia},
+    {Community::Rioja, "F_CUO16", &kIncomeRioja},
+    {Community::Valenciana, "F_CUO17", &kIncomeValenciana},
+    {Community::Ceuta, "F_CUO20", &kIncomeState},
+    {Community::Melilla, "F_CUO20", &kIncomeState},
+    {Community::NonResident, "F_CUO20", &kIncomeState},
+    {Community::MovedResidence, "F_CUO21", &kIncomeMovedWorkers},
 };
 
 // The regional scale of `community`, or nullptr for a code without one.
 inline const BracketScale* regional_income_scale(int community) {
   for (const RegionalIncomeScale& r : kRegionalIncomeScales)
-    if (r.community == community) return r.scale;
+    if (r.community == as_community(community)) return r.scale;
   return nullptr;
 }
 
@@ -557,17 +602,30 @@ inline constexpr Parameter kFilingCapitalAndGains{"capital income and gains with
 // give its 2016 return (amounts 1 to n of section "DA"); a community not
 // listed has none.
 struct RegionalDeductionLines {
-  int community;
+  Community community;
   int lines;
 };
 inline constexpr RegionalDeductionLines kRegionalDeductionLines[] = {
-    {16, 7},  {13, 9},  {6, 9},   {4, 11}, {9, 11}, {12, 11}, {10, 12}, {7, 13},
-    {11, 13}, {1, 15},  {3, 15},  {5, 16}, {2, 18}, {8, 20},  {17, 26},
+    {Community::Rioja, 7},
+    {Community::Murcia, 9},
+    {Community::Cantabria, 9},
+    {Community::Balears, 11},
+    {Community::Catalunya, 11},
+    {Community::Madrid, 11},
+    {Community::Extremadura, 12},
+    {Community::CastillaLaMancha, 13},
+    {Community::Galicia, 13},
+    {Community::Andalucia, 15},
+    {Community::Asturias, 15},
+    {Community::Canarias, 16},
+    {Community::Aragon, 18},
+    {Community::CastillaLeon, 20},
+    {Community::Valenciana, 26},
 };
 
 inline int regional_deduction_lines(int community) {
   for (const RegionalDeductionLines& r : kRegionalDeductionLines)
-    if (r.community == community) return r.lines;
+    if (r.community == as_community(community)) return r.lines;
   return 0;
 }
 
@@ -633,9 +691,11 @@ inline constexpr Parameter kSharedMinimumPart{"minimum shared by two taxpayers, 
                                               "art. 61.1 Ley 35/2006"};
 
 inline const MinimumScale& regional_minimums(int community) {
-  if (community == 4) return kBalearsMinimums;
-  if (community == 12) return kMadridMinimums;
-  return kStateMinimums;
+  switch (as_community(community)) {
+    case Community::Balears: return kBalearsMinimums;
+    case Community::Madrid: return kMadridMinimums;
+    default: return kStateMinimums;
+  }
 }
 
 // A day the law names.
@@ -679,23 +739,23 @@ inline constexpr Parameter kWealthAllowance{"general allowance of the wealth tax
 // A community's own allowance, by the person's disability code: none, "1"
 // or "2", and "3".
 struct CommunityWealthAllowance {
-  int community;
+  Community community;
   std::string_view article;
   Decimal general, disabled, severely_disabled;
 };
 inline constexpr CommunityWealthAllowance kCommunityWealthAllowances[] = {
-    {2, "its consolidated text of ceded taxes, Decreto Legislativo 1/2005", 400000.00_dec, 400000.00_dec,
+    {Community::Aragon, "its consolidated text of ceded taxes, Decreto Legislativo 1/2005", 400000.00_dec, 400000.00_dec,
      400000.00_dec},
-    {9, "Decret Llei 7/2012", 500000.00_dec, 500000.00_dec, 500000.00_dec},
-    {10, "its consolidated text of ceded taxes, Decreto Legislativo 1/2013", 500000.00_dec, 600000.00_dec,
+    {Community::Catalunya, "Decret Llei 7/2012", 500000.00_dec, 500000.00_dec, 500000.00_dec},
+    {Community::Extremadura, "its consolidated text of ceded taxes, Decreto Legislativo 1/2013", 500000.00_dec, 600000.00_dec,
      800000.00_dec},
-    {17, "Ley 13/1997 on its ceded taxes", 600000.00_dec, 600000.00_dec, 1000000.00_dec},
+    {Community::Valenciana, "Ley 13/1997 on its ceded taxes", 600000.00_dec, 600000.00_dec, 1000000.00_dec},
 };
 
 // The allowance row of `community`, or nullptr for one without its own.
 inline const CommunityWealthAllowance* community_wealth_allowance(int community) {
   for (const CommunityWealthAllowance& a : kCommunityWealthAllowances)
-    if (a.community == community) return &a;
+    if (a.community == as_community(community)) return &a;
   return nullptr;
 }
 
@@ -711,16 +771,16 @@ inline constexpr Parameter kCeutaMelillaRelief{"relief of assets in Ceuta and Me
 // left after the limit with the income tax and the state's deductions (tax
 // paid abroad, Ceuta and Melilla), for the tax year named.
 struct CommunityWealthBonus {
-  int community;
+  Community community;
   std::string_view name;
   Decimal share;  // of that quota
   std::string_view article;
   int year;
 };
 inline constexpr CommunityWealthBonus kCommunityWealthBonuses[] = {
-    {12, "Madrid: general bonus of the wealth quota", 1.00_dec,
+    {Community::Madrid, "Madrid: general bonus of the wealth quota", 1.00_dec,
      "its consolidated text of ceded taxes, Decreto Legislativo 1/2010", 2016},
-    {16, "La Rioja: general bonus of the wealth quota", 0.50_dec,
+    {Community::Rioja, "La Rioja: general bonus of the wealth quota", 0.50_dec,
      "Ley 6/2015 de La Rioja, of fiscal and administrative measures for 2016", 2016},
 };
 
@@ -728,7 +788,7 @@ inline constexpr CommunityWealthBonus kCommunityWealthBonuses[] = {
 // without it.
 inline const CommunityWealthBonus* community_wealth_bonus(int community) {
   for (const CommunityWealthBonus& b : kCommunityWealthBonuses)
-    if (b.community == community && b.year == kYear) return &b;
+    if (b.community == as_community(community) && b.year == kYear) return &b;
   return nullptr;
 }
 
@@ -854,19 +914,21 @@ inline constexpr BracketScale kWealthValenciana{"wealth scale of Comunitat Valen
                                                 LowerBound::Included, RateIn::Percent};
 
 struct CommunityWealthScale {
-  int community;
+  Community community;
   const BracketScale* scale;
 };
 
 inline constexpr CommunityWealthScale kCommunityWealthScales[] = {
-    {1, &kWealthAndalucia},    {3, &kWealthAsturias}, {4, &kWealthBalears}, {9, &kWealthCatalunya},
-    {10, &kWealthExtremadura}, {11, &kWealthGalicia}, {13, &kWealthMurcia}, {17, &kWealthValenciana},
+    {Community::Andalucia, &kWealthAndalucia},     {Community::Asturias, &kWealthAsturias},
+    {Community::Balears, &kWealthBalears},         {Community::Catalunya, &kWealthCatalunya},
+    {Community::Extremadura, &kWealthExtremadura}, {Community::Galicia, &kWealthGalicia},
+    {Community::Murcia, &kWealthMurcia},           {Community::Valenciana, &kWealthValenciana},
 };
 
 // The scale of `community` (0 to 17): its own, or the state one.
 inline const BracketScale& wealth_scale_of(int community) {
   for (const CommunityWealthScale& c : kCommunityWealthScales)
-    if (c.community == community) return *c.scale;
+    if (c.community == as_community(community)) return *c.scale;
   return kWealthGeneral;
 }
 

@@ -89,18 +89,31 @@ void sums_line(Walk& w, const BalanceSums& sums) {
 // passed from the title, the lines of the sub-block (a heading and one line
 // per amount), and the further line at column 50 of communities 5 and 6.
 struct RegionalBlock {
-  int community, passed, lines;
+  tax2016::Community community;
+  int passed, lines;
 };
 
 constexpr RegionalBlock kRegional[] = {
-    {1, 0, 16},    {2, 16, 18},   {3, 34, 16},   {4, 50, 12},   {5, 62, 17},
-    {6, 79, 11},   {7, 90, 14},   {8, 104, 21},  {9, 125, 12},  {10, 137, 13},
-    {11, 150, 14}, {12, 164, 12}, {13, 176, 10}, {16, 186, 8},  {17, 194, 27},
+    {tax2016::Community::Andalucia, 0, 16},
+    {tax2016::Community::Aragon, 16, 18},
+    {tax2016::Community::Asturias, 34, 16},
+    {tax2016::Community::Balears, 50, 12},
+    {tax2016::Community::Canarias, 62, 17},
+    {tax2016::Community::Cantabria, 79, 11},
+    {tax2016::Community::CastillaLaMancha, 90, 14},
+    {tax2016::Community::CastillaLeon, 104, 21},
+    {tax2016::Community::Catalunya, 125, 12},
+    {tax2016::Community::Extremadura, 137, 13},
+    {tax2016::Community::Galicia, 150, 14},
+    {tax2016::Community::Madrid, 164, 12},
+    {tax2016::Community::Murcia, 176, 10},
+    {tax2016::Community::Rioja, 186, 8},
+    {tax2016::Community::Valenciana, 194, 27},
 };
 
 const RegionalBlock* regional_block(int community) {
   for (const RegionalBlock& b : kRegional)
-    if (b.community == community) return &b;
+    if (b.community == tax2016::as_community(community)) return &b;
   return nullptr;
 }
 
@@ -431,7 +444,7 @@ void VISURO20(Session& s, std::string_view key) {
     w.line();
     // Community 6 shows its tenth amount on the sub-block's last line, at
     // column 50; community 5 its seventeenth on a row of its own.
-    const int amounts = b->community == 6 ? 9 : b->lines - 1;
+    const int amounts = b->community == tax2016::Community::Cantabria ? 9 : b->lines - 1;
     for (int n = 1; n <= amounts; ++n) {
       if (n == 17 && w.cut()) {
         s.areas->select(kAreaLista);
@@ -439,8 +452,8 @@ void VISURO20(Session& s, std::string_view key) {
       }
       w.line(67, a(s, 3, n));
     }
-    if (b->community == 6) w.line(50, a(s, 3, 10));
-    if (b->community == 5) {
+    if (b->community == tax2016::Community::Cantabria) w.line(50, a(s, 3, 10));
+    if (b->community == tax2016::Community::Canarias) {
       if (!room_on_screen(s, w, 1)) return;
       clear_next_row(s, w);
       F_VISU(s, 0, 1, 50, a(s, 3, 17));

@@ -479,7 +479,7 @@ void VISURO15(Session& s, std::string_view key) {
   w.line(49, views::positive(paid));
   w.line(66, paid.sign() < 0 ? -paid : Decimal());
   w.line(66, paid.is_zero() ? Decimal() : cell(s, 220) - paid);
-  if (is_blank(views::view_record(s).text("DECLACEU")) && s.result_community < 18) {
+  if (is_blank(views::view_record(s).text("DECLACEU")) && tax2016::of_common_regime(s.result_community)) {
     const Decimal x = cell(s, 133) + views::rest(cell(s, 76)) + views::rest(cell(s, 77)) + cell(s, 138) +
                       cell(s, 139);
     const Decimal y = views::half(cell(s, 70) + cell(s, 75) + cell(s, 140) + cell(s, 142));

@@ -43,8 +43,7 @@ Person find_person(Session& s, int family, int declarant) {
   for (a.go(s.MREGISLIS); !a.eof() && whole_field(a, "RENTANUM") == family; a.skip(1)) {
     if (whole_field(a, "DECLANUM") != declarant) continue;
     p.rate_only = a.number("BIENEXTR");
-    const int community = whole_field(a, "COMUNIDAD");
-    p.community = community >= 1 && community <= 17 ? community : 0;
+    p.community = tax2016::wealth_rules_community(whole_field(a, "COMUNIDAD"));
     p.disability = a.text("DECLADIS");
     break;
   }

@@ -18,9 +18,6 @@ namespace {
 // the whole quota (their rows of the tax table); Valencia, Cataluna and
 // Asturias a share of the quota of the protected assets of persons with a
 // disability.
-constexpr int kValencia = 17;
-constexpr int kCataluna = 9;
-constexpr int kAsturias = 3;
 
 int whole_field(const table::Area& a, std::string_view name) { return static_cast<int>(a.number(name).to_long()); }
 
@@ -127,11 +124,11 @@ Decimal asset_bonus(const WealthState& p, const Decimal& assets, const Decimal& 
 Decimal bonus(const WealthState& p) {
   if (const tax2016::CommunityWealthBonus* general = tax2016::community_wealth_bonus(p.MCATALAN))
     return percent(p.MCUOMIN, general->share);
-  switch (p.MCATALAN) {
-    case kValencia:
+  switch (tax2016::as_community(p.MCATALAN)) {
+    case tax2016::Community::Valenciana:
       return asset_bonus(p, p.MBIENVAL, tax2016::kValenciaProtectedAssetsBonus);
-    case kCataluna:
-    case kAsturias:
+    case tax2016::Community::Catalunya:
+    case tax2016::Community::Asturias:
       return asset_bonus(p, p.MBIENCAT, tax2016::kProtectedAssetsBonus);
     default:
       return Decimal();

@@ -57,14 +57,15 @@ void prepare_declaration(Session& s) {
 }  // namespace
 
 std::string wealth_file_dos_path(int family, std::string_view declaration) {
-  return std::string(kWealthBatch.folder) + "714" + padl(std::to_string(family), 3, '0') + "_" +
-         alltrim(declaration) + ".PAT";
+  const ReturnFiles& f = kWealthReturnFiles;
+  return std::string(f.folder) + std::string(f.form) + padl(std::to_string(family), 3, '0') + "_" +
+         alltrim(declaration) + std::string(f.extension);
 }
 
 bool is_wealth_file_name(std::string_view name) {
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  return name.size() == 12 && name.substr(0, 3) == "714" && digit(name[3]) && digit(name[4]) && digit(name[5]) &&
-         name[6] == '_' && digit(name[7]) && name.substr(8) == ".PAT";
+  return name.size() == 12 && name.substr(0, 3) == kWealthReturnFiles.form && digit(name[3]) && digit(name[4]) &&
+         digit(name[5]) && name[6] == '_' && digit(name[7]) && name.substr(8) == kWealthReturnFiles.extension;
 }
 
 bool is_file_mode(const Session& s) {

@@ -89,8 +89,10 @@ Decimal due(C c) {
 }
 bool has_account(C c) { return !rec(c).account.empty(); }
 
-bool one_of(int n, std::initializer_list<int> set) {
-  for (int k : set)
+using Code = tax2016::Community;
+
+bool one_of(Code n, std::initializer_list<Code> set) {
+  for (Code k : set)
     if (k == n) return true;
   return false;
 }
@@ -103,8 +105,16 @@ bool non_resident(C c) { return one_of(rec(c).family.ext, {"+", "1"}); }
 
 std::string disability_code(C c) {
   const Declarant& d = rec(c).own;
-  if (!one_of(d.community, {1, 6, 9, 10, 11, 12, 17}) || !one_of(d.disability, {"1", "2", "3"})) return "00";
+  const bool asked = one_of(tax2016::as_community(d.community), {Code::Andalucia, Code::Cantabria, Code::Catalunya,
+                                                                  Code::Extremadura, Code::Galicia, Code::Madrid,
+                                                                  Code::Valenciana});
+  if (!asked || !one_of(d.disability, {"1", "2", "3"})) return "00";
   return d.disability == "3" ? "65" : "33";
+}
+
+bool valencian_severe_disability(C c) {
+  const Declarant& d = rec(c).own;
+  return tax2016::as_community(d.community) == Code::Valenciana && d.disability == "3";
 }
 
 std::string regime_code(C c) {
@@ -225,7 +235,7 @@ const PageLayout kPage1{
         text(80, [](C c) { return rec(c).own.name; }),
         code("20160A"),
         code(2, disability_code),
-        code(1, [](C c) { return rec(c).own.community == 17 && rec(c).own.disability == "3" ? "1" : "0"; }),
+        code(1, [](C c) { return valencian_severe_disability(c) ? "1" : "0"; }),
         when(foreign_address, kForeign, kDomestic),
         code(1, flag({"+", "1"})),
         code(1, flag({"-", "2"})),

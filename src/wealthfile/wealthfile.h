@@ -49,7 +49,8 @@ using PageLookup = std::function<WealthPageFunction(std::string_view)>;
 
 // The batch of wealth files (bridge::begin_batch, bridge::end_batch): in
 // \AEAT\714\, listed in INTERPAT.
-inline constexpr bridge::BatchKind kWealthBatch{"\\AEAT\\714\\", "INTERPAT", is_wealth_file_name, nullptr};
+inline constexpr bridge::BatchKind kWealthBatch{kWealthReturnFiles.folder, kWealthReturnFiles.list, is_wealth_file_name,
+                                                nullptr};
 
 // F_FICHEPAT with the page functions that `lookup` gives.
 bool write_wealth_file(Session& s, const PageLookup& lookup);

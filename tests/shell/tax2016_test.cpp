@@ -90,7 +90,7 @@ void expect_well_formed(const BracketScale& scale) {
 
 TEST(BracketScales, EveryScaleClimbsFromZeroAndNamesItsLaw) {
   for (const RegionalIncomeScale& r : kRegionalIncomeScales) {
-    EXPECT_EQ(r.function.substr(0, 5), "F_CUO") << r.community;
+    EXPECT_EQ(r.function.substr(0, 5), "F_CUO") << code_of(r.community);
     expect_well_formed(*r.scale);
   }
   for (const BracketScale* s : {&kIncomeState, &kSavingsHalf, &kSavingsWhole, &kWealthGeneral}) expect_well_formed(*s);
@@ -116,6 +116,37 @@ TEST(TaperedLimits, TheTaperEndsTheLimitWhereTheDeductionEndsAndTheWholeLimitFig
     EXPECT_FALSE(r.law.article.empty());
   }
   EXPECT_EQ(kHomeRent.rate, kHomeRentRate.value);
+}
+
+// The code a record holds names its community, and the communities of the
+// common regime and those whose wealth rules are their own follow from it.
+TEST(CommunityCodes, TheStoredCodeNamesTheCommunityAndItsRegime) {
+  struct Case {
+    int code;
+    Community community;
+    bool common_regime;
+    int wealth_rules;
+  } const cases[] = {
+      {0, Community::None, true, 0},
+      {1, Community::Andalucia, true, 1},
+      {8, Community::CastillaLeon, true, 8},
+      {12, Community::Madrid, true, 12},
+      {13, Community::Murcia, true, 13},
+      {14, Community{14}, true, 14},  // no longer a code, kept: no row of the tables has it
+      {16, Community::Rioja, true, 16},
+      {17, Community::Valenciana, true, 17},
+      {18, Community::Ceuta, false, 0},
+      {19, Community::Melilla, false, 0},
+      {20, Community::NonResident, false, 0},
+      {21, Community::MovedResidence, false, 0},
+      {-3, Community{-3}, true, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(as_community(c.code), c.community) << c.code;
+    EXPECT_EQ(code_of(as_community(c.code)), c.code) << c.code;
+    EXPECT_EQ(of_common_regime(c.code), c.common_regime) << c.code;
+    EXPECT_EQ(wealth_rules_community(c.code), c.wealth_rules) << c.code;
+  }
 }
 
 TEST(RegionalDeductions, EachCommunityHasTheLinesOfItsReturnAndTheOthersNone) {
