@@ -89,6 +89,10 @@ bool list_batch_files(Session& s) {
   table::Area& list = s.areas->area(kListArea);
   if (rows.empty() || !list.used()) return true;
   table::Status st = list.append_records(rows);
+  // The batch's files are made durable by one sync of their folder's file
+  // system, which covers the list too when it lies there; a data folder on
+  // another file system syncs the list itself.
+  if (st && s.bridge_folder && !files::same_file_system(s.data_dir, s.bridge_folder->dir())) st = list.commit();
   return st ? true : refuse(s, st);
 }
 

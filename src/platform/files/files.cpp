@@ -311,6 +311,11 @@ bool put_batch_in_place(const fs::path& dir, const std::vector<Move>& moves, std
   return false;
 }
 
+bool same_file_system(const fs::path& a, const fs::path& b) {
+  struct stat sa {}, sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev;
+}
+
 bool sync_folder_of(const fs::path& p) {
   const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -77,6 +77,9 @@ bool write_atomically(const fs::path& p, std::string_view bytes, std::string* er
 // The folder of `p` synced, so that names made, changed or removed in it
 // outlast a power cut. False when it cannot be.
 bool sync_folder_of(const fs::path& p);
+// Whether two existing paths lie on one file system, which one sync of the
+// file system makes durable together. False when either cannot be read.
+bool same_file_system(const fs::path& a, const fs::path& b);
 // Removes the temporary files that write_atomically() left beside `p` when
 // the process writing them died before it could put them in place (a kill,
 // a power cut): those whose process is no longer running. Returns how many.

@@ -31,6 +31,17 @@ TEST(Files, NamesFromADosDiskAreFoundInAnyCase) {
   EXPECT_EQ(resolve(dir.path(), "LISTA16.DBF"), dir.path() / "LISTA16.DBF");
 }
 
+// A data folder and its batch folder on one file system share one sync of
+// it; a folder of another file system (/proc here) does not, nor does a
+// path that is not there.
+TEST(Files, PathsOnOneFileSystemAreToldApartFromOthers) {
+  test::TempDir dir;
+  fs::create_directories(dir.path() / "AEAT" / "100");
+  EXPECT_TRUE(same_file_system(dir.path(), dir.path() / "AEAT" / "100"));
+  EXPECT_FALSE(same_file_system(dir.path(), "/proc"));
+  EXPECT_FALSE(same_file_system(dir.path(), dir.path() / "NADA"));
+}
+
 // A batch of return files resolves every name in the names read at its
 // start, as resolve() would, with no listing of the folder for each.
 TEST(Files, AFolderReadOnceResolvesAsResolveDoes) {
