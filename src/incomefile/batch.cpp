@@ -91,8 +91,12 @@ bool list_batch_files(Session& s) {
   table::Status st = list.append_records(rows);
   // The batch's files are made durable by one sync of their folder's file
   // system, which covers the list too when it lies there; a data folder on
-  // another file system syncs the list itself.
-  if (st && s.bridge_folder && !files::same_file_system(s.data_dir, s.bridge_folder->dir())) st = list.commit();
+  // another file system syncs the list itself, and its folder for a list
+  // made anew.
+  if (st && s.bridge_folder && !files::same_file_system(s.data_dir, s.bridge_folder->dir())) {
+    st = list.commit();
+    if (st && !files::sync_folder(s.data_dir)) st = table::Status::error("cannot flush the folder " + s.data_dir.string());
+  }
   return st ? true : refuse(s, st);
 }
 
@@ -217,7 +221,8 @@ bool write_declaration(Session& s, const BatchKind& kind, const std::function<vo
 
 // The batch's list made anew: written under a temporary name and renamed
 // over whatever stood under its name. It is not synced on its own: the
-// sync of the file system at the batch's end (place_batch_files) makes it
+// sync of the file system at the batch's end (place_batch_files), or the
+// list's own sync when it lies on another one (list_batch_files), makes it
 // durable with the batch's files and the names listed in it, and a list
 // that a power cut before then leaves unreadable is made anew (open_list),
 // losing nothing, since it was empty.

@@ -316,8 +316,9 @@ bool same_file_system(const fs::path& a, const fs::path& b) {
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev;
 }
 
-bool sync_folder_of(const fs::path& p) {
-  const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+bool sync_folder_of(const fs::path& p) { return sync_folder(p.has_parent_path() ? p.parent_path() : fs::path(".")); }
+
+bool sync_folder(const fs::path& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   int rc;

@@ -77,6 +77,8 @@ bool write_atomically(const fs::path& p, std::string_view bytes, std::string* er
 // The folder of `p` synced, so that names made, changed or removed in it
 // outlast a power cut. False when it cannot be.
 bool sync_folder_of(const fs::path& p);
+// The same for the folder `dir` itself.
+bool sync_folder(const fs::path& dir);
 // Whether two existing paths lie on one file system, which one sync of the
 // file system makes durable together. False when either cannot be read.
 bool same_file_system(const fs::path& a, const fs::path& b);

@@ -226,11 +226,13 @@ Dbf::Dbf(std::unique_ptr<File> file, DbfHeader header, Clock clock)
       header_length_(header.header_length),
       count_(header.count),
       clock_(clock) {
-  file_->set_before_put_back([this] {
-    if (view_ && before_view_goes) before_view_goes();
-    view_ = nullptr;
-    view_size_ = 0;
-  });
+  file_->set_before_put_back([this] { let_go_of_view(); });
+}
+
+void Dbf::let_go_of_view() {
+  if (view_ && before_view_goes) before_view_goes();
+  view_ = nullptr;
+  view_size_ = 0;
 }
 
 Dbf::~Dbf() { file_->set_before_put_back({}); }
@@ -521,9 +523,7 @@ bool Dbf::zap(std::string* error) {
 
 // The file ends at `end` with the end mark after it.
 bool Dbf::shorten(std::uint64_t end, std::string* error) {
-  if (view_ && before_view_goes) before_view_goes();
-  view_ = nullptr;
-  view_size_ = 0;
+  let_go_of_view();
   IoError io;
   if (!file_->truncate(end, &io) || !file_->write(end, &kEndOfData, 1, &io)) return fail(error, io.message);
   return true;

@@ -152,6 +152,8 @@ class Dbf {
   bool damaged(std::string* error, const std::string& why) const;
   bool read_mapped(std::uint64_t offset, std::size_t n, char* out);
   bool shorten(std::uint64_t end, std::string* error);
+  // What is read through the map copied, and the map given up.
+  void let_go_of_view();
   bool check_end_mark(std::uint64_t size, std::string* error);
 
   std::unique_ptr<File> file_;

@@ -194,14 +194,6 @@ class PosixFile final : public File {
   // the file after appends: pages past the end become readable as the file
   // grows into them, and only bytes within the size given out are read. The
   // pages are mapped at once rather than one fault at a time on first read.
-  bool copy_mapped(std::uint64_t offset, void* out, std::size_t n) override {
-    if (!map_ || !in_range(offset, n) || offset + n > map_size_) return false;
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || offset + n > static_cast<std::uint64_t>(st.st_size)) return false;
-    std::memcpy(out, static_cast<const char*>(map_) + offset, n);
-    return true;
-  }
-
   const char* map_for_reading(std::uint64_t* size) override {
     *size = 0;
     struct stat st {};
@@ -217,6 +209,14 @@ class PosixFile final : public File {
     }
     *size = now;
     return static_cast<const char*>(map_);
+  }
+
+  bool copy_mapped(std::uint64_t offset, void* out, std::size_t n) override {
+    if (!map_ || !in_range(offset, n) || offset + n > map_size_) return false;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || offset + n > static_cast<std::uint64_t>(st.st_size)) return false;
+    std::memcpy(out, static_cast<const char*>(map_) + offset, n);
+    return true;
   }
 
  private:

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <set>
 #include <thread>
 #include <utility>
@@ -173,21 +174,21 @@ long long JournaledFile::read(std::uint64_t offset, void* buf, std::size_t n, Io
       size = op.offset;
       continue;
     }
-    const std::uint64_t a = std::max(op.offset, offset), b = std::min(op.offset + op.bytes.size(), end);
-    if (a < b) std::memcpy(out + (a - offset), op.bytes.data() + (a - op.offset), b - a);
+    lay_over(op, offset, out, n);
     size = std::max<std::uint64_t>(size, op.offset + op.bytes.size());
   }
   if (size <= offset) return 0;
   return static_cast<long long>(std::min<std::uint64_t>(n, size - offset));
 }
 
+void JournaledFile::lay_over(const Op& op, std::uint64_t offset, char* out, std::size_t n) {
+  const std::uint64_t a = std::max(op.offset, offset), b = std::min(op.offset + op.bytes.size(), offset + n);
+  if (a < b) std::memcpy(out + (a - offset), op.bytes.data() + (a - op.offset), b - a);
+}
+
 bool JournaledFile::overlay_held(std::uint64_t offset, char* bytes, std::size_t n) const {
-  const std::uint64_t end = offset + n;
-  for (const Op& op : ops_) {
-    if (op.truncate) return false;
-    const std::uint64_t a = std::max(op.offset, offset), b = std::min(op.offset + op.bytes.size(), end);
-    if (a < b) std::memcpy(bytes + (a - offset), op.bytes.data() + (a - op.offset), b - a);
-  }
+  if (std::any_of(ops_.begin(), ops_.end(), [](const Op& op) { return op.truncate; })) return false;
+  for (const Op& op : ops_) lay_over(op, offset, bytes, n);
   return true;
 }
 
@@ -387,7 +388,7 @@ void Journal::begin(const std::string& what) {
   // disk refused that too) is put back before the next one starts.
   if (file_ && end_ != 0 && owner_pid_ == ::getpid()) {
     DbTable::let_go_of_runs();
-    for (JournaledFile* f : open_) f->putting_back();
+    let_go_of_maps();
     std::string put_back;
     if (put_back_file(*file_, dir_, nullptr, false, put_back).ok()) {
       end_ = 0;
@@ -518,6 +519,58 @@ Status Journal::write_through() {
   return s;
 }
 
+void Journal::let_go_of_maps() {
+  for (JournaledFile* f : open_) f->putting_back();
+}
+
+// Writes that follow each other in the file (the records of one family, a
+// record and the end mark after it) go in one call: on a share each call is
+// a round trip. Writes that cover no byte of each other may go in the order
+// of the file: the journal covers them all alike.
+bool Journal::write_ops(JournaledFile* f, std::size_t first, std::size_t last, IoError& io) {
+  auto& ops = f->ops_;
+  const auto from = ops.begin() + static_cast<std::ptrdiff_t>(first);
+  const auto to = ops.begin() + static_cast<std::ptrdiff_t>(last);
+  if (std::none_of(from, to, [](const JournaledFile::Op& op) { return op.truncate; })) {
+    std::vector<std::size_t> order(last - first);
+    std::iota(order.begin(), order.end(), first);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return ops[x].offset < ops[y].offset; });
+    bool apart = true;
+    for (std::size_t k = 1; apart && k < order.size(); ++k)
+      apart = ops[order[k - 1]].offset + ops[order[k - 1]].bytes.size() <= ops[order[k]].offset;
+    // Overlapping writes keep their order: the later one's bytes win.
+    if (apart) {
+      std::vector<JournaledFile::Op> sorted;
+      sorted.reserve(order.size());
+      for (std::size_t k : order) sorted.push_back(std::move(ops[k]));
+      std::move(sorted.begin(), sorted.end(), from);
+    }
+  }
+  std::string joined;
+  for (std::size_t k = first; k < last;) {
+    const JournaledFile::Op& op = ops[k];
+    if (op.truncate) {
+      if (!f->inner_->truncate(op.offset, &io)) return false;
+      ++k;
+      continue;
+    }
+    std::size_t next = k + 1;
+    std::uint64_t end = op.offset + op.bytes.size();
+    while (next < last && !ops[next].truncate && ops[next].offset == end) end += ops[next++].bytes.size();
+    bool ok = false;
+    if (next == k + 1) {
+      ok = f->inner_->write(op.offset, op.bytes.data(), op.bytes.size(), &io);
+    } else {
+      joined.clear();
+      for (std::size_t j = k; j < next; ++j) joined += ops[j].bytes;
+      ok = f->inner_->write(op.offset, joined.data(), joined.size(), &io);
+    }
+    if (!ok) return false;
+    k = next;
+  }
+  return true;
+}
+
 // The journal block of the held-back writes, synced; then the writes, the
 // headers' marks first; at the last, the files synced and the journal
 // emptied. The update locks go after.
@@ -619,68 +672,17 @@ Status Journal::flush(bool last) {
     end_ += block.size();
     blocks_.push_back({std::move(payload)});
     // The marks first, then the rest.
-    // Writes that follow each other in the file (the records of one family,
-    // a record and the end mark after it) go in one call: on a share each
-    // call is a round trip. Writes that cover no byte of each other may go
-    // in the order of the file: the journal covers them all alike.
-    auto apply = [&](JournaledFile* f, std::size_t first, std::size_t last_op) -> bool {
-      if (std::none_of(f->ops_.begin() + static_cast<std::ptrdiff_t>(first),
-                       f->ops_.begin() + static_cast<std::ptrdiff_t>(last_op),
-                       [](const JournaledFile::Op& op) { return op.truncate; })) {
-        std::vector<std::size_t> order(last_op - first);
-        for (std::size_t k = 0; k < order.size(); ++k) order[k] = first + k;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t x, std::size_t y) { return f->ops_[x].offset < f->ops_[y].offset; });
-        bool apart = true;
-        for (std::size_t k = 1; apart && k < order.size(); ++k) {
-          const JournaledFile::Op& before = f->ops_[order[k - 1]];
-          apart = before.offset + before.bytes.size() <= f->ops_[order[k]].offset;
-        }
-        if (apart) {
-          std::vector<JournaledFile::Op> sorted;
-          sorted.reserve(order.size());
-          for (std::size_t k : order) sorted.push_back(std::move(f->ops_[k]));
-          std::move(sorted.begin(), sorted.end(), f->ops_.begin() + static_cast<std::ptrdiff_t>(first));
-        }
-      }
-      std::string joined;
-      for (std::size_t k = first; k < last_op;) {
-        const JournaledFile::Op& op = f->ops_[k];
-        if (op.truncate) {
-          if (!f->inner_->truncate(op.offset, &io)) return false;
-          ++k;
-          continue;
-        }
-        std::size_t next = k + 1;
-        std::uint64_t end = op.offset + op.bytes.size();
-        while (next < last_op && !f->ops_[next].truncate && f->ops_[next].offset == end) {
-          end += f->ops_[next].bytes.size();
-          ++next;
-        }
-        bool ok = false;
-        if (next == k + 1) {
-          ok = f->inner_->write(op.offset, op.bytes.data(), op.bytes.size(), &io);
-        } else {
-          joined.clear();
-          for (std::size_t j = k; j < next; ++j) joined += f->ops_[j].bytes;
-          ok = f->inner_->write(op.offset, joined.data(), joined.size(), &io);
-        }
-        if (!ok) return false;
-        k = next;
-      }
-      return true;
-    };
     bool ok = true;
     std::vector<std::size_t> done(pending.size(), 0);
     for (std::size_t i = 0; ok && i < pending.size(); ++i) {
       JournaledFile* f = pending[i];
       if (f->is_table() && !f->ops_.empty() && f->ops_.front().offset == kMarkerByte && !f->ops_.front().truncate &&
           f->ops_.front().bytes == std::string(1, '\1')) {
-        ok = apply(f, 0, 1);
+        ok = write_ops(f, 0, 1, io);
         done[i] = 1;
       }
     }
-    for (std::size_t i = 0; ok && i < pending.size(); ++i) ok = apply(pending[i], done[i], pending[i]->ops_.size());
+    for (std::size_t i = 0; ok && i < pending.size(); ++i) ok = write_ops(pending[i], done[i], pending[i]->ops_.size(), io);
     for (JournaledFile* f : pending) {
       f->ops_.clear();
       if (std::find(written_.begin(), written_.end(), f) == written_.end()) written_.push_back(f);
@@ -731,7 +733,7 @@ Status Journal::put_back_blocks() {
   std::map<std::string, JournaledFile*> by_path;
   for (JournaledFile* f : written_) by_path[stored_path(f->name())] = f;
   for (JournaledFile* f : members_) by_path[stored_path(f->name())] = f;
-  for (JournaledFile* f : open_) f->putting_back();
+  let_go_of_maps();
   std::vector<JournaledFile*> relocked;
   for (auto& [path, f] : by_path) {
     if (!f->is_table() || f->holding_) continue;
@@ -985,8 +987,7 @@ Status Journal::recover(File* held, bool exclusive) {
   // A unit of this program lets its locks go first: a hot journal may name
   // its tables.
   if (!hot.empty() && holds_locks()) write_through();
-  if (!hot.empty())
-    for (JournaledFile* f : open_) f->putting_back();
+  if (!hot.empty()) let_go_of_maps();
   for (auto& [path, j] : hot) {
     std::string what;
     const Status put = put_back_file(*j, dir_, held, exclusive, what);

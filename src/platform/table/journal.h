@@ -96,6 +96,11 @@ class Journal {
   Status open_journal();
   Status flush(bool last);
   Status put_back_blocks();
+  // Every open table of this program lets go of its map before bytes are
+  // put back under it.
+  void let_go_of_maps();
+  // Ops first..last of `f` written, those side by side in one call.
+  static bool write_ops(JournaledFile* f, std::size_t first, std::size_t last, IoError& io);
   void release_locks();
   void end_unit();
   std::string stored_path(const std::string& name) const;
@@ -163,6 +168,8 @@ class JournaledFile final : public File {
     bool truncate = false;
   };
   std::uint64_t held_size(std::uint64_t disk) const;
+  // The bytes of `op` that fall within `n` bytes at `offset`, copied there.
+  static void lay_over(const Op& op, std::uint64_t offset, char* out, std::size_t n);
   bool enlist(IoError* error);
 
   std::shared_ptr<Journal> journal_;
