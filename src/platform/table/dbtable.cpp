@@ -1,10 +1,12 @@
 #include "platform/table/dbtable.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -25,41 +27,95 @@ constexpr auto kWriterPatience = std::chrono::seconds(30);
 // Records read at a time while building indexes.
 constexpr std::size_t kRunBytes = 1 << 20;
 
+// How long a lock kept after a read outside any run may stand before the
+// keeper lets it go, whatever the thread that took it is doing meanwhile.
+constexpr auto kKept = std::chrono::milliseconds(25);
+
 // Raised in a child process after fork(): the runs its parent held are not
 // its own. The child shares its parent's open files, and with them the
 // locks, so what it inherited must never unlock them.
 std::atomic<unsigned> process_generation{0};
 
-void note_fork() { process_generation.fetch_add(1); }
-
 // The tables of this process whose read run holds the update lock, with the
-// thread that took it.
+// thread that took it; a lock kept after a read outside any run also has
+// the time it was taken. Made once and never destroyed: the keeper thread
+// may still look at it while the process ends.
 struct HeldRun {
   DbTable* table;
   std::thread::id thread;
   unsigned generation;
+  std::optional<std::chrono::steady_clock::time_point> kept_since;
 };
-std::mutex held_runs_mutex;
-std::vector<HeldRun> held_runs;
+struct HeldRuns {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<HeldRun> runs;
+  pid_t keeper = 0;  // the process whose keeper thread runs
+  // When the keeper wakes next: a lock kept later than that is looked at
+  // then, so the keeper need not be woken for it.
+  std::optional<std::chrono::steady_clock::time_point> keeper_wakes;
+};
+HeldRuns& held() {
+  static HeldRuns* const runs = new HeldRuns;
+  return *runs;
+}
 
-unsigned add_held_run(DbTable* t) {
-  [[maybe_unused]] static const bool fork_noted = pthread_atfork(nullptr, nullptr, note_fork) == 0;
-  std::lock_guard<std::mutex> g(held_runs_mutex);
+// No thread but the forking one goes on in the child, so the registry is
+// never forked half-changed, and the child has a keeper of its own once it
+// keeps a lock: the parent's does not run in it.
+void before_fork() { held().mutex.lock(); }
+void after_fork_in_parent() { held().mutex.unlock(); }
+void after_fork_in_child() {
+  process_generation.fetch_add(1);
+  // A waiter of the parent's may be in it: the child starts it anew, in
+  // place.
+  new (&held().changed) std::condition_variable;
+  held().mutex.unlock();
+}
+
+unsigned add_held_run(DbTable* t, bool kept, bool& start_keeper) {
+  [[maybe_unused]] static const bool fork_noted =
+      pthread_atfork(before_fork, after_fork_in_parent, after_fork_in_child) == 0;
+  HeldRuns& h = held();
+  std::lock_guard<std::mutex> g(h.mutex);
   const unsigned generation = process_generation.load();
-  held_runs.push_back({t, std::this_thread::get_id(), generation});
+  h.runs.push_back({t, std::this_thread::get_id(), generation,
+                    kept ? std::optional(std::chrono::steady_clock::now()) : std::nullopt});
+  start_keeper = false;
+  if (kept) {
+    start_keeper = h.keeper != ::getpid();
+    if (start_keeper) {
+      h.keeper = ::getpid();
+      h.keeper_wakes.reset();
+    } else if (!h.keeper_wakes) {
+      h.changed.notify_one();
+    }
+  }
   return generation;
 }
 
 void remove_held_run(DbTable* t) {
-  std::lock_guard<std::mutex> g(held_runs_mutex);
-  std::erase_if(held_runs, [t](const HeldRun& r) { return r.table == t; });
+  HeldRuns& h = held();
+  std::lock_guard<std::mutex> g(h.mutex);
+  std::erase_if(h.runs, [t](const HeldRun& r) { return r.table == t; });
 }
 
-std::vector<DbTable*> held_runs_of_this_thread() {
-  std::lock_guard<std::mutex> g(held_runs_mutex);
+// A lock kept after a read is a run's lock from now on.
+void no_longer_kept(DbTable* t) {
+  HeldRuns& h = held();
+  std::lock_guard<std::mutex> g(h.mutex);
+  for (HeldRun& r : h.runs)
+    if (r.table == t) r.kept_since.reset();
+}
+
+std::vector<DbTable*> held_runs_of_this_thread(bool kept_only = false) {
+  HeldRuns& h = held();
+  std::lock_guard<std::mutex> g(h.mutex);
   std::vector<DbTable*> out;
-  for (const HeldRun& r : held_runs) {
-    if (r.thread == std::this_thread::get_id() && r.generation == process_generation.load()) out.push_back(r.table);
+  for (const HeldRun& r : h.runs) {
+    if (r.thread == std::this_thread::get_id() && r.generation == process_generation.load() &&
+        (!kept_only || r.kept_since))
+      out.push_back(r.table);
   }
   return out;
 }
@@ -119,6 +175,7 @@ class DbTable::Writing {
     // table, as it is when the lock goes: a write keeps the run's lock now.
     t.settle();
     if (t.exclusive()) return;
+    t.settle_kept_lock();
     const bool own_run = t.run_locked_ && t.run_generation_ == process_generation.load();
     in_run_ = own_run;
     if (own_run && t.run_exclusive_) return;
@@ -185,7 +242,10 @@ DbTable::DbTable(std::unique_ptr<Dbf> dbf, Access access)
 }
 
 DbTable::~DbTable() {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   end_runs_on_file();
+  // Its own lock too, should another thread have taken it.
+  drop_run_lock();
   settle();
   dbf_->before_view_goes = nullptr;
 }
@@ -210,11 +270,16 @@ void DbTable::forget_view(Position& at) {
 
 void DbTable::begin_run(bool writing) {
   if (exclusive()) return;
+  const std::lock_guard<std::recursive_mutex> call(calls_);
+  // A lock kept after a read serves the run, and goes with its end.
+  settle_kept_lock();
+  if (run_locked_ && run_depth_ == 0) no_longer_kept(this);
   ++run_depth_;
   if (writing) ++write_depth_;
 }
 
 void DbTable::end_run(bool writing) {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   if (run_depth_ == 0) return;
   // A write run inside a read run: the read run goes on under the lock
   // shared again, so other users may read.
@@ -222,7 +287,7 @@ void DbTable::end_run(bool writing) {
   if (--run_depth_ == 0) drop_run_lock();
 }
 
-Status DbTable::hold_run_lock(LockKind kind) {
+Status DbTable::hold_run_lock(LockKind kind, bool kept) {
   if (run_locked_) return {};
   IoError io;
   if (Guard::wait_for_lock(dbf_->file(), kUpdateByte, kind, &io) != LockResult::Granted) {
@@ -230,7 +295,10 @@ Status DbTable::hold_run_lock(LockKind kind) {
   }
   run_locked_ = true;
   run_exclusive_ = kind == LockKind::Exclusive;
-  run_generation_ = add_held_run(this);
+  bool start_keeper = false;
+  run_generation_ = add_held_run(this, kept, start_keeper);
+  run_thread_ = std::this_thread::get_id();
+  if (start_keeper) std::thread(&DbTable::keep_locks).detach();
   Status s = put_back_interrupted(kind);
   if (!s) drop_run_lock();
   return s;
@@ -279,6 +347,7 @@ void DbTable::lower_run_lock() {
 }
 
 void DbTable::drop_run_lock() {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   if (!run_locked_) return;
   settle();
   if (run_generation_ == process_generation.load()) dbf_->file().unlock(kUpdateByte, 1);
@@ -298,11 +367,89 @@ void DbTable::end_runs(const DbTable* like, const DbTable* keep) {
 
 void DbTable::end_runs_on_file() { end_runs(this); }
 
-// Inside a run the run's lock serves; otherwise the call holds its own.
+void DbTable::let_go_of_kept_locks() {
+  for (DbTable* t : held_runs_of_this_thread(true)) {
+    const std::lock_guard<std::recursive_mutex> call(t->calls_);
+    if (t->run_depth_ == 0) t->drop_run_lock();
+  }
+}
+
+// Inside a run the run's lock serves. Outside one, the lock a read takes is
+// kept after it, as a run's is, so that the reads that follow (a seek and
+// the steps after it) take none and read the indexes once: it goes as a
+// run's lock goes (at a wait for the user, before a lock that has to wait,
+// before a write of this process through another open of the file), and
+// at the latest once it is kKept old, when the keeper lets it go whatever
+// the thread does. A read copies its record rather than reading it in
+// place, so that nothing read depends on the kept lock once the call has
+// returned.
 Status DbTable::start_read(std::optional<Guard>& guard) {
+  if (exclusive()) return {};
+  settle_kept_lock();
   if (run_depth_ > 0) return hold_run_lock();
+  if (!dbf_->file().in_unit()) return hold_run_lock(LockKind::Shared, true);
   guard.emplace(*this, kUpdateByte, LockKind::Shared);
   return guard->status();
+}
+
+// A lock kept by another thread, which that thread's waits would let go
+// under this one's reads, or kept into a unit, whose journal must not see
+// the keeper let it go: let go now, so that this call takes its own.
+void DbTable::settle_kept_lock() {
+  if (!run_locked_ || run_depth_ > 0) return;
+  if (run_thread_ != std::this_thread::get_id() || dbf_->file().in_unit()) drop_run_lock();
+}
+
+// Called with the registry's mutex held, from the keeper thread.
+DbTable::Kept DbTable::let_go_of_kept_lock() {
+  std::unique_lock<std::recursive_mutex> call(calls_, std::try_to_lock);
+  if (!call.owns_lock()) return Kept::Busy;
+  if (!run_locked_) return Kept::LetGo;
+  if (run_depth_ > 0 || viewing_) return Kept::InRun;
+  if (run_generation_ == process_generation.load()) dbf_->file().unlock(kUpdateByte, 1);
+  run_locked_ = false;
+  run_exclusive_ = false;
+  count_fresh_ = false;
+  fresh_.clear();
+  return Kept::LetGo;
+}
+
+// The keeper: lets each lock kept after a read go once it is kKept old. A
+// table in a call is looked at again a moment later.
+void DbTable::keep_locks() {
+  HeldRuns& h = held();
+  std::unique_lock<std::mutex> g(h.mutex);
+  for (;;) {
+    const auto now = std::chrono::steady_clock::now();
+    std::optional<std::chrono::steady_clock::time_point> next;
+    auto sooner = [&next](std::chrono::steady_clock::time_point t) {
+      if (!next || t < *next) next = t;
+    };
+    for (auto it = h.runs.begin(); it != h.runs.end();) {
+      if (!it->kept_since || it->generation != process_generation.load()) {
+        ++it;
+        continue;
+      }
+      const auto due = *it->kept_since + kKept;
+      if (due > now) {
+        sooner(due);
+        ++it;
+        continue;
+      }
+      switch (it->table->let_go_of_kept_lock()) {
+        case Kept::LetGo: it = h.runs.erase(it); continue;
+        case Kept::InRun: it->kept_since.reset(); break;
+        case Kept::Busy: sooner(now + std::chrono::milliseconds(1)); break;
+      }
+      ++it;
+    }
+    h.keeper_wakes = next;
+    if (next) {
+      h.changed.wait_until(g, *next);
+    } else {
+      h.changed.wait(g);
+    }
+  }
 }
 
 Status DbTable::open(std::unique_ptr<File> file, Access access, Clock clock, std::unique_ptr<DbTable>& out,
@@ -348,6 +495,7 @@ Status DbTable::create(std::unique_ptr<File> file, const Schema& schema, Clock c
 }
 
 Status DbTable::reload_count() {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   if (exclusive() || (run_locked_ && count_fresh_)) return {};
   std::string error;
   if (!dbf_->reload_count(&error)) return Status::error(error);
@@ -356,6 +504,7 @@ Status DbTable::reload_count() {
 }
 
 Status DbTable::open_index(std::unique_ptr<File> file, std::unique_ptr<NtxIndex>& out) {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   std::string error;
   {
     std::optional<Guard> g;
@@ -568,14 +717,17 @@ void DbTable::place_at_end(Position& at) {
 }
 
 Status DbTable::top(int order, bool hide_deleted, Position& at) {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   return mending(true, [&] { return top_once(order, hide_deleted, at); });
 }
 
 Status DbTable::bottom(int order, bool hide_deleted, Position& at) {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   return mending(true, [&] { return bottom_once(order, hide_deleted, at); });
 }
 
 Status DbTable::seek(int order, std::string_view key, bool soft, bool hide_deleted, Position& at, bool& found) {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   return mending(true, [&] { return seek_once(order, key, soft, hide_deleted, at, found); });
 }
 
@@ -631,7 +783,7 @@ Status DbTable::pass_step(int order, bool hide, bool forward, Position& at) {
     // Inside a run the record is read where it lies, until the run's lock
     // goes or the mapping moves (settle() copies it then); otherwise it is
     // copied into the position, once the step can no longer fail.
-    if (run_locked_) {
+    if (run_depth_ > 0 && run_locked_) {
       if (viewing_ != &at) settle();
       at.in_place = mapped;
       viewing_ = &at;
@@ -667,6 +819,7 @@ Status DbTable::left_unknown(Position& at, Status s) {
 // A walk of several steps that failed part way has moved: it is tried again
 // only when it failed before its first step.
 Status DbTable::skip(int order, bool hide_deleted, long n, Position& at) {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   return mending(n == 1 || n == -1, [&] {
     if ((n == 1 || n == -1) && order > 0 && !at.eof && at.key_order == order && ready_to_read(order)) {
       return pass_step(order, hide_deleted, n > 0, at);
@@ -699,12 +852,13 @@ Status DbTable::walk(int order, bool hide_deleted, long n, Position& at) {
 }
 
 Status DbTable::go(std::uint32_t recno, Position& at) {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   // A record whose lock this table holds can be written by nobody else
   // (every write of a record holds its lock or the file lock), so it is
   // read without the update lock: on a file server that saves two round
   // trips for every record read again after its lock.
-  std::optional<Guard> g;
   const bool own = holds_record(recno) && recno != 0 && recno <= known_count();
+  std::optional<Guard> g;
   if (!own) {
     if (Status s = start_read(g); !s) return s;
   }
@@ -790,6 +944,7 @@ Status DbTable::write_record(std::uint32_t recno, const std::string& before, con
 }
 
 Status DbTable::update(Position& at, const std::function<Status(std::string&)>& change) {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   const std::uint32_t recno = at.recno;
   if (!holds_record(recno)) {
     return Status::error(label() + ": record " + std::to_string(recno) + " must be locked before it is written");
@@ -816,6 +971,7 @@ Status DbTable::update(Position& at, const std::function<Status(std::string&)>& 
 }
 
 Status DbTable::append(const std::string& record, std::uint32_t& recno) {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   const bool lock_new = !exclusive() && !file_locked_;
   if (lock_new) release_records();
   // The count is read again and raised under the update lock held
@@ -852,6 +1008,7 @@ Status DbTable::append(const std::string& record, std::uint32_t& recno) {
 }
 
 Status DbTable::append_run(const std::vector<std::string>& records, std::uint32_t& last) {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   if (records.empty()) return {};
   Guard g(*this, kUpdateByte, LockKind::Exclusive);
   if (!g.status()) return g.status();
@@ -900,6 +1057,7 @@ Status DbTable::zap() {
 }
 
 Status DbTable::commit() {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   end_runs_on_file();
   IoError io;
   if (!dbf_->file().sync(&io)) return Status::error(io.message);
@@ -940,6 +1098,7 @@ Status DbTable::index_entries(std::vector<PackedEntries>& entries, const std::ve
 }
 
 Status DbTable::create_index(std::unique_ptr<File> file, std::string_view key, bool unique) {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   std::vector<NewIndex> one;
   one.push_back({std::move(file), std::string(key), unique});
   return create_indexes(std::move(one));
@@ -949,6 +1108,7 @@ Status DbTable::create_index(std::unique_ptr<File> file, std::string_view key, b
 // so a process killed half-way leaves every file as it was or as it is to
 // be.
 Status DbTable::create_indexes(std::vector<NewIndex> news) {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   Guard g(*this, kUpdateByte, LockKind::Exclusive);
   if (!g.status()) return g.status();
   std::string error;
@@ -970,6 +1130,7 @@ Status DbTable::create_indexes(std::vector<NewIndex> news) {
 }
 
 Status DbTable::reindex() {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   Guard g(*this, kUpdateByte, LockKind::Exclusive);
   if (!g.status()) return g.status();
   std::vector<NtxIndex*> all;
@@ -1007,6 +1168,7 @@ void DbTable::release_records() {
 }
 
 Status DbTable::lock_records(std::uint32_t first, std::uint32_t last) {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   if (exclusive() || file_locked_) return {};
   if (first == 0 || last < first) return Status::error(label() + ": there are no such records to lock");
   IoError io;
@@ -1031,6 +1193,7 @@ Status DbTable::lock_records(std::uint32_t first, std::uint32_t last) {
 // it; when another user holds the record, that user may be waiting for the
 // run's lock to write it, so the runs on the file let go.
 Status DbTable::lock_record(std::uint32_t recno) {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   if (exclusive() || file_locked_ || in_ranges(recno)) return {};
   if (held_.count(recno) != 0 && held_.size() == 1) return {};
   release_single_records();
@@ -1040,6 +1203,7 @@ Status DbTable::lock_record(std::uint32_t recno) {
 }
 
 Status DbTable::lock_file() {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   end_runs_on_file();
   if (exclusive() || file_locked_) {
     file_locked_ = true;
@@ -1058,6 +1222,7 @@ Status DbTable::lock_file() {
 }
 
 Status DbTable::hold_mark(std::uint32_t recno, int slot) {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   if (recno == 0 || slot < 0 || slot >= kMarkSlots) return Status::error(label() + ": no such mark");
   if (marks_.count({recno, slot}) != 0) return {};
   IoError io;
@@ -1071,10 +1236,12 @@ Status DbTable::hold_mark(std::uint32_t recno, int slot) {
 }
 
 void DbTable::release_mark(std::uint32_t recno, int slot) {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   if (marks_.erase({recno, slot}) != 0) dbf_->file().unlock(mark_byte(recno, slot), 1);
 }
 
 bool DbTable::mark_held(std::uint32_t recno, int slot) {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   if (recno == 0 || slot < 0 || slot >= kMarkSlots) return false;
   if (marks_.count({recno, slot}) != 0) return true;
   IoError io;
@@ -1089,6 +1256,7 @@ bool DbTable::mark_held(std::uint32_t recno, int slot) {
 
 // A batch's mark is kept in marks_ as record 0, which no record is.
 Status DbTable::hold_batch_mark(int slot) {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   if (slot < 0 || slot >= kMarkSlots) return Status::error(label() + ": no such mark");
   if (marks_.count({0, slot}) != 0) return {};
   IoError io;
@@ -1099,10 +1267,12 @@ Status DbTable::hold_batch_mark(int slot) {
 }
 
 void DbTable::release_batch_mark(int slot) {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   if (marks_.erase({0, slot}) != 0) dbf_->file().unlock(batch_mark_byte(slot), 1);
 }
 
 bool DbTable::batch_mark_held(int slot) {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   if (slot < 0 || slot >= kMarkSlots) return false;
   if (marks_.count({0, slot}) != 0) return true;
   IoError io;
@@ -1116,6 +1286,7 @@ bool DbTable::batch_mark_held(int slot) {
 }
 
 void DbTable::unlock() {
+  const std::lock_guard<std::recursive_mutex> call(calls_);
   if (file_locked_ && !exclusive()) dbf_->file().unlock(kRecordBase + 1, kRecordSpan);
   file_locked_ = false;
   if (!exclusive()) release_records();

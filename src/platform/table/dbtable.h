@@ -45,14 +45,24 @@
 //     so a run's lock is never held by a thread that waits for another
 // A run of another thread or process holds writers off as any shared read
 // does, until it ends.
+//
+// A read outside any run keeps the lock it took after it returns, as if a
+// run had begun there, so that a seek and the steps after it cost one lock
+// call on a file server's share rather than two a step. Such a kept lock
+// goes by the rules above, at the start of a unit, and in any case once it
+// is 25 ms old: a keeper thread then lets it go, whatever the thread that
+// took it is doing, so that no other user's write waits longer for it. A
+// read that keeps it copies its record; none is read in place.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/date/date.h"
@@ -128,10 +138,12 @@ class DbTable {
   // user's change half-way through is never read as damage.
   Status open_index(std::unique_ptr<File> file, std::unique_ptr<NtxIndex>& out);
   void add_index(std::unique_ptr<NtxIndex> index) {
+    const std::lock_guard<std::recursive_mutex> call(calls_);
     indexes_.push_back(std::move(index));
     fresh_.clear();
   }
   void clear_indexes() {
+    const std::lock_guard<std::recursive_mutex> call(calls_);
     indexes_.clear();
     fresh_.clear();
   }
@@ -222,6 +234,9 @@ class DbTable {
   // Ends the lock of every run of this thread; their next read takes it
   // again.
   static void let_go_of_runs() { end_runs(nullptr); }
+  // Lets go of the locks this thread keeps past its reads outside any run;
+  // the runs keep theirs.
+  static void let_go_of_kept_locks();
 
  private:
   class Guard;
@@ -229,7 +244,11 @@ class DbTable {
   DbTable(std::unique_ptr<Dbf> dbf, Access access);
   Status start_read(std::optional<Guard>& guard);
   Status put_back_interrupted(LockKind kind);
-  Status hold_run_lock(LockKind kind = LockKind::Shared);
+  Status hold_run_lock(LockKind kind = LockKind::Shared, bool kept = false);
+  enum class Kept { LetGo, InRun, Busy };
+  Kept let_go_of_kept_lock();
+  void settle_kept_lock();
+  static void keep_locks();
   void lower_run_lock();
   void drop_run_lock();
   void end_runs_on_file();
@@ -302,6 +321,7 @@ class DbTable {
   bool run_locked_ = false;
   bool run_exclusive_ = false;  // the run's lock raised for a write run's writes
   unsigned run_generation_ = 0;  // the process's, when the lock was taken
+  std::thread::id run_thread_;   // the thread that took it
   // What has been read again since the run's lock was taken: the record
   // count, and the index of each order (by order).
   bool count_fresh_ = false;
@@ -312,6 +332,9 @@ class DbTable {
   // The position whose record is read in place from the mapping, held only
   // while the run's lock is.
   Position* viewing_ = nullptr;
+  // Held through every call, so that the keeper thread never lets a kept
+  // lock go under a call that reads by it.
+  std::recursive_mutex calls_;
 };
 
 }  // namespace tv::table

@@ -63,6 +63,9 @@ class File {
   // together with the rest of an operation: what the file is mapped to
   // then lags behind read(), so readers read rather than look at the map.
   virtual bool deferring() const { return false; }
+  // Whether an operation under way journals this file's writes: the
+  // table's reads then keep no lock past their call.
+  virtual bool in_unit() const { return false; }
   // The writes held back laid over `n` bytes at `offset` as the disk has
   // them (read through the map): false when they cannot be (a held-back
   // change of the size), and the caller then reads.

@@ -325,6 +325,8 @@ void JournaledFile::unlock(std::uint64_t offset, std::uint64_t len) {
   if (update) update_held_ = 0;
 }
 
+bool JournaledFile::in_unit() const { return journal_->active(); }
+
 Status JournaledFile::recover_hot(bool exclusive) {
   if (!ops_.empty() || holding_) return {};
   return journal_->recover(this, exclusive);
@@ -381,6 +383,9 @@ bool Journal::holds_locks() const {
 
 void Journal::begin(const std::string& what) {
   if (depth_++ > 0) return;
+  // A unit's tables keep no lock past a read: those kept go first, while
+  // nothing of the unit depends on them.
+  DbTable::let_go_of_kept_locks();
   what_ = what;
   failure_ = {};
   journals_of_thread.push_back(this);

@@ -145,6 +145,7 @@ class JournaledFile final : public File {
     if (before_put_back_) before_put_back_();
   }
   bool deferring() const override { return !ops_.empty(); }
+  bool in_unit() const override;
   bool overlay_held(std::uint64_t offset, char* bytes, std::size_t n) const override;
   bool in_folder() const override { return inner_->in_folder(); }
   // A file written whole beside this one (a rebuilt index) is written

@@ -31,6 +31,8 @@ class ReadRunTest : public TableTest {
     make_list("LISTA16");
     ASSERT_OK(mine().use_shared("LISTA16"));
     ASSERT_OK(mine().set_index({"LISTA16"}));
+    // As at a wait for the user: the lock the open's reads kept goes.
+    let_go_of_runs();
   }
 
   void make_list(const std::string& name) {
@@ -104,8 +106,53 @@ TEST_F(ReadRunTest, TheLockIsTakenAtTheFirstReadAndHeldToTheEndOfTheOutermostRun
     EXPECT_FALSE(writer_could_enter());
   }
   EXPECT_TRUE(writer_could_enter());
+}
+
+// Outside a run a read keeps its lock, so that the steps after it take
+// none: until the thread waits for the user, until a lock of this thread
+// has to wait, or, whatever the thread does meanwhile, until the keeper
+// lets it go a moment later; a unit's reads keep nothing.
+TEST_F(ReadRunTest, AReadOutsideARunKeepsItsLockUntilAWaitOrAMomentLater) {
+  IoCounts before = io_counts();
+  ASSERT_OK(mine().seek("  2"));
+  EXPECT_EQ((io_counts() - before).locks, 1u);
+  EXPECT_FALSE(writer_could_enter());
+  before = io_counts();
   ASSERT_OK(mine().skip());
+  ASSERT_OK(mine().skip());
+  EXPECT_EQ(io_counts() - before, IoCounts{});
+  EXPECT_EQ(mine().number("RENTANUM"), Decimal(4));
+  let_go_of_runs();
   EXPECT_TRUE(writer_could_enter());
+
+  // Another user's write waits for the kept lock only for a moment, though
+  // this thread does nothing more with the table.
+  ASSERT_OK(mine().go_top());
+  auto writer = std::async(std::launch::async, [&] {
+    IoError io;
+    std::unique_ptr<File> f = open_file(dir_.path() / "LISTA16.DBF", OpenMode::ReadWrite, &io);
+    const bool in = f && f->lock(kUpdateByte, 1, LockKind::Exclusive, true, &io) == LockResult::Granted;
+    if (in) f->unlock(kUpdateByte, 1);
+    return in;
+  });
+  ASSERT_EQ(writer.wait_for(10s), std::future_status::ready);
+  EXPECT_TRUE(writer.get());
+  // The next read takes the lock again, and sees what was there.
+  before = io_counts();
+  ASSERT_OK(mine().skip());
+  EXPECT_EQ((io_counts() - before).locks, 1u);
+  EXPECT_EQ(mine().number("RENTANUM"), Decimal(2));
+
+  // A unit begun lets the kept lock go, and its reads keep none.
+  ASSERT_OK(mine().skip());
+  ASSERT_FALSE(writer_could_enter());
+  {
+    Unit unit(areas_, "LECTURA");
+    EXPECT_TRUE(writer_could_enter());
+    ASSERT_OK(mine().skip());
+    EXPECT_EQ(mine().number("RENTANUM"), Decimal(4));
+    EXPECT_TRUE(writer_could_enter());
+  }
 }
 
 TEST_F(ReadRunTest, ReadsInARunGiveWhatTheyGiveOutsideOneAcrossAnotherUsersWrites) {
@@ -167,6 +214,9 @@ TEST_F(ReadRunTest, AnotherAreaOfThisProcessEndsTheRunsLockBeforeItWritesOrLocks
     ASSERT_OK(mine().go_top());
     ASSERT_FALSE(writer_could_enter());
     ASSERT_OK(c.act(other));
+    // What the other area's own reads and writes keep aside, the run's
+    // lock has gone.
+    DbTable::let_go_of_kept_locks();
     EXPECT_TRUE(writer_could_enter());
     other.unlock();
     ASSERT_OK(mine().go_bottom());
@@ -335,6 +385,7 @@ TEST_F(ReadRunTest, AWaitForAnotherTablesLockEndsTheThreadsRunsFirst) {
   make_list("OTRA");
   Area& b = areas_.area(3);
   ASSERT_OK(b.use_shared("OTRA"));
+  let_go_of_runs();
   ReadRun run(mine());
   ASSERT_OK(mine().go_top());
   ASSERT_FALSE(writer_could_enter());
@@ -550,11 +601,8 @@ TEST_F(ReadRunTest, ARecordReadInARunStaysAsReadWhenTheLockGoesAndAnotherUserRew
 // make no call at all.
 TEST_F(ReadRunTest, ARunsStepsAfterItsFirstReadMakeNoCallIntoTheSystem) {
   ASSERT_OK(mine().go_top());  // the index pages read once into the cache
-  IoCounts before = io_counts();
-  ASSERT_OK(mine().skip());
-  ASSERT_OK(mine().skip());
-  const IoCounts outside = io_counts() - before;
-  EXPECT_EQ(outside.locks, 4u) << "a lock and an unlock for each step";
+  let_go_of_runs();
+  IoCounts before;
   {
     ReadRun run(mine());
     before = io_counts();
@@ -569,6 +617,65 @@ TEST_F(ReadRunTest, ARunsStepsAfterItsFirstReadMakeNoCallIntoTheSystem) {
     before = io_counts();
   }
   EXPECT_EQ(io_counts() - before, (IoCounts{1, 0, 0})) << "the unlock";
+}
+
+// A screen's seek of one section and its 20 elements, outside any run, at
+// two sizes of the element table: one lock call and a look at the index and
+// the count, whatever the size, and nothing more until the wait for the
+// user lets the lock go. Another user's change is seen at the next seek.
+TEST(KeptLockTest, ASeekAndTwentyStepsOutsideARunCostOneLockWhateverTheTableSize) {
+  for (const int families : {3, 300}) {
+    SCOPED_TRACE(families);
+    tv::test::TempDir dir;
+    ASSERT_OK(create_table(dir.path(), "RENTA16", renta_fields(), kToday));
+    {
+      WorkAreas w(dir.path(), kToday);
+      Area& a = w.area(3);
+      ASSERT_OK(a.use_exclusive("RENTA16"));
+      std::vector<std::vector<FieldValue>> records;
+      for (int fam = 1; fam <= families; ++fam)
+        for (const char* section : {"A ", "B "})
+          for (int e = 1; e <= 20; ++e)
+            records.push_back({{"RENTANUM", Value::number(fam)}, {"APARTADO", Value::text(section)},
+                               {"ELEMENTO", Value::number(e)}, {"VALOR1", Value::number(e)}});
+      ASSERT_OK(a.append_records(records));
+      for (int i = 0; i < 3; ++i) ASSERT_OK(a.create_index(kRentaIndexes[i], kRentaKeys[i]));
+    }
+    WorkAreas mine(dir.path(), kToday), theirs(dir.path(), kToday);
+    for (WorkAreas* w : {&mine, &theirs}) {
+      ASSERT_OK(w->area(3).use_shared("RENTA16"));
+      ASSERT_OK(w->area(3).set_index(kRentaIndexes));
+    }
+    Area& a = mine.area(3);
+    const std::string section = (families < 10 ? "  2" : "150") + std::string("0B ");
+    auto read_section = [&] {
+      Decimal total;
+      EXPECT_OK(a.seek(section));
+      for (int e = 0; e < 20 && !a.eof(); ++e) {
+        total += a.number("VALOR1");
+        EXPECT_OK(a.skip());
+      }
+      return total;
+    };
+    EXPECT_EQ(read_section(), Decimal(210));  // the index pages read once
+    let_go_of_runs();
+    const IoCounts before = io_counts();
+    EXPECT_EQ(read_section(), Decimal(210));
+    const IoCounts walk = io_counts() - before;
+    EXPECT_EQ(walk.locks, 1u);
+    EXPECT_LE(walk.reads, 2u) << "the index header and the record count";
+    let_go_of_runs();
+    EXPECT_EQ((io_counts() - before).locks, 2u) << "and its unlock at the wait";
+
+    Area& t = theirs.area(3);
+    ASSERT_OK(t.seek(section));
+    ASSERT_OK(t.lock_record());
+    ASSERT_OK(t.put("VALOR1", Value::number(101)));
+    t.unlock();
+    let_go_of_runs();
+    EXPECT_EQ(read_section(), Decimal(310));
+    let_go_of_runs();
+  }
 }
 
 // Nobody else can write a record whose lock this user holds, so it is read
@@ -605,6 +712,9 @@ TEST_F(ReadRunTest, ARunOnAnUnusedAreaAnExclusiveTableOrAClosedOneDoesNothing) {
     EXPECT_TRUE(writer_could_enter());
     ASSERT_OK(mine().use_shared("LISTA16"));
     ASSERT_OK(mine().go(2));
+    // The read keeps its lock as any outside a run does, and the run, which
+    // was not made on this table, holds nothing past it.
+    DbTable::let_go_of_kept_locks();
     EXPECT_TRUE(writer_could_enter());
   }
   mine().close();
