@@ -9,11 +9,14 @@
 
 #include "admin_fixture.h"
 #include "platform/table/file.h"
+#include "support/counted_calls.h"
 
 namespace tv::test {
 namespace {
 
 class FileCalls : public Office {
+  ::tv::test::CountedCalls counted_calls_;
+
  protected:
   void add_families(Session&) override {}
 

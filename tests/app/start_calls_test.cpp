@@ -11,11 +11,14 @@
 #include "shell/records_fixture.h"
 #include "shell/shell.h"
 #include "support/tempdir.h"
+#include "support/counted_calls.h"
 
 namespace tv::test {
 namespace {
 
 class StartCalls : public ::testing::Test {
+  ::tv::test::CountedCalls counted_calls_;
+
  protected:
   void SetUp() override { ship_into(dir.path()); }
 

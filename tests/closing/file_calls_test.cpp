@@ -6,11 +6,14 @@
 
 #include "closing_fixture.h"
 #include "platform/table/file.h"
+#include "support/counted_calls.h"
 
 namespace tv::test {
 namespace {
 
 class ClosingCalls : public ClosingData {
+  ::tv::test::CountedCalls counted_calls_;
+
  protected:
   // `families` other families of three persons, each with ten elements over
   // its persons and sections, numbered from 100 on: an office about the

@@ -16,11 +16,14 @@
 #include "platform/table/file.h"
 #include "platform/text/text.h"
 #include "shell/reading.h"
+#include "support/counted_calls.h"
 
 namespace tv::test {
 namespace {
 
 class FileCalls : public IncomeFamily {
+  ::tv::test::CountedCalls counted_calls_;
+
  protected:
   // Whether another user could take the update lock of a table for a write
   // now, without waiting.

@@ -16,11 +16,14 @@
 #include "support/held_locks.h"
 #include "support/office_root.h"
 #include "support/print_run_calls.h"
+#include "support/counted_calls.h"
 
 namespace tv::test {
 namespace {
 
 class IncomeRunCalls : public OfficeUnderRoot {
+  ::tv::test::CountedCalls counted_calls_;
+
  protected:
   // A couple with a finished joint return and a job each.
   void family(int number) {

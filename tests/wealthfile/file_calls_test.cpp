@@ -16,11 +16,14 @@
 #include "support/office_root.h"
 #include "support/print_run_calls.h"
 #include "wealthfile/print_run.h"
+#include "support/counted_calls.h"
 
 namespace tv::test {
 namespace {
 
 class WealthRunCalls : public OfficeUnderRoot {
+  ::tv::test::CountedCalls counted_calls_;
+
  protected:
   // A family of one declarant with a finished wealth return, a flat and
   // an account.

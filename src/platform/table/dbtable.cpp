@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/table/journal.h"
@@ -28,8 +29,10 @@ constexpr auto kWriterPatience = std::chrono::seconds(30);
 constexpr std::size_t kRunBytes = 1 << 20;
 
 // How long a lock kept after a read outside any run may stand before the
-// keeper lets it go, whatever the thread that took it is doing meanwhile.
+// keeper lets it go, whatever the thread that took it is doing meanwhile:
+// kKept, unless a test that counts calls asks for longer.
 constexpr auto kKept = std::chrono::milliseconds(25);
+std::atomic<std::int64_t> kept_limit_ms{kKept.count()};
 
 // Raised in a child process after fork(): the runs its parent held are not
 // its own. The child shares its parent's open files, and with them the
@@ -50,7 +53,8 @@ struct HeldRuns {
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<HeldRun> runs;
-  pid_t keeper = 0;  // the process whose keeper thread runs
+  pid_t keeper = 0;         // the process whose keeper thread runs
+  pid_t keeper_failed = 0;  // the process that cannot have one
   // When the keeper wakes next: a lock kept later than that is looked at
   // then, so the keeper need not be woken for it.
   std::optional<std::chrono::steady_clock::time_point> keeper_wakes;
@@ -61,8 +65,9 @@ HeldRuns& held() {
 }
 
 // No thread but the forking one goes on in the child, so the registry is
-// never forked half-changed, and the child has a keeper of its own once it
-// keeps a lock: the parent's does not run in it.
+// never forked half-changed. The parent's keeper does not run in the child,
+// and a child starts no thread of its own (it may be on its way to exec):
+// its reads keep no lock past their call.
 void before_fork() { held().mutex.lock(); }
 void after_fork_in_parent() { held().mutex.unlock(); }
 void after_fork_in_child() {
@@ -70,10 +75,11 @@ void after_fork_in_child() {
   // A waiter of the parent's may be in it: the child starts it anew, in
   // place.
   new (&held().changed) std::condition_variable;
+  held().keeper_failed = ::getpid();
   held().mutex.unlock();
 }
 
-unsigned add_held_run(DbTable* t, bool kept, bool& start_keeper) {
+unsigned add_held_run(DbTable* t, bool kept) {
   [[maybe_unused]] static const bool fork_noted =
       pthread_atfork(before_fork, after_fork_in_parent, after_fork_in_child) == 0;
   HeldRuns& h = held();
@@ -81,16 +87,7 @@ unsigned add_held_run(DbTable* t, bool kept, bool& start_keeper) {
   const unsigned generation = process_generation.load();
   h.runs.push_back({t, std::this_thread::get_id(), generation,
                     kept ? std::optional(std::chrono::steady_clock::now()) : std::nullopt});
-  start_keeper = false;
-  if (kept) {
-    start_keeper = h.keeper != ::getpid();
-    if (start_keeper) {
-      h.keeper = ::getpid();
-      h.keeper_wakes.reset();
-    } else if (!h.keeper_wakes) {
-      h.changed.notify_one();
-    }
-  }
+  if (kept && !h.keeper_wakes) h.changed.notify_one();
   return generation;
 }
 
@@ -295,10 +292,8 @@ Status DbTable::hold_run_lock(LockKind kind, bool kept) {
   }
   run_locked_ = true;
   run_exclusive_ = kind == LockKind::Exclusive;
-  bool start_keeper = false;
-  run_generation_ = add_held_run(this, kept, start_keeper);
+  run_generation_ = add_held_run(this, kept);
   run_thread_ = std::this_thread::get_id();
-  if (start_keeper) std::thread(&DbTable::keep_locks).detach();
   Status s = put_back_interrupted(kind);
   if (!s) drop_run_lock();
   return s;
@@ -386,8 +381,8 @@ void DbTable::let_go_of_kept_locks() {
 Status DbTable::start_read(std::optional<Guard>& guard) {
   if (exclusive()) return {};
   settle_kept_lock();
-  if (run_depth_ > 0) return hold_run_lock();
-  if (!dbf_->file().in_unit()) return hold_run_lock(LockKind::Shared, true);
+  if (run_depth_ > 0 || run_locked_) return hold_run_lock();
+  if (!dbf_->file().in_unit() && keeper_runs()) return hold_run_lock(LockKind::Shared, true);
   guard.emplace(*this, kUpdateByte, LockKind::Shared);
   return guard->status();
 }
@@ -398,6 +393,34 @@ Status DbTable::start_read(std::optional<Guard>& guard) {
 void DbTable::settle_kept_lock() {
   if (!run_locked_ || run_depth_ > 0) return;
   if (run_thread_ != std::this_thread::get_id() || dbf_->file().in_unit()) drop_run_lock();
+}
+
+void DbTable::set_kept_limit(std::chrono::milliseconds limit) {
+  kept_limit_ms.store(limit.count() > 0 ? limit.count() : kKept.count());
+  // The keeper looks again at what it waits for.
+  HeldRuns& h = held();
+  std::lock_guard<std::mutex> g(h.mutex);
+  h.changed.notify_one();
+}
+
+// Whether this process has its keeper thread, started at the first lock to
+// keep. A process that cannot have one (it could not start it, or it is a
+// forked child) keeps no lock past a call.
+bool DbTable::keeper_runs() {
+  HeldRuns& h = held();
+  std::lock_guard<std::mutex> g(h.mutex);
+  const pid_t self = ::getpid();
+  if (h.keeper == self) return true;
+  if (h.keeper_failed == self) return false;
+  try {
+    std::thread(&DbTable::keep_locks).detach();
+  } catch (const std::system_error&) {
+    h.keeper_failed = self;
+    return false;
+  }
+  h.keeper = self;
+  h.keeper_wakes.reset();
+  return true;
 }
 
 // Called with the registry's mutex held, from the keeper thread.
@@ -430,7 +453,7 @@ void DbTable::keep_locks() {
         ++it;
         continue;
       }
-      const auto due = *it->kept_since + kKept;
+      const auto due = *it->kept_since + std::chrono::milliseconds(kept_limit_ms.load());
       if (due > now) {
         sooner(due);
         ++it;

@@ -55,6 +55,7 @@
 // read that keeps it copies its record; none is read in place.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -237,6 +238,9 @@ class DbTable {
   // Lets go of the locks this thread keeps past its reads outside any run;
   // the runs keep theirs.
   static void let_go_of_kept_locks();
+  // Test hook: how long a kept lock stands before the keeper lets it go
+  // (25 ms; zero or less for that again).
+  static void set_kept_limit(std::chrono::milliseconds limit);
 
  private:
   class Guard;
@@ -249,6 +253,7 @@ class DbTable {
   Kept let_go_of_kept_lock();
   void settle_kept_lock();
   static void keep_locks();
+  static bool keeper_runs();
   void lower_run_lock();
   void drop_run_lock();
   void end_runs_on_file();

@@ -763,6 +763,8 @@ void let_go_of_runs() {
   DbTable::let_go_of_runs();
 }
 
+void set_kept_lock_limit(std::chrono::milliseconds limit) { DbTable::set_kept_limit(limit); }
+
 WorkAreas::WorkAreas(std::filesystem::path dir, Clock clock)
     : dir_(std::move(dir)), clock_(clock), journal_(std::make_shared<Journal>(dir_)) {
   for (int n = 0; n <= kAreas; ++n) areas_.push_back(std::make_unique<Area>(*this, n));

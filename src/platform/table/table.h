@@ -7,6 +7,7 @@
 // in Area::error() when something went wrong.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -331,6 +332,12 @@ class WriteRun : public ReadRun {
 // reads the indexes afresh. For a wait on the user, which must never hold
 // other users' writes off.
 void let_go_of_runs();
+
+// Test hook: how long a lock that a read outside any run keeps stands, at
+// the most, before it is let go whatever the thread does (25 ms; zero for
+// that again). A test that counts calls makes it long, so that what it
+// counts does not depend on how fast the machine runs it.
+void set_kept_lock_limit(std::chrono::milliseconds limit);
 
 class WorkAreas {
  public:

@@ -18,6 +18,7 @@
 
 #include "platform/table/dbtable.h"
 #include "platform/table/table.h"
+#include "support/counted_calls.h"
 #include "table_fixture.h"
 
 namespace tv::table::test {
@@ -113,6 +114,7 @@ TEST_F(ReadRunTest, TheLockIsTakenAtTheFirstReadAndHeldToTheEndOfTheOutermostRun
 // has to wait, or, whatever the thread does meanwhile, until the keeper
 // lets it go a moment later; a unit's reads keep nothing.
 TEST_F(ReadRunTest, AReadOutsideARunKeepsItsLockUntilAWaitOrAMomentLater) {
+  const tv::test::CountedCalls counted;
   IoCounts before = io_counts();
   ASSERT_OK(mine().seek("  2"));
   EXPECT_EQ((io_counts() - before).locks, 1u);
@@ -127,6 +129,7 @@ TEST_F(ReadRunTest, AReadOutsideARunKeepsItsLockUntilAWaitOrAMomentLater) {
 
   // Another user's write waits for the kept lock only for a moment, though
   // this thread does nothing more with the table.
+  set_kept_lock_limit(0ms);
   ASSERT_OK(mine().go_top());
   auto writer = std::async(std::launch::async, [&] {
     IoError io;
@@ -600,6 +603,7 @@ TEST_F(ReadRunTest, ARecordReadInARunStaysAsReadWhenTheLockGoesAndAnotherUserRew
 // locks once and looks at the index header once, and its further steps
 // make no call at all.
 TEST_F(ReadRunTest, ARunsStepsAfterItsFirstReadMakeNoCallIntoTheSystem) {
+  const tv::test::CountedCalls counted;
   ASSERT_OK(mine().go_top());  // the index pages read once into the cache
   let_go_of_runs();
   IoCounts before;
@@ -624,6 +628,7 @@ TEST_F(ReadRunTest, ARunsStepsAfterItsFirstReadMakeNoCallIntoTheSystem) {
 // the count, whatever the size, and nothing more until the wait for the
 // user lets the lock go. Another user's change is seen at the next seek.
 TEST(KeptLockTest, ASeekAndTwentyStepsOutsideARunCostOneLockWhateverTheTableSize) {
+  const tv::test::CountedCalls counted;
   for (const int families : {3, 300}) {
     SCOPED_TRACE(families);
     tv::test::TempDir dir;
