@@ -297,6 +297,11 @@ class Area {
 //
 // Keep a run to one pass of reading: while it holds the lock, other users'
 // writes of the table wait.
+//
+// A read outside any run keeps the lock it took too, so that the steps
+// after it take none: until the thread waits for the user, waits for a lock,
+// writes the table through another area, begins a unit, or at the latest
+// for 25 ms, which is as long as another user's write waits for it.
 class ReadRun {
  public:
   explicit ReadRun(Area& area) : ReadRun(area, false) {}
