@@ -345,12 +345,17 @@ void DbTable::drop_run_lock() {
   const std::lock_guard<std::recursive_mutex> call(calls_);
   if (!run_locked_) return;
   settle();
+  release_run_lock();
+  remove_held_run(this);
+}
+
+// The lock goes, and with it what was read under it.
+void DbTable::release_run_lock() {
   if (run_generation_ == process_generation.load()) dbf_->file().unlock(kUpdateByte, 1);
   run_locked_ = false;
   run_exclusive_ = false;
   count_fresh_ = false;
   fresh_.clear();
-  remove_held_run(this);
 }
 
 void DbTable::end_runs(const DbTable* like, const DbTable* keep) {
@@ -370,14 +375,8 @@ void DbTable::let_go_of_kept_locks() {
 }
 
 // Inside a run the run's lock serves. Outside one, the lock a read takes is
-// kept after it, as a run's is, so that the reads that follow (a seek and
-// the steps after it) take none and read the indexes once: it goes as a
-// run's lock goes (at a wait for the user, before a lock that has to wait,
-// before a write of this process through another open of the file), and
-// at the latest once it is kKept old, when the keeper lets it go whatever
-// the thread does. A read copies its record rather than reading it in
-// place, so that nothing read depends on the kept lock once the call has
-// returned.
+// kept after it (the header tells when it goes), but inside a unit, or
+// where no keeper can let it go.
 Status DbTable::start_read(std::optional<Guard>& guard) {
   if (exclusive()) return {};
   settle_kept_lock();
@@ -429,11 +428,7 @@ DbTable::Kept DbTable::let_go_of_kept_lock() {
   if (!call.owns_lock()) return Kept::Busy;
   if (!run_locked_) return Kept::LetGo;
   if (run_depth_ > 0 || viewing_) return Kept::InRun;
-  if (run_generation_ == process_generation.load()) dbf_->file().unlock(kUpdateByte, 1);
-  run_locked_ = false;
-  run_exclusive_ = false;
-  count_fresh_ = false;
-  fresh_.clear();
+  release_run_lock();
   return Kept::LetGo;
 }
 

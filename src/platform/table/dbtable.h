@@ -256,6 +256,7 @@ class DbTable {
   static bool keeper_runs();
   void lower_run_lock();
   void drop_run_lock();
+  void release_run_lock();
   void end_runs_on_file();
   // Ends the thread's runs on the file of `like`, or all of them, but for
   // the run of `keep`.
